@@ -1,0 +1,58 @@
+// File and memory byte sources.
+#include "ByteSource.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelto {
+
+std::unique_ptr<TFileByteSource> TFileByteSource::Open(const std::string& fileName)
+{
+  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<TFileByteSource>(new TFileByteSource(fd, static_cast<uint64_t>(st.st_size)));
+}
+
+TFileByteSource::~TFileByteSource()
+{
+  ::close(FFd);
+}
+
+size_t TFileByteSource::ReadAt(uint64_t pos, void* dest, size_t count)
+{
+  if (pos >= FSize)
+    return 0;
+  count = static_cast<size_t>(std::min<uint64_t>(count, FSize - pos));
+  size_t done = 0;
+  auto* out = static_cast<char*>(dest);
+  while (done < count) {
+    ssize_t n = ::pread(FFd, out + done, count - done, static_cast<off_t>(pos + done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;  // the file shrank under us, or a read error: report what we have
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+size_t TMemoryByteSource::ReadAt(uint64_t pos, void* dest, size_t count)
+{
+  if (pos >= FBytes.size())
+    return 0;
+  count = static_cast<size_t>(std::min<uint64_t>(count, FBytes.size() - pos));
+  std::memcpy(dest, FBytes.data() + pos, count);
+  return count;
+}
+
+}  // namespace zelto

@@ -1,0 +1,356 @@
+// The generator and modulator catalogue.
+#include "GenCatalogue.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace zelto {
+
+const std::array<TGenInfo, NumGenerators> GenTable = {{
+    {0, "startAddrsOffset", "Sample start offset, Fine", -32768, 32767, 0, gsNone},
+    {1, "endAddrsOffset", "Sample end offset, Fine", -32768, 32767, 0, gsNone},
+    {2, "startloopAddrsOffset", "Loop Start, Fine", -32768, 32767, 0, gsNone},
+    {3, "endloopAddrsOffset", "Loop End, Fine", -32768, 32767, 0, gsNone},
+    {4, "startAddrsCoarseOffset", "Sample start offset, Coarse", 0, 32767, 0, gsNone},
+    {5, "modLfoToPitch", "Mod LFO->Pitch (c)", -1200, 1200, 0, gsNone},
+    {6, "vibLfoToPitch", "Vib LFO->Pitch (c)", -1200, 1200, 0, gsNone},
+    {7, "modEnvToPitch", "Mod Env->Pitch (c)", -1200, 1200, 0, gsNone},
+    {8, "initialFilterFc", "Filter Frequency (Hz)", 1500, 13508, 13508, gsFrequency},
+    {9, "initialFilterQ", "Filter Resonance (dB)", 0, 960, 0, gsNone},
+    {10, "modLfoToFilterFc", "Mod LFO->Filter (c)", -7200, 7200, 0, gsNone},
+    {11, "modEnvToFilterFc", "Mod Env->Filter (c)", -7200, 7200, 0, gsNone},
+    {12, "endAddrsCoarseOffset", "Sample end offset, Coarse", -32768, 32767, 0, gsNone},
+    {13, "modLfoToVolume", "Mod LFO->Volume (dB)", -960, 960, 0, gsNone},
+    {14, "unused1", "Vib LFO->Volume (dB)", -960, 960, 0, gsNone},
+    {15, "chorusEffectsSend", "Chorus Send (%)", 0, 1000, 0, gsNone},
+    {16, "reverbEffectsSend", "Reverb Send (%)", 0, 1000, 0, gsNone},
+    {17, "pan", "Pan (%)", -500, 500, 0, gsNone},
+    {18, "unused2", "!18", -12000, 5186, -12000, gsTime},
+    {19, "unused3", "!19", -12000, 5186, -12000, gsTime},
+    {20, "unused4", "Play To End (Y/N)", 0, 1, 0, gsNone},
+    {21, "delayModLFO", "Mod LFO Delay (s)", -12000, 5000, -12000, gsTime},
+    {22, "freqModLFO", "Mod LFO Frequency (Hz)", -16000, 4500, 0, gsFrequency},
+    {23, "delayVibLFO", "Vib LFO Delay (s)", -12000, 5000, -12000, gsTime},
+    {24, "freqVibLFO", "Vib LFO Frequency (Hz)", -16000, 4500, 0, gsFrequency},
+    {25, "delayModEnv", "Mod Env Delay (s)", -12000, 5000, -12000, gsTime},
+    {26, "attackModEnv", "Mod Env Attack (s)", -12000, 8000, -12000, gsTime},
+    {27, "holdModEnv", "Mod Env Hold (s)", -12000, 5000, -12000, gsTime},
+    {28, "decayModEnv", "Mod Env Decay (s)", -12000, 8000, -12000, gsTime},
+    {29, "sustainModEnv", "Mod Env Sustain (%)", 0, 1000, 0, gsNone},
+    {30, "releaseModEnv", "Mod Env Release (s)", -12000, 8000, -12000, gsTime},
+    {31, "keynumToModEnvHold", "Key->Mod Env Hold (x)", -1200, 1200, 0, gsNone},
+    {32, "keynumToModEnvDecay", "Key->Mod Env Decay(x)", -1200, 1200, 0, gsNone},
+    {33, "delayVolEnv", "Vol Env Delay (s)", -12000, 5000, -12000, gsTime},
+    {34, "attackVolEnv", "Vol Env Attack (s)", -12000, 8000, -12000, gsTime},
+    {35, "holdVolEnv", "Vol Env Hold (s)", -12000, 5000, -12000, gsTime},
+    {36, "decayVolEnv", "Vol Env Decay (s)", -12000, 8000, -12000, gsTime},
+    {37, "sustainVolEnv", "Vol Env Sustain(dB)", 0, 1440, 0, gsNone},
+    {38, "releaseVolEnv", "Vol Env Release (s)", -12000, 8000, -12000, gsTime},
+    {39, "keynumToVolEnvHold", "Key->Vol Env Hold (x)", -1200, 1200, 0, gsNone},
+    {40, "keynumToVolEnvDecay", "Key->Vol Env Decay(x)", -1200, 1200, 0, gsNone},
+    {41, "instrument", "Instrument", 0, 0, 0, gsNone},
+    {42, "reserved1", "!42", 0, 0, 0, gsNone},
+    {43, "keyRange", "Key Range", 0, 127, 0x7F00, gsNone},
+    {44, "velRange", "Velocity Range", 0, 127, 0x7F00, gsNone},
+    {45, "startloopAddrsCoarseOffset", "Loop Begin, Coarse", -32768, 32767, 0, gsNone},
+    {46, "keynum", "Key number", 0, 127, 0, gsNone},
+    {47, "velocity", "Velocity", 0, 127, 0, gsNone},
+    {48, "initialAttenuation", "Attenuation (dB)", -960, 1440, 0, gsNone},
+    {49, "reserved2", "!49", 0, 0, 0, gsNone},
+    {50, "endloopAddrsCoarseOffset", "Loop End, Coarse", -32768, 32767, 0, gsNone},
+    {51, "coarseTune", "Tune, Coarse (st)", -120, 120, 0, gsNone},
+    {52, "fineTune", "Tune, Fine (c)", -99, 99, 0, gsNone},
+    {53, "sampleID", "SampleID", 0, 0, 0, gsNone},
+    {54, "sampleModes", "Sample Mode (Loop?)", 0, 10, 0, gsNone},
+    {55, "reserved3", "!55", 0, 0, 0, gsNone},
+    {56, "scaleTuning", "Scale Tuning (c)", 0, 1200, 100, gsNone},
+    {57, "exclusiveClass", "Exclusive Class", 0, 127, 0, gsNone},
+    {58, "overridingRootKey", "Root Key", 0, 127, -1, gsNone},
+}};
+
+namespace {
+
+// Generators whose amount is an index or a lo/hi byte pair, never a value to clamp.
+bool IsIndexOrRange(int gen)
+{
+  return gen == 41 || gen == 42 || gen == 43 || gen == 44 || gen == 49 || gen == 53 || gen == 55;
+}
+
+}  // namespace
+
+void GetAmountWithinLimits(int gen, int& value)
+{
+  if (gen < 0 || gen >= NumGenerators || IsIndexOrRange(gen))
+    return;
+  value = std::clamp<int>(value, GenTable[gen].Min, GenTable[gen].Max);
+}
+
+int16_t SnapGeneratorValue(int gen, int value)
+{
+  GetAmountWithinLimits(gen, value);
+  if (gen < 0 || gen >= NumGenerators || GenTable[gen].Snap == gsNone)
+    return static_cast<int16_t>(value);
+  const TGenInfo& info = GenTable[gen];
+  const float base = info.Snap == gsFrequency ? 8.176f : 1.0f;
+  const double x = static_cast<double>(base) * std::exp2(value / 1200.0);
+  char text[40];
+  std::snprintf(text, sizeof text, "%.3e", x);
+  const float m = std::strtof(text, nullptr);
+  if (m != 0.0f) {
+    const double v = std::log(static_cast<double>(m) / static_cast<double>(base)) / std::log(std::exp2(1.0 / 1200.0));
+    if (!std::isfinite(v) || std::fabs(v) > 1e6) {
+      value = info.Default;
+    } else {
+      std::fesetround(FE_TONEAREST);
+      value = static_cast<int>(std::nearbyint(v));  // halves go to the even neighbour
+    }
+    GetAmountWithinLimits(gen, value);
+  }
+  return static_cast<int16_t>(value);
+}
+
+uint8_t GetModFuncNum(unsigned type, unsigned direction, unsigned polarity)
+{
+  if (type > 3)
+    return 0;
+  return static_cast<uint8_t>(4 * type + (direction & 1) + 2 * (polarity & 1));
+}
+
+TModFuncDetails GetModFuncDetails(uint8_t curve)
+{
+  curve &= 15;
+  return {static_cast<uint8_t>(curve / 4), static_cast<uint8_t>(curve & 1), static_cast<uint8_t>((curve >> 1) & 1)};
+}
+
+void GetModulatorData2(uint16_t oper, uint8_t& source, uint8_t& curve)
+{
+  source = static_cast<uint8_t>(oper & 0xFF);
+  curve = GetModFuncNum(oper >> 10, (oper >> 8) & 1, (oper >> 9) & 1);
+}
+
+uint16_t ModOperator(uint8_t source, uint8_t curve)
+{
+  const TModFuncDetails d = GetModFuncDetails(curve);
+  return static_cast<uint16_t>(d.Type * 1024 + d.Polarity * 512 + d.Direction * 256 + source);
+}
+
+sfModList GetSfMod(const TCCModulator& mod)
+{
+  sfModList rec{};
+  rec.sfModSrcOper = ModOperator(mod.Source1, mod.Curve1);
+  rec.sfModDestOper = mod.GenOp;
+  rec.modAmount = mod.Amount;
+  rec.sfModAmtSrcOper = ModOperator(mod.Source2, mod.Curve2);
+  rec.sfModTransOper = 0;
+  return rec;
+}
+
+TCCModulator ModulatorFromFile(const sfModList& rec)
+{
+  TCCModulator mod;
+  mod.GenOp = static_cast<uint8_t>(rec.sfModDestOper);
+  mod.Amount = rec.modAmount;
+  GetModulatorData2(rec.sfModSrcOper, mod.Source1, mod.Curve1);
+  GetModulatorData2(rec.sfModAmtSrcOper, mod.Source2, mod.Curve2);
+  return mod;
+}
+
+//                                                          Amount GenOp Src1 Crv1 Src2 Crv2
+const std::array<TCCModulator, NumDefaultNoteMods + NumDefaultCCMods> DefaultModulators = {{
+    {960, 48, 2, 5, 0, 0},       // note-on velocity to initial attenuation
+    {-2400, 8, 2, 1, 0, 0},      // note-on velocity to filter cutoff
+    {50, 6, 129, 0, 0, 0},       // mod wheel to vibrato LFO pitch depth
+    {50, 6, 13, 0, 0, 0},        // channel pressure to vibrato LFO pitch depth
+    {12700, 52, 14, 2, 16, 0},   // pitch wheel to fine tune, scaled by the wheel's sensitivity
+}};
+
+const TCCModulator& DefaultVelToAttenuation()
+{
+  return DefaultModulators[0];
+}
+
+const TCCModulator& DefaultVelToFilterFc()
+{
+  return DefaultModulators[1];
+}
+
+namespace {
+
+std::bitset<128> MakeNonModulatingSet()
+{
+  std::bitset<128> set;
+  for (int cc : {0, 5, 6, 7, 8, 10, 11, 65, 84})
+    set.set(cc);
+  for (int cc = 32; cc <= 63; ++cc)
+    set.set(cc);
+  for (int cc = 98; cc <= 101; ++cc)
+    set.set(cc);
+  for (int cc = 120; cc <= 127; ++cc)
+    set.set(cc);
+  return set;
+}
+
+}  // namespace
+
+const std::bitset<128> NonModulatingControllers = MakeNonModulatingSet();
+
+bool ModSourceIsControllable(uint8_t source)
+{
+  if (source < 128)
+    return true;  // a general controller
+  return !NonModulatingControllers.test(source - 128);
+}
+
+const std::array<const char*, 128> ControllerNames = {
+    "Bank Select (coarse)",
+    "Mod Wheel (coarse)",
+    "Breath control (coarse)",
+    "Undefined",
+    "Foot Pedal (coarse)",
+    "Portamento Time (coarse)",
+    "Data Entry (coarse)",
+    "Volume (coarse)",
+    "Balance (coarse)",
+    "Undefined",
+    "Pan position (coarse)",
+    "Expression (coarse)",
+    "Effect #1 (coarse)",
+    "Effect #2 (coarse)",
+    "Undefined",
+    "Undefined",
+    "General Slider 1",
+    "General Slider 2",
+    "General Slider 3",
+    "General Slider 4",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Bank Select (fine)",
+    "Mod Wheel (fine)",
+    "Breath control (fine)",
+    "Control #3 (fine)",
+    "Foot Pedal (fine)",
+    "Portamento Time (fine)",
+    "Data Entry (fine)",
+    "Volume (fine)",
+    "Balance (fine)",
+    "Control #9 (fine)",
+    "Pan position (fine)",
+    "Expression (fine)",
+    "Effect #1 (fine)",
+    "Effect #2 (fine)",
+    "Control #14 (fine)",
+    "Control #15 (fine)",
+    "General Slider 1 (fine)",
+    "General Slider 2 (fine)",
+    "General Slider 3 (fine)",
+    "General Slider 4 (fine)",
+    "Control #20 (fine)",
+    "Control #21 (fine)",
+    "Control #22 (fine)",
+    "Control #23 (fine)",
+    "Control #24 (fine)",
+    "Control #25 (fine)",
+    "Control #26 (fine)",
+    "Control #27 (fine)",
+    "Control #28 (fine)",
+    "Control #29 (fine)",
+    "Control #30 (fine)",
+    "Control #31 (fine)",
+    "Hold Pedal",
+    "Portamento",
+    "Sustenuto Pedal",
+    "Soft Pedal",
+    "Legato Pedal",
+    "Hold 2 Pedal",
+    "Sound Variation",
+    "Sound Timbre",
+    "Sound Release Time",
+    "Sound Attack Time",
+    "Sound Brightness",
+    "Sound Control 6",
+    "Sound Control 7",
+    "Sound Control 8",
+    "Sound Control 9",
+    "Sound Control 10",
+    "General Button 1",
+    "General Button 2",
+    "General Button 3",
+    "General Button 4",
+    "Portamento Control",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "High Res Vel Prefix",
+    "Undefined",
+    "Undefined",
+    "Effects Level",
+    "Tremolo Level",
+    "Chorus Level",
+    "Celeste Level",
+    "Phaser Level",
+    "Data Button incr",
+    "Data Button decr",
+    "NRP (fine)",
+    "NRP (coarse)",
+    "RP (fine)",
+    "RP (coarse)",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "Undefined",
+    "All Sound Off",
+    "Controllers Off",
+    "Local Keyboard",
+    "All Notes Off",
+    "Omni Mode Off",
+    "Omni Mode On",
+    "Mono Operation",
+    "Poly Operation"
+};
+
+std::atomic<int> MiddleCSetting{mcC3};
+
+std::string NoteName(int key)
+{
+  static const char* const names[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+  return names[((key % 12) + 12) % 12];
+}
+
+std::string LongNoteName(int key, TMiddleC middleC)
+{
+  const int octave = key / 12 - (middleC == mcC3 ? 2 : 0);
+  return NoteName(key) + std::to_string(octave);
+}
+
+std::string LongNoteName(int key)
+{
+  return LongNoteName(key, static_cast<TMiddleC>(MiddleCSetting.load()));
+}
+
+}  // namespace zelto

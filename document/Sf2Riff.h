@@ -1,0 +1,104 @@
+// One open bank: its INFO strings, its samples, instruments and presets, and the file it reads from.
+#pragma once
+
+#include "ByteSource.h"
+#include "Sf2Records.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zelto {
+
+// File kinds a document came from.
+constexpr uint8_t ftCompressed = 0, ftSoundFont = 1, ftDLS = 2, ftFailed = 255;
+
+// The nine hydra tables of a bank, as read from a file, before the model is built from them.
+struct TSf2Hydra {
+  std::vector<sfPresetHeader> phdr;
+  std::vector<sfBag> pbag;
+  std::vector<sfModList> pmod;
+  std::vector<sfGenList> pgen;
+  std::vector<sfInst> inst;
+  std::vector<sfBag> ibag;
+  std::vector<sfModList> imod;
+  std::vector<sfGenList> igen;
+  std::vector<sfSample> shdr;
+};
+
+class TSf2Riff {
+public:
+  // Opens the file named (the reader is picked by its extension), or makes a new empty bank.
+  // Always returns an object; FileType 255 means the load failed and the object is to be discarded. [UI]
+  TSf2Riff(const std::string& aFileName, bool aRomAlarm, bool new_file = false);
+  // Reads a bank from the given bytes, as if from the named file (tests, fuzzers). [ANY]
+  TSf2Riff(const std::string& aFileName, std::unique_ptr<TByteSource> source, bool aRomAlarm);
+  ~TSf2Riff();
+  TSf2Riff(const TSf2Riff&) = delete;
+  TSf2Riff& operator=(const TSf2Riff&) = delete;
+
+  // --- queries; all tolerate empty lists ---
+  bool GetRPresetData(int Bank, int Preset, RPresetData& PD) const;
+  RInstData GetRInstData(int InstIndex) const;
+  RSampleData GetRSampleData(int Index) const;
+  int NumWavSamples() const { return static_cast<int>(AllSamples.size()); }
+  int NumBankPresets(int bank) const;
+  bool PresetExists(int B, int P) const;
+  bool PresetDataExists(RPresetData PD) const;
+  bool InstrumentInUse(RInstData ID) const;
+  bool SampleInUse(RSampleData SD) const;
+  std::string GetPresetName(int B, int P) const;
+  RPresetData GetFirstPresetForInstrument(RInstData ID) const;
+  RInstData GetFirstInstrument(RPresetData PD) const;
+  int InstrumentsUsingSample(RSampleData SD, std::vector<RInstData>* list) const;
+  // One line per preset, "%.3d:%.3d = name", with its record. Returns the number of lines.
+  int ListPresets(std::vector<std::pair<std::string, RPresetData>>& strings, bool percussionOnly) const;
+  bool FindFreePresetNumber(int& bank, int& preset) const;
+  bool FindNearestDrumPreset(int& program) const;
+  int NumGSPresets() const;
+  uint16_t GetNumIGENS(RInstData ID) const;
+  int CountAllPGens();
+  int CountPresetPGens(int index);
+  int PresetPGenCount(int bank, int preset);
+
+  // --- reading ---
+  // The SoundFont 2 chunk walk: INFO strings, where the sample data lies, the hydra tables.
+  void ReadSf2Chunks(TSf2Hydra& hydra);
+  // Builds samples, instruments and presets from hydra tables read from any kind of file.
+  void BuildModel(TSf2Hydra& hydra);
+
+  // --- the document ---
+  std::unique_ptr<TByteSource> FS;  // the bank's file, kept open for sample reads
+  std::string ISNG, INAM, IPRD, ISFT, ICOP, IROM, ICRD, ICMT, IENG;
+  sfVersion ifil, iver;
+  std::vector<std::unique_ptr<RPresetDataObj>> AllPresets;
+  std::vector<std::unique_ptr<RInstDataObj>> AllInsts;
+  std::vector<std::unique_ptr<RSampleData0bj>> AllSamples;  // may hold empty slots until a pack
+  std::string FileName;
+  uint16_t UseCount = 0;
+  bool RomAlarm = false;
+  bool FChanged = false;
+  uint8_t FileType = ftSoundFont;
+  int64_t SampleChunkSize = 0;
+  int64_t SampleFPos24 = 0;
+  uint32_t SampleFPos = 0;
+  bool newFile = false;
+  bool IsQPFile = false;
+  bool HasVersionChunk = false;  // the file had an ifil chunk
+
+private:
+  void Open(const std::string& aFileName, std::unique_ptr<TByteSource> source, bool new_file);
+  void MakeNewBank(const std::string& aFileName);
+  void BuildSamples(const TSf2Hydra& hydra);
+  void BuildInstruments(const TSf2Hydra& hydra);
+  void BuildPresets(const TSf2Hydra& hydra);
+};
+
+// The selected items of the current bank (set by the main window; may outlive their bank).
+extern RPresetData CurrentPreset;
+extern RInstData CurrentInstrument;
+extern RSampleData CurrentSample;
+
+}  // namespace zelto

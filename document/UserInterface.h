@@ -1,0 +1,48 @@
+// How the core reaches the user: message boxes, questions, file prompts and progress.
+// The GUI implements this with dialogs, the command-line tool on the terminal, tests with recorders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zelto {
+
+// The four kinds of message box.
+enum TMessageKind { mkError = 0, mkInformation = 1, mkConfirmation = 2, mkWarning = 3 };
+
+// Buttons a question may offer (combined as bits) and the answer given.
+enum TMsgButton : unsigned { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbAll = 16, mbNoToAll = 32, mbYesToAll = 64 };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10 };
+
+class TUserInterface {
+public:
+  virtual ~TUserInterface() = default;
+
+  // Shows a message box and returns once the user has seen it (or at once, where nobody watches). [UI]
+  virtual void ShowMessage(TMessageKind kind, const std::string& text) = 0;
+
+  // Asks a question with the given buttons; returns the answer. [UI]
+  virtual TModalResult Ask(TMessageKind kind, const std::string& text, unsigned buttons) = 0;
+
+  // Lets the user choose a file; false when cancelled. [UI]
+  virtual bool ChooseFile(std::string& fileName, const std::string& displayName, const std::string& mask,
+                          const std::string& defaultExt, bool save, const std::string& startFolder,
+                          const std::string& title) = 0;
+
+  // Progress of long work: Begin, any number of Step calls (false = the user cancelled), End. [UI]
+  virtual void ProgressBegin(const std::string& caption, int64_t total) = 0;
+  virtual bool ProgressStep(int64_t done) = 0;
+  virtual void ProgressEnd() = 0;
+};
+
+// The process-wide user interface. Never null: until a program installs its own, messages go to
+// standard error and questions get their first offered answer of No, Cancel or OK.
+TUserInterface& UI();
+
+// Installs the program's implementation (nullptr restores the default); returns the previous one.
+TUserInterface* SetUserInterface(TUserInterface* ui);
+
+// Label of a message kind as the terminal and the trace show it ("Error", "Information", ...).
+const char* MessageKindName(TMessageKind kind);
+
+}  // namespace zelto
