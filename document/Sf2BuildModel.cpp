@@ -55,15 +55,16 @@ TItemRange GenRange(const std::vector<sfBag>& bags, size_t zone, size_t tableSiz
   return {static_cast<size_t>(first), static_cast<size_t>(count)};
 }
 
-// Modulators of a zone, cut to the table.
+// Modulators of a zone, likewise stopping before the table's terminal record.
 TItemRange ModRange(const std::vector<sfBag>& bags, size_t zone, size_t tableSize)
 {
   const int first = bags[zone].wModNdx;
   int count = static_cast<int>(bags[zone + 1].wModNdx) - first;
   if (count < 0)
     count = 0;
-  if (first + count > static_cast<int>(tableSize))
-    count = std::max(0, static_cast<int>(tableSize) - first);
+  const int usable = static_cast<int>(tableSize) - 1;
+  if (first + count > usable)
+    count = std::max(0, usable - first);
   return {static_cast<size_t>(first), static_cast<size_t>(count)};
 }
 

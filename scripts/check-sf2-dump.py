@@ -285,9 +285,8 @@ def build_instruments(t, nsamples):
     for k in range(max(len(inst) - 1, 0)):
         item = {"name": text(cstr(inst[k][0], 20)), "splits": []}
         out.append(item)
-        zones = zone_ranges(inst, bags, k, 1)
-        if zones is None:
-            continue
+        # A bad bag index leaves the instrument with just its empty global split.
+        zones = zone_ranges(inst, bags, k, 1) or range(0)
         if not zones or any(g[0] == GEN_SAMPLEID for g in span(bags, zones[0], 0, gens)):
             item["splits"].append({"sample": None, "gens": {}, "mods": []})
         for j in zones:
