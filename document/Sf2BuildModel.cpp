@@ -181,14 +181,15 @@ void TSf2Riff::BuildSamples(const TSf2Hydra& hydra)
         s->Startloop = rec.dwStartloop - rec.dwStart;
         s->Endloop = rec.dwEndloop - rec.dwStart;
         const uint64_t fileOfs = SampleFPos + 2 * static_cast<uint64_t>(rec.dwStart);
-        if (FileType == ftSoundFont && s->NumSamples > 0 &&
-            (rec.dwStart >= totalPoints || fileOfs > UINT32_MAX)) {
-          Info("SF2: sample %zu \"%s\" starts beyond the sample data; it is left empty", i, s->SName.str().c_str());
-          s->NumSamples = 0;
-        } else if (FileType == ftSoundFont && rec.dwStart + static_cast<uint64_t>(s->NumSamples) > totalPoints) {
-          s->NumSamples = static_cast<uint32_t>(totalPoints - rec.dwStart);
-          Info("SF2: sample %zu \"%s\" ends beyond the sample data; cut to %u points", i, s->SName.str().c_str(),
-               s->NumSamples);
+        if (FileType == ftSoundFont && s->NumSamples > 0) {
+          if (rec.dwStart >= totalPoints || fileOfs > UINT32_MAX) {
+            Info("SF2: sample %zu \"%s\" starts beyond the sample data; it is left empty", i, s->SName.str().c_str());
+            s->NumSamples = 0;
+          } else if (rec.dwStart + static_cast<uint64_t>(s->NumSamples) > totalPoints) {
+            s->NumSamples = static_cast<uint32_t>(totalPoints - rec.dwStart);
+            Info("SF2: sample %zu \"%s\" ends beyond the sample data; cut to %u points", i, s->SName.str().c_str(),
+                 s->NumSamples);
+          }
         }
         s->FileOfs = fileOfs > UINT32_MAX ? SampleFPos : static_cast<uint32_t>(fileOfs);
       }

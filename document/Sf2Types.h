@@ -31,6 +31,7 @@ public:
   bool empty() const { return FLength == 0; }
   bool operator==(const TString30& o) const { return view() == o.view(); }
   bool operator==(std::string_view o) const { return view() == o; }
+  bool operator==(const char* o) const { return view() == std::string_view(o); }
 
 private:
   std::array<char, MaxLength> FChars{};

@@ -1,0 +1,109 @@
+// zelto-cli as a user runs it: exit codes, messages on standard error, JSON on standard output.
+#include "JsonWriter.h"
+#include "Sf2Builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+using namespace zelto::test;
+
+namespace {
+
+struct TRun {
+  int Code;
+  std::string Out;
+  std::string Err;
+};
+
+TRun RunCli(const std::string& args)
+{
+  const std::string errFile = (std::filesystem::temp_directory_path() / "zelto-cli-test.err").string();
+  const std::string command = std::string(ZELTO_CLI) + " " + args + " 2>" + errFile;
+  TRun run{};
+  FILE* pipe = ::popen(command.c_str(), "r");
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    run.Out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile);
+  run.Err.assign(std::istreambuf_iterator<char>(err), {});
+  return run;
+}
+
+std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+}  // namespace
+
+TEST(Cli, InfoJsonOfTheDemoBank)
+{
+  const TRun run = RunCli(std::string("info ") + ZELTO_DEMO_BANK + " --json");
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_TRUE(run.Err.empty());
+  for (const char* part : {"\"fileType\": \"sf2\"", "\"presets\": 4", "\"instruments\": 3", "\"samples\": 4",
+                           "\"has24bit\": false", "\"INAM\": \"Zelto Demo Bank\""})
+    EXPECT_NE(run.Out.find(part), std::string::npos) << part;
+}
+
+TEST(Cli, DumpJsonShowsZonesGeneratorsAndModulators)
+{
+  Sf2Builder b;
+  TBSample s;
+  s.Name = "S";
+  s.Start = b.AddPoints(std::vector<int16_t>(20, 0));
+  s.End = s.Start + 20;
+  b.Samples.push_back(s);
+  b.Instruments.push_back({"I\"q", {{{{44, Range(5, 100)}, {53, 0}, {17, static_cast<uint16_t>(-20)}}, {{0x0502, 48, 960}}}}});
+  b.Presets.push_back({"P", 3, 128, {{{{41, 0}}, {}}}});
+  const std::string file = WriteTemp("zelto-cli-dump.sf2", b.Build());
+  const TRun run = RunCli("dump " + file + " --json");
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  for (const char* part : {"\"bank\": 128", "\"instrument\": null", "\"instrument\": 0", "\"name\": \"I\\\"q\"",
+                           "\"44\": [\n", "\"17\": -20", "\"53\": 0", "\"src1\": 2", "\"curve1\": 5", "\"dest\": 48",
+                           "\"amount\": 960", "\"link\": null", "\"points\": 20"})
+    EXPECT_NE(run.Out.find(part), std::string::npos) << part;
+  std::filesystem::remove(file);
+}
+
+TEST(Cli, ExitCodesAndMessages)
+{
+  struct TCase {
+    std::string Args;
+    int Code;
+    std::string Err;
+  };
+  const std::string notRiff = WriteTemp("zelto-cli-bad.sf2", std::vector<uint8_t>(64, 'x'));
+  const TCase cases[] = {
+      {"", 2, "usage: zelto-cli"},
+      {"frobnicate", 2, "unknown command"},
+      {"info", 2, "usage: zelto-cli info"},
+      {"info a.sf2 b.sf2", 2, "usage: zelto-cli info"},
+      {"info /nonexistent.sf2", 1, "Could not open file: /nonexistent.sf2"},
+      {"dump " + notRiff, 1, "Error in file: " + notRiff + ": "},
+      {"info notes.txt", 1, "Unknown file format: notes.txt"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args);
+    const TRun run = RunCli(c.Args);
+    EXPECT_EQ(run.Code, c.Code);
+    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+    EXPECT_TRUE(run.Out.empty());
+  }
+  std::filesystem::remove(notRiff);
+}
+
+TEST(Cli, JsonTextIsValidUtf8)
+{
+  EXPECT_EQ(zelto::cli::ToUtf8("Caf\xe9"), "Caf\xc3\xa9");             // Latin-1 becomes UTF-8
+  EXPECT_EQ(zelto::cli::ToUtf8("Caf\xc3\xa9"), "Caf\xc3\xa9");         // UTF-8 stays
+  EXPECT_EQ(zelto::cli::ToUtf8("\xe2\x82"), "\xc3\xa2\xc2\x82");       // a cut sequence is not UTF-8
+}
