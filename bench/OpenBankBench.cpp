@@ -1,0 +1,124 @@
+// Opening and closing real banks: our reader against FluidSynth loading the same bank with dynamic
+// sample loading, and against reading the whole file, measured in the same run. Prints the ratios.
+#include "Sf2Riff.h"
+#include "UserInterface.h"
+
+#include <benchmark/benchmark.h>
+#include <fluidsynth.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const Banks[] = {"/usr/share/sounds/sf2/MuseScore_General_Full.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                             "/usr/share/sounds/sf2/TimGM6mb.sf2"};
+
+void ZeltoOpen(benchmark::State& state, const std::string& file)
+{
+  for (auto _ : state) {
+    zelto::TSf2Riff bank(file, true);
+    if (bank.FileType == zelto::ftFailed)
+      state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(bank.AllSamples.size());
+  }
+}
+
+void FluidSynthLoad(benchmark::State& state, const std::string& file)
+{
+  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  for (auto _ : state) {
+    const int id = fluid_synth_sfload(synth, file.c_str(), 0);
+    if (id == FLUID_FAILED)
+      state.SkipWithError("fluidsynth could not load the bank");
+    fluid_synth_sfunload(synth, id, 0);
+  }
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+}
+
+void ReadWholeFile(benchmark::State& state, const std::string& file)
+{
+  std::vector<char> buffer(1 << 20);
+  for (auto _ : state) {
+    int fd = ::open(file.c_str(), O_RDONLY);
+    ssize_t n;
+    uint64_t total = 0;
+    while ((n = ::read(fd, buffer.data(), buffer.size())) > 0)
+      total += static_cast<uint64_t>(n);
+    ::close(fd);
+    benchmark::DoNotOptimize(total);
+  }
+}
+
+// Collects the median times of the runs to print the ratios at the end.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        Medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+  }
+  std::map<std::string, double> Medians;
+};
+
+class TQuiet final : public zelto::TUserInterface {
+  void ShowMessage(zelto::TMessageKind, const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  zelto::TModalResult Ask(zelto::TMessageKind, const std::string&, unsigned) override { return zelto::mrNo; }
+  bool ChooseFile(std::string&, const std::string&, const std::string&, const std::string&, bool, const std::string&,
+                  const std::string&) override
+  {
+    return false;
+  }
+  void ProgressBegin(const std::string&, int64_t) override {}
+  bool ProgressStep(int64_t) override { return true; }
+  void ProgressEnd() override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  TQuiet quiet;
+  zelto::SetUserInterface(&quiet);
+  std::vector<std::string> names;
+  for (const char* bank : Banks) {
+    if (!std::filesystem::exists(bank))
+      continue;
+    const std::string name = std::filesystem::path(bank).filename().string();
+    names.push_back(name);
+    const std::string file = bank;
+    benchmark::RegisterBenchmark(("ZeltoOpen/" + name).c_str(), ZeltoOpen, file)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("FluidSynthLoad/" + name).c_str(), FluidSynthLoad, file)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ReadWholeFile/" + name).c_str(), ReadWholeFile, file)->Unit(benchmark::kMillisecond);
+  }
+  if (names.empty()) {
+    std::printf("no banks in /usr/share/sounds/sf2: nothing to measure\n");
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  // Medians of repeated runs, unless the command line asks otherwise.
+  benchmark::AddCustomContext("baseline", "FluidSynth " FLUIDSYNTH_VERSION ", synth.dynamic-sample-loading=1");
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n%-30s %12s %14s %14s\n", "bank", "open (ms)", "FluidSynth / us", "read file / us");
+  for (const std::string& name : names) {
+    const double ours = reporter.Medians["ZeltoOpen/" + name];
+    const double fluid = reporter.Medians["FluidSynthLoad/" + name];
+    const double read = reporter.Medians["ReadWholeFile/" + name];
+    if (ours > 0)
+      std::printf("%-30s %12.3f %14.1fx %14.1fx\n", name.c_str(), ours, fluid / ours, read / ours);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
