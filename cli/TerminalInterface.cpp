@@ -24,10 +24,10 @@ TModalResult TTerminalInterface::Ask(TMessageKind kind, const std::string& text,
   return mrOk;
 }
 
-bool TTerminalInterface::ChooseFile(std::string&, const std::string&, const std::string&, const std::string&, bool,
-                                    const std::string&, const std::string&)
+bool TTerminalInterface::ChooseFile(std::string& fileName, const std::string&, const std::string&, const std::string&,
+                                    bool, const std::string&, const std::string&)
 {
-  return false;  // file names come from the command line
+  return !fileName.empty();  // the command line named the file already
 }
 
 void TTerminalInterface::ProgressBegin(const std::string& caption, int64_t total)

@@ -1,7 +1,5 @@
 // zelto-cli: the bank tools on the command line.
-#include "BankReport.h"
-#include "Sf2Riff.h"
-#include "TerminalInterface.h"
+#include "Commands.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,56 +10,24 @@
 #include <vector>
 
 namespace zelto::cli {
-namespace {
-
-constexpr int ExitOk = 0, ExitFailed = 1, ExitUsage = 2;
 
 struct TCommand {
   const char* Name;
   const char* Usage;
-  std::function<int(const std::vector<std::string>&)> Run;
+  std::function<int(const TArgs&)> Run;
 };
 
-// Opens a bank for reading; nullptr (after the reader's messages) when it cannot be used.
-std::unique_ptr<TSf2Riff> OpenBank(const std::string& fileName)
-{
-  auto bank = std::make_unique<TSf2Riff>(fileName, true);
-  if (bank->FileType == ftFailed || !bank->FS)
-    return nullptr;
-  return bank;
-}
-
-// FILE [--json]
-int ReportCommand(const std::vector<std::string>& args, std::string (*text)(const TSf2Riff&),
-                  std::string (*json)(const TSf2Riff&))
-{
-  std::string file;
-  bool asJson = false;
-  for (const std::string& a : args) {
-    if (a == "--json")
-      asJson = true;
-    else if (file.empty() && (a.empty() || a[0] != '-'))
-      file = a;
-    else
-      return ExitUsage;
-  }
-  if (file.empty())
-    return ExitUsage;
-  auto bank = OpenBank(file);
-  if (!bank)
-    return ExitFailed;
-  const std::string out = asJson ? json(*bank) : text(*bank);
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return ExitOk;
-}
+TTerminalInterface Terminal;
 
 const std::vector<TCommand>& Commands()
 {
   static const std::vector<TCommand> commands = {
-      {"info", "info FILE [--json]      file type, versions, INFO strings and counts",
-       [](const auto& args) { return ReportCommand(args, InfoText, InfoJson); }},
-      {"dump", "dump FILE [--json]      every preset, instrument and sample as read",
-       [](const auto& args) { return ReportCommand(args, DumpText, DumpJson); }},
+      {"info", "info FILE [--json]                    file type, versions, INFO strings and counts", InfoCommand},
+      {"dump", "dump FILE [--json]                    every preset, instrument and sample as read", DumpCommand},
+      {"convert", "convert IN OUT [--backup]             save IN as OUT (the extension picks the kind)",
+       [](const TArgs& args) { return ConvertCommand(args, Terminal); }},
+      {"export-sample", "export-sample FILE INDEX OUT.raw [--24]  a sample's points as raw little-endian PCM",
+       ExportSampleCommand},
   };
   return commands;
 }
@@ -73,7 +39,7 @@ void PrintUsage(FILE* out)
     std::fprintf(out, "  %s\n", c.Usage);
 }
 
-int Main(int argc, char** argv)
+static int Main(int argc, char** argv)
 {
   if (argc < 2) {
     PrintUsage(stderr);
@@ -98,13 +64,11 @@ int Main(int argc, char** argv)
   return ExitUsage;
 }
 
-}  // namespace
 }  // namespace zelto::cli
 
 int main(int argc, char** argv)
 {
-  zelto::cli::TTerminalInterface terminal;
-  zelto::SetUserInterface(&terminal);
+  zelto::SetUserInterface(&zelto::cli::Terminal);
   try {
     return zelto::cli::Main(argc, argv);
   } catch (const std::exception& e) {

@@ -48,7 +48,7 @@ size_t TFileByteSource::ReadAt(uint64_t pos, void* dest, size_t count)
 
 size_t TMemoryByteSource::ReadAt(uint64_t pos, void* dest, size_t count)
 {
-  if (pos >= FBytes.size())
+  if (count == 0 || pos >= FBytes.size())
     return 0;
   count = static_cast<size_t>(std::min<uint64_t>(count, FBytes.size() - pos));
   std::memcpy(dest, FBytes.data() + pos, count);

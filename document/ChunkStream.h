@@ -48,6 +48,8 @@ public:
 
   void Read(void* dest, size_t count)
   {
+    if (count == 0)
+      return;
     if (count > Remaining() || FSource.ReadAt(FPos, dest, count) != count)
       throw ETruncated();
     FPos += count;

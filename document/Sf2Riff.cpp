@@ -105,7 +105,20 @@ void TSf2Riff::MakeNewBank(const std::string& aFileName)
   ifil = iver = sfVersion{2, 1};
 }
 
-bool TSf2Riff::GetRPresetData(int Bank, int Preset, RPresetData& PD) const
+bool TSf2Riff::GetRPresetData(int Bank, int Preset, bool GetSampleData, bool Update, RPresetData& PD)
+{
+  if (!FindPreset(Bank, Preset, PD))
+    return false;
+  if (GetSampleData && Update)
+    for (size_t l = 1; l < PD->Layers.size(); ++l)
+      if (RInstData inst = PD->Layers[l].instData)
+        for (size_t s = 1; s < inst->SplitIGENs.size(); ++s)
+          if (RSampleData sd = inst->SplitIGENs[s].iSampleData)
+            GetRSampleDataWav(sd, nullptr);
+  return true;
+}
+
+bool TSf2Riff::FindPreset(int Bank, int Preset, RPresetData& PD) const
 {
   PD = nullptr;
   for (const auto& p : AllPresets)
@@ -123,11 +136,23 @@ RInstData TSf2Riff::GetRInstData(int InstIndex) const
   return AllInsts[static_cast<size_t>(InstIndex)].get();
 }
 
-RSampleData TSf2Riff::GetRSampleData(int Index) const
+RSampleData TSf2Riff::GetRSampleData(int Index, bool GetWaveData)
 {
   if (Index < 0 || Index >= static_cast<int>(AllSamples.size()))
     return nullptr;
-  return AllSamples[static_cast<size_t>(Index)].get();
+  RSampleData sd = AllSamples[static_cast<size_t>(Index)].get();
+  if (sd && GetWaveData)
+    GetRSampleDataWav(sd, nullptr);
+  return sd;
+}
+
+bool TSf2Riff::HasSample(RSampleData SD) const
+{
+  if (!SD)
+    return false;
+  if (SD->Indx < AllSamples.size() && AllSamples[SD->Indx].get() == SD)
+    return true;
+  return std::any_of(AllSamples.begin(), AllSamples.end(), [&](const auto& s) { return s.get() == SD; });
 }
 
 int TSf2Riff::NumBankPresets(int bank) const
@@ -138,7 +163,7 @@ int TSf2Riff::NumBankPresets(int bank) const
 bool TSf2Riff::PresetExists(int B, int P) const
 {
   RPresetData pd;
-  return GetRPresetData(B, P, pd);
+  return FindPreset(B, P, pd);
 }
 
 bool TSf2Riff::PresetDataExists(RPresetData PD) const
@@ -176,7 +201,7 @@ std::string TSf2Riff::GetPresetName(int B, int P) const
   if (AllPresets.size() == 1)
     return AllPresets[0]->PresetName.str();
   RPresetData pd;
-  return GetRPresetData(B, P, pd) ? pd->PresetName.str() : "?";
+  return FindPreset(B, P, pd) ? pd->PresetName.str() : "?";
 }
 
 RPresetData TSf2Riff::GetFirstPresetForInstrument(RInstData ID) const
@@ -321,7 +346,7 @@ int TSf2Riff::CountPresetPGens(int index)
 int TSf2Riff::PresetPGenCount(int bank, int preset)
 {
   RPresetData pd;
-  return GetRPresetData(bank, preset, pd) ? RecountLayers(*pd) : 0;
+  return FindPreset(bank, preset, pd) ? RecountLayers(*pd) : 0;
 }
 
 }  // namespace zelto

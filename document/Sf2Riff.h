@@ -3,6 +3,7 @@
 
 #include "ByteSource.h"
 #include "Sf2Records.h"
+#include "Sf2Writer.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,9 +41,23 @@ public:
   TSf2Riff& operator=(const TSf2Riff&) = delete;
 
   // --- queries; all tolerate empty lists ---
-  bool GetRPresetData(int Bank, int Preset, RPresetData& PD) const;
+  // The first preset with that bank and number; with GetSampleData and Update, the samples of its
+  // layers' instruments are loaded into their caches.
+  bool GetRPresetData(int Bank, int Preset, bool GetSampleData, bool Update, RPresetData& PD);
+  bool FindPreset(int Bank, int Preset, RPresetData& PD) const;
   RInstData GetRInstData(int InstIndex) const;
-  RSampleData GetRSampleData(int Index) const;
+  // The sample at that position (nil for an empty slot), its wave data loaded first when asked.
+  RSampleData GetRSampleData(int Index, bool GetWaveData = false);
+  bool HasSample(RSampleData SD) const;
+
+  // --- sample data ---
+  // The one way to a sample's 16-bit points: with buffer nil they go into SD's Wave (and 24-bit low
+  // bytes into WaveX); with a buffer, NumSamples values are copied into it and the caches stay as they
+  // are. Looks in the cache, then the sample's audio or temporary file, then the bank file. [UI]
+  bool GetRSampleDataWav(RSampleData SD, int16_t* buffer);
+  // Reads the sample's 24-bit low bytes from the bank file's sm24 data into dest (NumSamples bytes);
+  // false when the bank has none or the sample's data is not in the bank file. [UI]
+  bool ReadLowBytes(RSampleData SD, uint8_t* dest);
   int NumWavSamples() const { return static_cast<int>(AllSamples.size()); }
   int NumBankPresets(int bank) const;
   bool PresetExists(int B, int P) const;
@@ -62,6 +77,15 @@ public:
   int CountAllPGens();
   int CountPresetPGens(int index);
   int PresetPGenCount(int bank, int preset);
+
+  // Applies pending whole-preset volume changes (all presets, after asking, or the one preset given);
+  // false when the user cancelled. [UI]
+  bool ApplyPresetVolumes(bool all, int bank = 0, int preset = 0);
+
+  // --- writing ---
+  // Saves the bank as a SoundFont 2 file through a new file beside the target; returns a result code
+  // (wrWritten ...). After success the bank must be reopened from the written file. [UI]
+  int WriteSoundFont(TWriteFile& options);
 
   // --- reading ---
   // The SoundFont 2 chunk walk: INFO strings, where the sample data lies, the hydra tables.

@@ -33,7 +33,13 @@ public:
   virtual void ProgressBegin(const std::string& caption, int64_t total) = 0;
   virtual bool ProgressStep(int64_t done) = 0;
   virtual void ProgressEnd() = 0;
+  // A new label and maximum for the running progress (maximum 0 keeps it). [UI]
+  virtual void ProgressLabel(const std::string& /*label*/, int64_t /*maximum*/) {}
+
+  // The busy cursor during short blocking work (nested calls are counted by the implementation). [UI]
+  virtual void SetBusy(bool /*busy*/) {}
 };
+
 
 // The process-wide user interface. Never null: until a program installs its own, messages go to
 // standard error and questions get their first offered answer of No, Cancel or OK.
@@ -41,6 +47,26 @@ TUserInterface& UI();
 
 // Installs the program's implementation (nullptr restores the default); returns the previous one.
 TUserInterface* SetUserInterface(TUserInterface* ui);
+
+// Shows the busy cursor for its lifetime.
+class TBusyCursor {
+public:
+  explicit TBusyCursor(bool show = true) : FShow(show)
+  {
+    if (FShow)
+      UI().SetBusy(true);
+  }
+  ~TBusyCursor()
+  {
+    if (FShow)
+      UI().SetBusy(false);
+  }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+private:
+  bool FShow;
+};
 
 // Label of a message kind as the terminal and the trace show it ("Error", "Information", ...).
 const char* MessageKindName(TMessageKind kind);

@@ -1,0 +1,125 @@
+// info, dump, convert and export-sample.
+#include "BankReport.h"
+#include "Commands.h"
+#include "Sf2Riff.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace zelto::cli {
+namespace {
+
+// Splits arguments into positional ones and the flags given; false on an unknown flag.
+bool SplitArgs(const TArgs& args, const std::vector<std::string>& flags, std::vector<std::string>& positional,
+               std::vector<std::string>& given)
+{
+  for (const std::string& a : args) {
+    if (a.size() > 1 && a[0] == '-') {
+      if (std::find(flags.begin(), flags.end(), a) == flags.end())
+        return false;
+      given.push_back(a);
+    } else {
+      positional.push_back(a);
+    }
+  }
+  return true;
+}
+
+bool Has(const std::vector<std::string>& given, const char* flag)
+{
+  return std::find(given.begin(), given.end(), flag) != given.end();
+}
+
+int Report(const TArgs& args, std::string (*text)(const TSf2Riff&), std::string (*json)(const TSf2Riff&))
+{
+  std::vector<std::string> files, flags;
+  if (!SplitArgs(args, {"--json"}, files, flags) || files.size() != 1)
+    return ExitUsage;
+  auto bank = OpenBank(files[0]);
+  if (!bank)
+    return ExitFailed;
+  const std::string out = Has(flags, "--json") ? json(*bank) : text(*bank);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return ExitOk;
+}
+
+}  // namespace
+
+std::unique_ptr<TSf2Riff> OpenBank(const std::string& fileName)
+{
+  auto bank = std::make_unique<TSf2Riff>(fileName, true);
+  if (bank->FileType == ftFailed || !bank->FS)
+    return nullptr;
+  return bank;
+}
+
+int InfoCommand(const TArgs& args)
+{
+  return Report(args, InfoText, InfoJson);
+}
+
+int DumpCommand(const TArgs& args)
+{
+  return Report(args, DumpText, DumpJson);
+}
+
+int ConvertCommand(const TArgs& args, TTerminalInterface& terminal)
+{
+  std::vector<std::string> files, flags;
+  if (!SplitArgs(args, {"--backup"}, files, flags) || files.size() != 2)
+    return ExitUsage;
+  auto bank = OpenBank(files[0]);
+  if (!bank)
+    return ExitFailed;
+  TWriteFile options;
+  options.aFileName = std::filesystem::absolute(files[1]).lexically_normal().string();
+  options.AskCreateBackup = Has(flags, "--backup");
+  options.batchMode = true;
+  options.ShowProgress = true;
+  terminal.SetAnswer("Create backup of original file?", mrYes);
+  const int code = bank->WriteSoundFont(options);
+  return code == wrWritten ? ExitOk : ExitFailed;
+}
+
+int ExportSampleCommand(const TArgs& args)
+{
+  std::vector<std::string> files, flags;
+  if (!SplitArgs(args, {"--24"}, files, flags) || files.size() != 3)
+    return ExitUsage;
+  char* end = nullptr;
+  const long index = std::strtol(files[1].c_str(), &end, 10);
+  if (end == files[1].c_str() || *end != '\0' || index < 0)
+    return ExitUsage;
+  auto bank = OpenBank(files[0]);
+  if (!bank)
+    return ExitFailed;
+  RSampleData sd = bank->GetRSampleData(static_cast<int>(index));
+  if (!sd) {
+    std::fprintf(stderr, "zelto-cli: no sample %ld in %s\n", index, files[0].c_str());
+    return ExitFailed;
+  }
+  if (sd->NumSamples > 0 && !bank->GetRSampleDataWav(sd, nullptr)) {
+    std::fprintf(stderr, "zelto-cli: the data of sample %ld could not be read\n", index);
+    return ExitFailed;
+  }
+  std::vector<uint8_t> bytes;
+  const bool wide = Has(flags, "--24");
+  bytes.reserve(sd->Wave.size() * (wide ? 3 : 2));
+  for (size_t i = 0; i < sd->Wave.size(); ++i) {
+    const auto v = static_cast<uint16_t>(sd->Wave[i]);
+    if (wide)
+      bytes.push_back(i < sd->WaveX.size() ? sd->WaveX[i] : 0);
+    bytes.push_back(static_cast<uint8_t>(v));
+    bytes.push_back(static_cast<uint8_t>(v >> 8));
+  }
+  std::ofstream out(files[2], std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) {
+    std::fprintf(stderr, "zelto-cli: could not write %s\n", files[2].c_str());
+    return ExitFailed;
+  }
+  return ExitOk;
+}
+
+}  // namespace zelto::cli

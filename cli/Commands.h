@@ -1,0 +1,27 @@
+// The commands of zelto-cli. Each takes the arguments after its name and returns the exit code.
+#pragma once
+
+#include "TerminalInterface.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelto {
+class TSf2Riff;
+}
+
+namespace zelto::cli {
+
+constexpr int ExitOk = 0, ExitFailed = 1, ExitUsage = 2;
+using TArgs = std::vector<std::string>;
+
+// Opens a bank for reading; nullptr (after the reader's messages) when it cannot be used.
+std::unique_ptr<TSf2Riff> OpenBank(const std::string& fileName);
+
+int InfoCommand(const TArgs& args);
+int DumpCommand(const TArgs& args);
+int ConvertCommand(const TArgs& args, TTerminalInterface& terminal);
+int ExportSampleCommand(const TArgs& args);
+
+}  // namespace zelto::cli

@@ -1,0 +1,594 @@
+// Saving a bank as a SoundFont 2 file. The file is written beside the target under a name of its own,
+// flushed to disk, and put in place by one atomic rename: the user's file is never at risk.
+#include "Sf2Writer.h"
+
+#include "Common.h"
+#include "FileWriter.h"
+#include "GenCatalogue.h"
+#include "Settings.h"
+#include "Sf2Riff.h"
+#include "TempFiles.h"
+#include "Trace.h"
+#include "UserInterface.h"
+
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <unistd.h>
+
+namespace zelto {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<bool> BackupNoToAll{false};
+std::atomic<unsigned> TempCounter{0};
+
+constexpr const char* TempFileStem = "{D44A54C1-11BE-4A0D-B106-225AB56508B9}";
+constexpr const char* DefaultTool = "Brivane Zelto";
+constexpr size_t MaxInfoText = 254;        // with its zero and pad byte: the reader's limit of 256
+constexpr size_t MaxCommentText = 65534;  // likewise 65536
+
+// A failure inside the writing steps, carrying its result code.
+struct ESaveFailed {
+  int Code;
+};
+
+struct THydraTables {
+  std::vector<uint8_t> phdr, pbag, pmod, pgen, inst, ibag, imod, igen, shdr;
+};
+
+void Put16(std::vector<uint8_t>& v, uint16_t x)
+{
+  v.push_back(static_cast<uint8_t>(x));
+  v.push_back(static_cast<uint8_t>(x >> 8));
+}
+
+void Put32(std::vector<uint8_t>& v, uint32_t x)
+{
+  Put16(v, static_cast<uint16_t>(x));
+  Put16(v, static_cast<uint16_t>(x >> 16));
+}
+
+void PutName(std::vector<uint8_t>& v, std::string_view name)
+{
+  char buf[20] = {};
+  std::memcpy(buf, name.data(), std::min<size_t>(name.size(), 20));
+  v.insert(v.end(), buf, buf + 20);
+}
+
+void PutMod(std::vector<uint8_t>& v, const sfModList& m)
+{
+  Put16(v, m.sfModSrcOper);
+  Put16(v, m.sfModDestOper);
+  Put16(v, static_cast<uint16_t>(m.modAmount));
+  Put16(v, m.sfModAmtSrcOper);
+  Put16(v, m.sfModTransOper);
+}
+
+uint16_t CountDefined(const sfInstGenListArr& gens)
+{
+  uint16_t n = 0;
+  for (const sfInstGenListX& g : gens)
+    n = static_cast<uint16_t>(n + (g.defined ? 1 : 0));
+  return n;
+}
+
+// The generators of one zone in the order the file wants: key range, velocity range, the others in
+// ascending number, and the index generator last.
+uint16_t PutZoneGens(std::vector<uint8_t>& gen, sfInstGenListArr& slots, int indexGen, int indexAmount)
+{
+  uint16_t written = 0;
+  auto put = [&](int oper, uint16_t amount) {
+    Put16(gen, static_cast<uint16_t>(oper));
+    Put16(gen, amount);
+    ++written;
+  };
+  for (int g : {43, 44})
+    if (slots[static_cast<size_t>(g)].defined)
+      put(g, slots[static_cast<size_t>(g)].genAmount);
+  for (int g = 0; g < NumGenerators; ++g)
+    if (g != 43 && g != 44 && g != indexGen && slots[static_cast<size_t>(g)].defined)
+      put(g, slots[static_cast<size_t>(g)].genAmount);
+  if (indexAmount >= 0) {
+    slots[static_cast<size_t>(indexGen)].Set(static_cast<uint16_t>(indexAmount));
+    put(indexGen, static_cast<uint16_t>(indexAmount));
+  }
+  return written;
+}
+
+std::string NowText()
+{
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  std::strftime(text, sizeof text, "%x %X", &local);
+  return text;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
+}
+
+// A new file beside the target, with a name no other save (of this or another program) uses.
+std::string CreateTempBeside(const std::string& target, TFileWriter& out)
+{
+  fs::path folder = fs::path(target).parent_path();
+  if (folder.empty())
+    folder = ".";
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const std::string name = std::string(TempFileStem) + "-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(TempCounter++) + ".sf2";
+    const std::string path = (folder / name).string();
+    if (out.CreateNew(path))
+      return path;
+    if (errno != EEXIST)
+      return {};
+  }
+  return {};
+}
+
+// Keeps the old file as name.bak.sf2 while the target itself stays in place until the new file
+// replaces it: a hard link where the file system has them, a flushed copy elsewhere.
+void MakeBackup(const std::string& target)
+{
+  const std::string backup = fs::path(target).replace_extension(".bak.sf2").string();
+  std::error_code ec;
+  fs::remove(backup, ec);
+  if (::link(target.c_str(), backup.c_str()) != 0) {
+    fs::copy_file(target, backup, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+      Info("Could not make the backup %s: %s", backup.c_str(), ec.message().c_str());
+  }
+  SyncFolderOf(backup);
+}
+
+}  // namespace
+
+void ResetBackupQuestion()
+{
+  BackupNoToAll = false;
+}
+
+int TSf2Riff::WriteSoundFont(TWriteFile& options)
+{
+  IsQPFile = false;
+  options.asSnapshot = false;
+  int code = wrNothingWritten;
+
+  size_t sampleCount = 0;
+  for (const auto& s : AllSamples)
+    sampleCount += s ? 1 : 0;
+  if (sampleCount == 0) {
+    UI().ShowMessage(mkError, "Nothing to save! Add some samples, at least.");
+    return code;
+  }
+  std::string target = options.aFileName.empty() ? FileName : options.aFileName;
+  if (LowCaseFileExt(target).empty())
+    target += ".sf2";
+  bool saveAs = options.saveAs;
+  if (options.asQP) {
+    saveAs = true;
+    newFile = true;
+    target = fs::path(target).replace_extension(".sfqp").string();
+  } else if (newFile) {
+    saveAs = true;
+  }
+  if (FileType != ftSoundFont && !saveAs) {
+    Info("Save: bad file type: %s, %d", FileName.c_str(), FileType);
+    UI().ShowMessage(mkInformation, "File extension not supported! File NOT saved: " + FileName);
+    return code;
+  }
+  if (FileType != ftSoundFont)
+    target = fs::path(target).replace_extension(".sf2").string();
+
+  unsigned instGens = 0;
+  for (const auto& inst : AllInsts)
+    if (inst)
+      instGens += GetNumIGENS(inst.get());
+  if (instGens >= 65536) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "The maximum number of %s Generators exceeded (%d, limit is 65535). The file cannot be saved.",
+                  "Instrument", static_cast<int>(instGens));
+    UI().ShowMessage(mkError, text);
+    return wrTooMuchData;
+  }
+  if (!fs::path(target).has_parent_path())
+    saveAs = true;
+
+  if (saveAs) {
+    const std::string filter = options.asQP ? "Compressed SoundFont (*.sfqp)|*.sfqp" : "SoundFont 2 (*.sf2)|*.sf2";
+    if (!PromptForFileName(target, filter, options.asQP ? ".sfqp" : ".sf2", true,
+                           fs::path(target).parent_path().string(), "Save SoundFont"))
+      return wrCancelled;
+    {
+      const std::string probe = target + ".test";
+      bool writable = false;
+      {
+        TIniFile test(probe);
+        test.WriteInteger("Test", "Test", 1);
+        writable = fs::exists(probe);
+      }
+      std::error_code ec;
+      fs::remove(probe, ec);
+      if (!writable) {
+        UI().ShowMessage(mkError, "Folder is write protected");
+        return wrCancelled;
+      }
+    }
+    const std::string ext = LowCaseFileExt(target);
+    if (options.asQP) {
+      target = fs::path(target).replace_extension(".sfqp").string();
+    } else if (ext == ".snap") {
+      return wrSnapshotFailed;  // snapshots are written by their own writer
+    } else if (ext.empty()) {
+      target += ".sf2";
+    } else if (ext != ".sf2") {
+      UI().ShowMessage(mkError, "File extension not supported! File NOT saved");
+      return code;
+    }
+  }
+  if (options.asQP) {
+    UI().ShowMessage(mkError, "File extension not supported! File NOT saved");
+    return code;
+  }
+
+  bool makeBackup = false;
+  std::error_code ec;
+  if (!BackupNoToAll && !saveAs && fs::exists(target, ec) && options.AskCreateBackup) {
+    switch (UI().Ask(mkConfirmation, "Create backup of original file?", mbYes | mbNo | mbCancel | mbNoToAll)) {
+    case mrNoToAll: BackupNoToAll = true; break;
+    case mrCancel: return wrCancelled;
+    case mrYes: makeBackup = true; break;
+    default: break;
+    }
+  }
+  if (!ApplyPresetVolumes(true))
+    return wrCancelled;
+
+  TFileWriter out;
+  const std::string tempName = CreateTempBeside(target, out);
+  if (tempName.empty()) {
+    Info("Could not write to file! %s", target.c_str());
+    UI().ShowMessage(mkError, "Could not write to file! Any idea why not?");
+    return wrNothingWritten;
+  }
+
+  TBusyCursor busy(!options.batchMode);
+  const bool progress = options.ShowProgress && sampleCount >= 101;
+  if (progress) {
+    UI().ProgressBegin("Writing...", 0);
+    UI().ProgressLabel("Writing SoundFont", 0);
+  }
+  Info("Writing file %s", target.c_str());
+
+  std::vector<RSampleData> samples;  // the samples in file order (empty slots left out)
+  try {
+    // Header and INFO.
+    out.WriteId("RIFF");
+    out.WriteU32(0);
+    out.WriteId("sfbk");
+    out.WriteId("LIST");
+    const uint64_t infoSizeAt = out.Position();
+    out.WriteU32(0);
+    out.WriteId("INFO");
+    out.WriteId("ifil");
+    out.WriteU32(4);
+    out.WriteU16(ifil.wMajor);
+    out.WriteU16(ifil.wMinor);
+    if (IPRD.empty())
+      IPRD = DefaultTool;
+    if (ISFT.empty())
+      ISFT = DefaultTool;
+    if (IROM == "NONE")
+      IROM.clear();
+    if (ICRD.empty())
+      ICRD = NowText();
+    const std::pair<const char*, std::string> texts[] = {
+        {"INAM", fs::path(target).filename().string()},
+        {"isng", ISNG},
+        {"IPRD", IPRD},
+        {"ISFT", ISFT},
+        {"ICOP", ICOP},
+        {"irom", IROM},
+        {"ICRD", ICRD},
+        {"IENG", IENG},
+        {"ICMT", ICMT}};
+    for (const auto& [id, full] : texts) {
+      if (full.empty())
+        continue;
+      const std::string text = full.substr(0, std::string_view(id) == "ICMT" ? MaxCommentText : MaxInfoText);
+      const size_t padded = (text.size() + 1) + ((text.size() + 1) & 1);
+      out.WriteId(id);
+      out.WriteU32(static_cast<uint32_t>(padded));
+      out.Write(text.data(), text.size());
+      out.WriteZeros(padded - text.size());
+    }
+    out.PatchU32(infoSizeAt, static_cast<uint32_t>(out.Position() - infoSizeAt - 4));
+
+    // Sample headers.
+    std::vector<uint8_t> shdr;
+    uint64_t points = 0;
+    size_t longest = 0;
+    try {
+      for (const auto& s : AllSamples)
+        if (s) {
+          s->Indx = static_cast<uint16_t>(samples.size());
+          samples.push_back(s.get());
+        }
+      for (RSampleData s : samples) {
+        std::string name = s->SName.str();
+        if (s->IsRomSample() && name.find("!ROM: ") != std::string::npos)
+          name = name.substr(6);
+        PutName(shdr, name);
+        const auto p = static_cast<uint32_t>(points);
+        Put32(shdr, p);
+        Put32(shdr, p + s->NumSamples);
+        Put32(shdr, p + s->Startloop);
+        Put32(shdr, p + s->Endloop);
+        Put32(shdr, s->SampleRate);
+        shdr.push_back(s->OriginalKey);
+        shdr.push_back(static_cast<uint8_t>(s->Correction));
+        Put16(shdr, s->SampleLink ? s->SampleLink->Indx : 0);
+        Put16(shdr, s->SampleType);
+        if (s->NumSamples > 0 && !s->IsRomSample()) {
+          points += s->NumSamples + 32ull;
+          longest = std::max<size_t>(longest, s->NumSamples);
+        }
+      }
+      PutName(shdr, "EOS");
+      shdr.resize(shdr.size() + 26, 0);
+    } catch (const std::exception&) {
+      Info_2("CreateSHDR exception");
+      throw ESaveFailed{wrSampleHeadersFailed};
+    }
+    const uint64_t smplBytes = 2 * points;
+    const bool write24 = ifil == sfVersion{2, 4};
+    const uint64_t lowBytes = write24 ? smplBytes / 2 + ((smplBytes / 2) & 1) : 0;
+    const uint64_t sdtaSize = smplBytes + 12 + (write24 ? lowBytes + 8 : 0);
+    if (sdtaSize >= (1ull << 32))
+      throw ESaveFailed{wrTooMuchData};
+    SampleChunkSize = static_cast<int64_t>(smplBytes);
+
+    // Sample data: one buffer, as long as the longest sample, for all of them.
+    out.WriteId("LIST");
+    out.WriteU32(static_cast<uint32_t>(sdtaSize));
+    out.WriteId("sdta");
+    out.WriteId("smpl");
+    out.WriteU32(static_cast<uint32_t>(smplBytes));
+    std::vector<int16_t> buffer(longest);
+    std::vector<uint8_t> low(static_cast<size_t>(lowBytes), 0);
+    if (progress)
+      UI().ProgressLabel("Writing " + std::to_string(samples.size()) + " samples", static_cast<int64_t>(samples.size()));
+    uint64_t position = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+      RSampleData s = samples[i];
+      if (progress) {
+        UI().ProgressLabel(std::to_string(i) + " of " + std::to_string(samples.size()) + " samples", 0);
+        if (!UI().ProgressStep(static_cast<int64_t>(i)))
+          throw ESaveFailed{wrSampleDataFailed};
+      }
+      if (s->IsRomSample()) {
+        Info("Skipping ROM sample %zu", i);
+        continue;
+      }
+      if (s->NumSamples == 0)
+        continue;  // it occupies no points in the sample headers either
+      if (!GetRSampleDataWav(s, buffer.data())) {
+        Info("No data for sample %zu \"%s\": written as silence", i, s->SName.str().c_str());
+        std::fill(buffer.begin(), buffer.begin() + s->NumSamples, 0);
+      }
+      out.Write(buffer.data(), s->NumSamples * sizeof(int16_t));
+      out.WriteZeros(64);
+      if (write24) {
+        uint8_t* dest = low.data() + position;
+        if (s->WaveX.size() == s->NumSamples && !s->Wave.empty())
+          std::memcpy(dest, s->WaveX.data(), s->NumSamples);
+        else if (!s->sampleFile)
+          ReadLowBytes(s, dest);
+      }
+      position += s->NumSamples + 32ull;
+      if (out.Failed())
+        throw ESaveFailed{wrSampleDataFailed};
+    }
+    if (write24) {
+      out.WriteId("sm24");
+      out.WriteU32(static_cast<uint32_t>(lowBytes));
+      out.Write(low.data(), low.size());
+    }
+    if (progress) {
+      if (!UI().ProgressStep(static_cast<int64_t>(samples.size())))
+        throw ESaveFailed{wrAbortedAfterSampleData};
+      UI().ProgressLabel("Writing data...", 10);
+      UI().ProgressStep(0);
+    }
+
+    // Instruments are numbered first: preset layers refer to them by number.
+    std::vector<RInstData> insts;
+    for (const auto& inst : AllInsts)
+      if (inst) {
+        inst->IIndx = static_cast<uint16_t>(insts.size());
+        insts.push_back(inst.get());
+      }
+
+    THydraTables t;
+    {
+      const int total = CountAllPGens();
+      if (total + 1 > 65535) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "The maximum number of %s Generators exceeded (%d, limit is 65535). The file cannot be saved.",
+                      "Preset", total + 1);
+        UI().ShowMessage(mkError, text);
+        throw ESaveFailed{wrPresetTablesFailed};
+      }
+      uint16_t bags = 0, gens = 0, mods = 0;
+      for (const auto& p : AllPresets) {
+        PutName(t.phdr, p->PresetName.view());
+        Put16(t.phdr, p->Preset);
+        Put16(t.phdr, p->Bank);
+        Put16(t.phdr, bags);
+        Put32(t.phdr, 0);
+        Put32(t.phdr, 0);
+        Put32(t.phdr, 0);
+        p->PChanged = false;
+        for (size_t l = 0; l < p->Layers.size(); ++l) {
+          RPresetLayersData& layer = p->Layers[l];
+          if (l == 0 && CountDefined(layer.pgens) == 0 && layer.CCModulatorArray.empty())
+            continue;
+          Put16(t.pbag, gens);
+          Put16(t.pbag, mods);
+          ++bags;
+          const int instIndex = (l > 0 && layer.instData && layer.pgens[genInstrument].defined) ? layer.instData->IIndx : -1;
+          if (instIndex < 0)
+            layer.pgens[genInstrument].Clear();  // no instrument: no instrument generator
+          layer.numPGens = PutZoneGens(t.pgen, layer.pgens, genInstrument, instIndex);
+          for (const TCCModulator& m : layer.CCModulatorArray)
+            PutMod(t.pmod, GetSfMod(m));
+          layer.numPMods = static_cast<uint16_t>(layer.CCModulatorArray.size());
+          gens = static_cast<uint16_t>(gens + layer.numPGens);
+          mods = static_cast<uint16_t>(mods + layer.numPMods);
+        }
+      }
+      PutName(t.phdr, "EOP");
+      Put16(t.phdr, 255);
+      Put16(t.phdr, 255);
+      Put16(t.phdr, bags);
+      t.phdr.resize(t.phdr.size() + 12, 0);
+      Put16(t.pbag, gens);
+      Put16(t.pbag, mods);
+      t.pgen.resize(t.pgen.size() + 4, 0);
+      t.pmod.resize(t.pmod.size() + 10, 0);
+    }
+    try {
+      uint16_t bags = 0, gens = 0, mods = 0;
+      for (RInstData inst : insts) {
+        PutName(t.inst, inst->IName.view());
+        Put16(t.inst, bags);
+        inst->IChanged = false;
+        for (size_t z = 0; z < inst->SplitIGENs.size(); ++z) {
+          RInstGenData& split = inst->SplitIGENs[z];
+          if (z == 0 && CountDefined(split.igens) == 0 && split.CCModulatorArray.empty())
+            continue;
+          Put16(t.ibag, gens);
+          Put16(t.ibag, mods);
+          ++bags;
+          int sampleIndex = -1;
+          if (z > 0 && split.iSampleData) {
+            if (split.iSampleData->Indx < samples.size() && samples[split.iSampleData->Indx] == split.iSampleData)
+              sampleIndex = split.iSampleData->Indx;
+            else
+              Info_2("error");
+          }
+          if (sampleIndex < 0)
+            split.igens[genSampleID].Clear();
+          split.numIGENS = PutZoneGens(t.igen, split.igens, genSampleID, sampleIndex);
+          for (const TCCModulator& m : split.CCModulatorArray)
+            PutMod(t.imod, GetSfMod(m));
+          split.numIMODS = static_cast<uint16_t>(split.CCModulatorArray.size());
+          gens = static_cast<uint16_t>(gens + split.numIGENS);
+          mods = static_cast<uint16_t>(mods + split.numIMODS);
+        }
+      }
+      PutName(t.inst, "EOI");
+      Put16(t.inst, bags);
+      Put16(t.ibag, gens);
+      Put16(t.ibag, mods);
+      t.igen.resize(t.igen.size() + 4, 0);
+      t.imod.resize(t.imod.size() + 10, 0);
+    } catch (const std::exception& e) {
+      UI().ShowMessage(mkError, std::string("Error when creating INST lists: ") + e.what());
+      throw ESaveFailed{wrInstrumentTablesFailed};
+    }
+    t.shdr = std::move(shdr);
+
+    out.WriteId("LIST");
+    const uint64_t pdtaSizeAt = out.Position();
+    out.WriteU32(0);
+    out.WriteId("pdta");
+    const std::pair<const char*, const std::vector<uint8_t>*> tables[] = {
+        {"phdr", &t.phdr}, {"pbag", &t.pbag}, {"pmod", &t.pmod}, {"pgen", &t.pgen}, {"inst", &t.inst},
+        {"ibag", &t.ibag}, {"imod", &t.imod}, {"igen", &t.igen}, {"shdr", &t.shdr}};
+    int step = 0;
+    for (const auto& [id, table] : tables) {
+      out.WriteId(id);
+      out.WriteU32(static_cast<uint32_t>(table->size()));
+      out.Write(table->data(), table->size());
+      if (progress && !UI().ProgressStep(++step))
+        throw ESaveFailed{step <= 4 ? wrAbortedAfterPhdr + step - 1 : wrAbortedAfterInst + step - 5};
+    }
+    out.PatchU32(pdtaSizeAt, static_cast<uint32_t>(out.Position() - pdtaSizeAt - 4));
+    if (out.Position() >= (1ull << 32))
+      throw ESaveFailed{wrFileTooBig};
+    out.PatchU32(4, static_cast<uint32_t>(out.Position() - 8));
+    if (!out.SyncAndClose())
+      throw ESaveFailed{wrNothingWritten};
+    if (progress)
+      UI().ProgressEnd();
+
+    // Put the new file in place. The target is never deleted first: the rename replaces it at once.
+    if (makeBackup && SameFile(target, FileName))
+      MakeBackup(target);
+    options.aFileName = target;
+    if (std::rename(tempName.c_str(), target.c_str()) == 0) {
+      SyncFolderOf(target);
+      code = wrWritten;
+    } else {
+      Info("Could not rename tempfile to %s", target.c_str());
+      Info_2("Error 17 - will try a new name");
+      code = wrNotReplaced;
+      const fs::path stem = fs::path(target).replace_extension();
+      for (int i = 1; i <= 9999; ++i) {
+        const std::string name = stem.string() + " (" + std::to_string(i) + ").sf2";
+        if (fs::exists(name, ec))
+          continue;
+        Info("will try the file %s", name.c_str());
+        if (::link(tempName.c_str(), name.c_str()) == 0) {  // never replaces a file that appeared meanwhile
+          SyncFolderOf(name);
+          char text[512];
+          std::snprintf(text, sizeof text, "File is locked and could not be overwritten. Created file %s instead!",
+                        name.c_str());
+          UI().ShowMessage(mkError, text);
+          options.aFileName = name;
+          code = wrWritten;
+        } else {
+          Info("Error 17: no good with %s", name.c_str());
+        }
+        break;
+      }
+    }
+  } catch (const ESaveFailed& failure) {
+    code = failure.Code;
+  } catch (const std::exception& e) {
+    Info("WriteFile exception 16: %s", e.what());
+  }
+  if (progress)
+    UI().ProgressEnd();
+  fs::remove(tempName, ec);
+
+  if (code == wrWritten) {
+    FChanged = false;
+    // Only now, with the new file in place, do samples let go of their temporary files.
+    for (RSampleData s : samples)
+      for (RSampleData each : {s, s->SampleLink})
+        if (each && each->sampleFile) {
+          DeleteTempFile(*each->sampleFile);
+          each->sampleFile.reset();
+        }
+    FS.reset();
+  } else if (code == wrTooMuchData || code == wrFileTooBig) {
+    UI().ShowMessage(mkError, "File is too big (>4 GB) and cannot be saved as a SoundFont.");
+  } else {
+    UI().ShowMessage(mkError, "File was not written. Error code=" + std::to_string(code));
+  }
+  newFile = false;
+  IsQPFile = options.asQP;
+  return code;
+}
+
+}  // namespace zelto
