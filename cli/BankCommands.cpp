@@ -10,6 +10,7 @@
 namespace zelto::cli {
 namespace {
 
+
 // Splits arguments into positional ones and the flags given; false on an unknown flag.
 bool SplitArgs(const TArgs& args, const std::vector<std::string>& flags, std::vector<std::string>& positional,
                std::vector<std::string>& given)

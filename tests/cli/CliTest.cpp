@@ -103,7 +103,7 @@ TEST(Cli, ExitCodesAndMessages)
 
 TEST(Cli, JsonTextIsValidUtf8)
 {
-  EXPECT_EQ(zelto::cli::ToUtf8("Caf\xe9"), "Caf\xc3\xa9");             // Latin-1 becomes UTF-8
-  EXPECT_EQ(zelto::cli::ToUtf8("Caf\xc3\xa9"), "Caf\xc3\xa9");         // UTF-8 stays
-  EXPECT_EQ(zelto::cli::ToUtf8("\xe2\x82"), "\xc3\xa2\xc2\x82");       // a cut sequence is not UTF-8
+  EXPECT_EQ(zelto::ToUtf8("Caf\xe9"), "Caf\xc3\xa9");             // Latin-1 becomes UTF-8
+  EXPECT_EQ(zelto::ToUtf8("Caf\xc3\xa9"), "Caf\xc3\xa9");         // UTF-8 stays
+  EXPECT_EQ(zelto::ToUtf8("\xe2\x82"), "\xc3\xa2\xc2\x82");       // a cut sequence is not UTF-8
 }

@@ -1,4 +1,4 @@
-// A small streaming JSON writer for the command-line tool's output.
+// A small streaming JSON writer.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zelto::cli {
+namespace zelto {
 
 class TJsonWriter {
 public:
@@ -38,4 +38,4 @@ private:
 // Text as valid UTF-8: kept when it already is, otherwise each byte taken as Latin-1.
 std::string ToUtf8(std::string_view bytes);
 
-}  // namespace zelto::cli
+}  // namespace zelto

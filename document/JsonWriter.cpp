@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace zelto::cli {
+namespace zelto {
 
 namespace {
 
@@ -173,4 +173,4 @@ TJsonWriter& TJsonWriter::Null()
   return *this;
 }
 
-}  // namespace zelto::cli
+}  // namespace zelto

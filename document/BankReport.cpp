@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
-namespace zelto::cli {
+namespace zelto {
 namespace {
 
 struct TInfoField {
@@ -274,4 +274,4 @@ std::string DumpText(const TSf2Riff& bank)
   return out.str();
 }
 
-}  // namespace zelto::cli
+}  // namespace zelto
