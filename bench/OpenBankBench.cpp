@@ -1,5 +1,6 @@
 // Opening and closing real banks: our reader against FluidSynth loading the same bank with dynamic
 // sample loading, and against reading the whole file, measured in the same run. Prints the ratios.
+#include "BenchSupport.h"
 #include "Sf2Riff.h"
 #include "UserInterface.h"
 
@@ -59,37 +60,11 @@ void ReadWholeFile(benchmark::State& state, const std::string& file)
   }
 }
 
-// Collects the median times of the runs to print the ratios at the end.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        Medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> Medians;
-};
-
-class TQuiet final : public zelto::TUserInterface {
-  void ShowMessage(zelto::TMessageKind, const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  zelto::TModalResult Ask(zelto::TMessageKind, const std::string&, unsigned) override { return zelto::mrNo; }
-  bool ChooseFile(std::string&, const std::string&, const std::string&, const std::string&, bool, const std::string&,
-                  const std::string&) override
-  {
-    return false;
-  }
-  void ProgressBegin(const std::string&, int64_t) override {}
-  bool ProgressStep(int64_t) override { return true; }
-  void ProgressEnd() override {}
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  TQuiet quiet;
+  zelto::TSilentInterface quiet;
   zelto::SetUserInterface(&quiet);
   std::vector<std::string> names;
   for (const char* bank : Banks) {
@@ -109,7 +84,7 @@ int main(int argc, char** argv)
   benchmark::Initialize(&argc, argv);
   // Medians of repeated runs, unless the command line asks otherwise.
   benchmark::AddCustomContext("baseline", "FluidSynth " FLUIDSYNTH_VERSION ", synth.dynamic-sample-loading=1");
-  TRatioReporter reporter;
+  zelto::bench::TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%-30s %12s %14s %14s\n", "bank", "open (ms)", "FluidSynth / us", "read file / us");
   for (const std::string& name : names) {

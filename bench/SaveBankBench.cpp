@@ -1,4 +1,5 @@
 // Saving a real bank to a new file against `cp` of the same file, measured in the same run.
+#include "BenchSupport.h"
 #include "Sf2Riff.h"
 #include "UserInterface.h"
 
@@ -60,36 +61,11 @@ void Cp(benchmark::State& state, const std::string& file, bool sync)
   }
 }
 
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        Medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> Medians;
-};
-
-class TQuiet final : public zelto::TUserInterface {
-  void ShowMessage(zelto::TMessageKind, const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  zelto::TModalResult Ask(zelto::TMessageKind, const std::string&, unsigned) override { return zelto::mrNo; }
-  bool ChooseFile(std::string&, const std::string&, const std::string&, const std::string&, bool, const std::string&,
-                  const std::string&) override
-  {
-    return false;
-  }
-  void ProgressBegin(const std::string&, int64_t) override {}
-  bool ProgressStep(int64_t) override { return true; }
-  void ProgressEnd() override {}
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  TQuiet quiet;
+  zelto::TSilentInterface quiet;
   zelto::SetUserInterface(&quiet);
   fs::create_directories(OutFolder());
   std::vector<std::string> names;
@@ -108,7 +84,7 @@ int main(int argc, char** argv)
     return 0;
   }
   benchmark::Initialize(&argc, argv);
-  TRatioReporter reporter;
+  zelto::bench::TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%-20s %12s %12s %16s\n", "bank", "save (ms)", "save / cp", "save / cp+sync");
   for (const std::string& name : names) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <sys/stat.h>
 #include <vector>
 
@@ -61,6 +62,16 @@ bool PromptForFileName(std::string& fileName, const std::string& filter, const s
     return false;
   fileName = chosen;
   return true;
+}
+
+std::string DateTimeText()
+{
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  std::strftime(text, sizeof text, "%x %X", &local);
+  return text;
 }
 
 std::optional<std::chrono::system_clock::time_point> MyFileAge(const std::string& fileName)

@@ -30,6 +30,9 @@ TFileType PromptFilterFileType(const std::string& filter);
 bool PromptForFileName(std::string& fileName, const std::string& filter, const std::string& defaultExt, bool save,
                        const std::string& startFolder, const std::string& title);
 
+// The current date and time as text in the user's locale format.
+std::string DateTimeText();
+
 // The file's last-write time; empty when the file does not exist.
 std::optional<std::chrono::system_clock::time_point> MyFileAge(const std::string& fileName);
 

@@ -12,21 +12,22 @@ namespace {
 
 constexpr size_t BufferSize = 1 << 20;
 
-bool WriteFully(int fd, const uint8_t* data, size_t size)
+}  // namespace
+
+bool WriteFully(int fd, const void* data, size_t size)
 {
+  const auto* p = static_cast<const uint8_t*>(data);
   while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
+    ssize_t n = ::write(fd, p, size);
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
       return false;
-    data += n;
+    p += n;
     size -= static_cast<size_t>(n);
   }
   return true;
 }
-
-}  // namespace
 
 TFileWriter::~TFileWriter()
 {

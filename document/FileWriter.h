@@ -41,6 +41,9 @@ private:
   bool FFailed = false;
 };
 
+// Writes all bytes to a file descriptor, retrying short writes; false on an error.
+bool WriteFully(int fd, const void* data, size_t size);
+
 // Flushes a folder's entry list to disk (after a rename into it).
 void SyncFolderOf(const std::string& path);
 

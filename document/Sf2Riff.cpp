@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 
 namespace zelto {
@@ -21,16 +20,6 @@ namespace {
 std::string FileNameOnly(const std::string& path)
 {
   return std::filesystem::path(path).filename().string();
-}
-
-std::string LocalDateTimeText()
-{
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[64];
-  std::strftime(text, sizeof text, "%x %X", &local);
-  return text;
 }
 
 }  // namespace
@@ -100,7 +89,7 @@ void TSf2Riff::MakeNewBank(const std::string& aFileName)
   IENG = IPRD = ICOP = ISFT = sf2msg::NewBankTools;
   ISNG = sf2msg::NewBankEngine;
   ICMT.clear();
-  ICRD = LocalDateTimeText();
+  ICRD = DateTimeText();
   INAM = aFileName;
   ifil = iver = sfVersion{2, 1};
 }

@@ -13,7 +13,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <unistd.h>
 
@@ -96,16 +95,6 @@ uint16_t PutZoneGens(std::vector<uint8_t>& gen, sfInstGenListArr& slots, int ind
     put(indexGen, static_cast<uint16_t>(indexAmount));
   }
   return written;
-}
-
-std::string NowText()
-{
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[64];
-  std::strftime(text, sizeof text, "%x %X", &local);
-  return text;
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -288,7 +277,7 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
     if (IROM == "NONE")
       IROM.clear();
     if (ICRD.empty())
-      ICRD = NowText();
+      ICRD = DateTimeText();
     const std::pair<const char*, std::string> texts[] = {
         {"INAM", fs::path(target).filename().string()},
         {"isng", ISNG},

@@ -1,6 +1,7 @@
 // Temporary audio files in a folder of this process's own.
 #include "TempFiles.h"
 
+#include "FileWriter.h"
 #include "Sf2Riff.h"
 
 #include <algorithm>
@@ -17,21 +18,6 @@ namespace {
 std::mutex TempMutex;
 std::set<std::string> TempNames;  // file names (without folder) made in this run
 unsigned NextNumber = 1;
-
-bool WriteAll(int fd, const void* data, size_t size)
-{
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -95,7 +81,7 @@ bool SaveTempAudio(TSf2Riff& sourceBank, RSampleData source, RSampleData target)
   bool ok = true;
   if (wasLoaded || sourceBank.GetRSampleDataWav(source, nullptr)) {
     const size_t bytes = std::min<size_t>(source->Wave.size(), source->NumSamples) * sizeof(int16_t);
-    ok = WriteAll(fd, source->Wave.data(), bytes);
+    ok = WriteFully(fd, source->Wave.data(), bytes);
     if (!wasLoaded) {
       source->Wave = TWaveArr();
       source->WaveX.clear();

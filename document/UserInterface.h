@@ -41,6 +41,21 @@ public:
 };
 
 
+// A user interface that shows nothing and answers every question with No (batch work, fuzzing).
+class TSilentInterface final : public TUserInterface {
+public:
+  void ShowMessage(TMessageKind, const std::string&) override {}
+  TModalResult Ask(TMessageKind, const std::string&, unsigned) override { return mrNo; }
+  bool ChooseFile(std::string&, const std::string&, const std::string&, const std::string&, bool, const std::string&,
+                  const std::string&) override
+  {
+    return false;
+  }
+  void ProgressBegin(const std::string&, int64_t) override {}
+  bool ProgressStep(int64_t) override { return true; }
+  void ProgressEnd() override {}
+};
+
 // The process-wide user interface. Never null: until a program installs its own, messages go to
 // standard error and questions get their first offered answer of No, Cancel or OK.
 TUserInterface& UI();

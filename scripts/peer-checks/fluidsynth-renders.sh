@@ -2,8 +2,9 @@
 # Our saved banks sound like the originals in FluidSynth: render a few real songs
 # through each original bank and through its first-generation copy (zelto-cli
 # convert), as 32-bit float WAVE so no dither or rounding hides a difference, and
-# compare the audio. The difference must stay below -60 dB relative to the original
-# render's RMS. FluidSynth must first render the original twice bit-identically;
+# compare the audio; then a made-up song of one note for each preset zone whose stored
+# values the copy changed (the reader rounds some of them at load). The difference must
+# stay below -60 dB relative to the original render's RMS. FluidSynth must first render the original twice bit-identically;
 # when it does not, reverb and chorus are switched off and the cause noted.
 # For a bank whose renders differ, the stored values that changed are listed, the
 # dumps of original and copy must be equal, and the original's dump is checked
@@ -35,7 +36,7 @@ render() {
 }
 field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p" <<<"$2"; }
 
-passed=0 failed=0
+passed=0 failed=0 skipped=0
 for bank in "$@"; do
   name=$(basename "$bank" .sf2)
   if ! copy=$(g1_of "$bank"); then
@@ -44,21 +45,38 @@ for bank in "$@"; do
     continue
   fi
   # Determinism: the original twice, first with default settings.
-  settings=()
+  settings=() same=""
   first=$(basename "${songs[0]}" .mid)
   for attempt in default no-effects; do
     render "$bank" "${songs[0]}" "$out/$name.$first.orig.wav" "${settings[@]}" &&
       render "$bank" "${songs[0]}" "$out/$name.$first.again.wav" "${settings[@]}" || break
     same=$("$PYTHON" "$PEER_DIR/wav-diff.py" "$out/$name.$first.orig.wav" "$out/$name.$first.again.wav")
+    rm -f "$out/$name.$first.again.wav"
     [[ $(field identical "$same") == yes ]] && break
     echo "NOTE $name: two renders with $attempt settings differ ($same)"
     settings=(-o synth.reverb.active=0 -o synth.chorus.active=0)
   done
+  if [[ -z $same ]]; then
+    echo "FAIL $name: FluidSynth failed on the original (see $out/$name.$first.*.log)"
+    ((++failed))
+    continue
+  fi
   echo "     $name: the same render twice is $([[ $(field identical "$same") == yes ]] && echo bit-identical || echo NOT bit-identical)${settings[*]:+ with ${settings[*]}}"
 
+  # One note for each preset zone whose stored values changed.
+  changed=()
+  "$PYTHON" "$PEER_DIR/generator-changes.py" "$bank" "$copy" --notes "$out/$name.changed-zones.json" \
+    >"$out/$name.changes.txt"
+  if [[ $(cat "$out/$name.changed-zones.json") != "[]" ]]; then
+    "$PYTHON" "$PEER_DIR/write-midi.py" "$out/$name.changed-zones.json" "$out/$name.changed-zones.mid" &&
+      changed=("$out/$name.changed-zones.mid")
+  fi
+  echo "     $name: $(tail -n1 "$out/$name.changes.txt" | sed 's/^generator-changes: //'); $(grep -o '"key"' "$out/$name.changed-zones.json" | wc -l) notes sound them"
+
   differs=0
-  for song in "${songs[@]}"; do
+  for song in "${songs[@]}" "${changed[@]}"; do
     s=$(basename "$song" .mid)
+    s=${s#"$name".}
     t0=$(now)
     if [[ $s != "$first" ]] && ! render "$bank" "$song" "$out/$name.$s.orig.wav" "${settings[@]}"; then
       echo "FAIL $name $s: FluidSynth failed on the original (see $out/$name.$s.orig.log)"
@@ -74,7 +92,12 @@ for bank in "$@"; do
     identical=$(field identical "$result")
     diff_db=$(field diff_db "$result")
     line="$name $s: $([[ $identical == yes ]] && echo bit-identical || echo "differs, ${diff_db} dB re original"); original $(field ref_dbfs "$result") dBFS RMS, $(field frames "$result") frames, peak difference $(field peak_diff "$result"); $(elapsed "$t0" "$(now)") s"
-    if [[ $identical == yes ]] || awk -v d="$diff_db" -v l="$LIMIT_DB" 'BEGIN { exit !(d < l) }'; then
+    new_log=$(grep -vxFf "$out/$name.$s.orig.log" "$out/$name.$s.g1.log" | sed "s|$copy|BANK|g")
+    [[ -z $new_log ]] || line+="; new FluidSynth log line: $(head -n1 <<<"$new_log")"
+    if awk -v r="$(field ref_dbfs "$result")" 'BEGIN { exit !(r < -100) }'; then
+      ((++skipped))
+      echo "SKIP $line (the original renders silence: the bank has no preset the song plays)"
+    elif [[ -z $new_log ]] && { [[ $identical == yes ]] || awk -v d="$diff_db" -v l="$LIMIT_DB" 'BEGIN { exit !(d < l) }'; }; then
       ((++passed))
       echo "PASS $line"
     else
@@ -87,7 +110,7 @@ for bank in "$@"; do
 
   if ((differs)); then
     echo "     $name: why the renders differ:"
-    "$PYTHON" "$PEER_DIR/generator-changes.py" "$bank" "$copy" | sed 's/^/       /'
+    sed 's/^/       /' "$out/$name.changes.txt"
     "$ZELTO" dump "$bank" --json >"$out/$name.orig.json" && "$ZELTO" dump "$copy" --json >"$out/$name.g1.json"
     if cmp -s "$out/$name.orig.json" "$out/$name.g1.json"; then
       echo "       zelto-cli dump of the original and of the copy are equal"
@@ -100,5 +123,5 @@ for bank in "$@"; do
 done
 
 zelto_unchanged || failed=$((failed + 1))
-echo "fluidsynth-renders: $passed passed, $failed failed (renders in $out)"
+echo "fluidsynth-renders: $passed passed, $failed failed, $skipped skipped (renders in $out)"
 ((failed == 0))

@@ -2,7 +2,7 @@
 """List the generator, modulator and sample header values that differ between
 ORIGINAL.sf2 and a saved COPY.sf2, as stored in the files.
 
-Usage: generator-changes.py ORIGINAL.sf2 COPY.sf2
+Usage: generator-changes.py ORIGINAL.sf2 COPY.sf2 [--notes OUT.json]
 
 Both banks are read with the independent reader of scripts/check-sf2-dump.py with
 its load-time rounding turned off, so the raw stored values are compared zone by
@@ -10,10 +10,14 @@ zone. Each changed instrument value is also checked against that rounding
 (four significant digits of the frequency or time, after clamping): a change it
 predicts is the reader's repair, any other change is unexplained. Prints one
 line per generator number and a summary; exits 1 when a change is unexplained.
+With --notes, also writes the notes that sound the changed zones (one per preset
+playing a changed zone, at the middle of its key range and the top of its
+velocity range), for write-midi.py.
 """
 
 import collections
 import importlib.util
+import json
 import os
 import sys
 
@@ -37,7 +41,45 @@ def load_checker():
     return module
 
 
+def ranges(*zones):
+    """Key and velocity ranges shared by zones (dump form); None when they do not overlap."""
+    out = []
+    for g in ("43", "44"):
+        lo = max([z["gens"].get(g, [0, 127])[0] for z in zones])
+        hi = min([z["gens"].get(g, [0, 127])[1] for z in zones])
+        if lo > hi:
+            return None
+        out.append((lo, hi))
+    return out
+
+
+def notes_for(model, touched):
+    """One note per (preset, changed zone): touched holds (kind, item index, zone index)."""
+    notes = set()
+    for kind, i, j in touched:
+        for preset in model["presets"]:
+            for layer in preset["layers"]:
+                if kind == "instrument" and layer["instrument"] == i:
+                    splits = model["instruments"][i]["splits"]
+                    # A change in the global split reaches every split.
+                    targets = [z for z in splits if z["sample"] is not None] if splits[j]["sample"] is None \
+                        else [splits[j]]
+                    found = [r for r in (ranges(layer, z) for z in targets[:1]) if r]
+                elif kind == "preset" and preset is model["presets"][i] and layer is preset["layers"][j]:
+                    found = [ranges(layer)]
+                else:
+                    continue
+                for (klo, khi), (vlo, vhi) in found:
+                    notes.add((preset["bank"], preset["preset"], (klo + khi) // 2, max(vhi, 1)))
+    return [{"bank": b, "program": p, "key": k, "vel": v, "start": 2.0 * n, "dur": 1.0}
+            for n, (b, p, k, v) in enumerate(sorted(notes))]
+
+
 def main():
+    notes_out = None
+    if len(sys.argv) == 5 and sys.argv[3] == "--notes":
+        notes_out = sys.argv.pop()
+        sys.argv.pop()
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     checker = load_checker()
@@ -45,13 +87,13 @@ def main():
     models = [checker.expected_model(checker.read_bank(p)) for p in sys.argv[1:3]]
     checker.SNAPPED = rounded
     changes = collections.defaultdict(list)  # (kind, generator) -> [(where, old, new, predicted)]
-    other = []
+    other, touched = [], set()
 
     for kind, zones in (("presets", "layers"), ("instruments", "splits")):
         a, b = models[0][kind], models[1][kind]
         if len(a) != len(b):
             other.append("%d %s in the original, %d in the copy" % (len(a), kind, len(b)))
-        for x, y in zip(a, b):
+        for i, (x, y) in enumerate(zip(a, b)):
             if len(x[zones]) != len(y[zones]):
                 other.append("%s %r: %d zones became %d" % (kind[:-1], x["name"], len(x[zones]), len(y[zones])))
                 continue
@@ -63,6 +105,7 @@ def main():
                         predicted = (kind == "instruments" and n in rounded and old is not None
                                      and checker.snap(n, old) == new)
                         changes[(kind[:-1], n)].append(("%r zone %d" % (x["name"], j), old, new, predicted))
+                        touched.add((kind[:-1], i, j))
                 if zx["mods"] != zy["mods"]:
                     other.append("%s %r zone %d: modulators differ" % (kind[:-1], x["name"], j))
     for i, (x, y) in enumerate(zip(models[0]["samples"], models[1]["samples"])):
@@ -71,6 +114,9 @@ def main():
             other.append("sample %d %r: %s" % (i, x["name"], ", ".join(
                 "%s %s -> %s" % (k, x[k], y.get(k)) for k in keys)))
 
+    if notes_out:
+        with open(notes_out, "w") as f:
+            json.dump(notes_for(models[0], sorted(touched)), f)
     total = unexplained = 0
     for (kind, n), rows in sorted(changes.items()):
         bad = [r for r in rows if not r[3]]

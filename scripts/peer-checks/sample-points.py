@@ -62,13 +62,16 @@ def main():
     files = [open(p, "rb") for p in sys.argv[1:3]]
     maps = [mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) for f in files]
     (found_a, hdr_a), (found_b, hdr_b) = layout(maps[0]), layout(maps[1])
+    problems, notes, points = [], [], 0
     smpl_a, smpl_b = found_a[b"smpl"][0], found_b[b"smpl"][0]
     total_a, total_b = found_a[b"smpl"][1] // 2, found_b[b"smpl"][1] // 2
     low = b"sm24" in found_a and b"sm24" in found_b
+    ifil_a = struct.unpack_from("<HH", maps[0], found_a[b"ifil"][0]) if b"ifil" in found_a else (2, 1)
+    if b"sm24" in found_a and not low and ifil_a >= (2, 4):
+        problems.append("the copy lost the 24-bit low bytes (no sm24 chunk)")
     if low:
         low_a, low_b = found_a[b"sm24"][0], found_b[b"sm24"][0]
 
-    problems, notes, points = [], [], 0
     if len(hdr_a) != len(hdr_b):
         problems.append("%d samples in the original, %d in the copy" % (len(hdr_a), len(hdr_b)))
     for i, (a, b) in enumerate(zip(hdr_a, hdr_b)):
