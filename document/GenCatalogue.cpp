@@ -87,27 +87,52 @@ void GetAmountWithinLimits(int gen, int& value)
   value = std::clamp<int>(value, GenTable[gen].Min, GenTable[gen].Max);
 }
 
+namespace {
+
+// The value whose seconds or hertz, written with four significant digits, are those of v.
+// Returns INT32_MIN when the computation fails.
+int32_t SnapToFourDigits(TGenSnap snap, int v)
+{
+  const float base = snap == gsFrequency ? 8.176f : 1.0f;
+  const double x = static_cast<double>(base) * std::exp2(v / 1200.0);
+  char text[40];
+  std::snprintf(text, sizeof text, "%.3e", x);
+  const float m = std::strtof(text, nullptr);
+  if (m == 0.0f)
+    return v;
+  const double r = std::log(static_cast<double>(m) / static_cast<double>(base)) / std::log(std::exp2(1.0 / 1200.0));
+  if (!std::isfinite(r) || std::fabs(r) > 1e6)
+    return INT32_MIN;
+  std::fesetround(FE_TONEAREST);
+  return static_cast<int32_t>(std::nearbyint(r));  // halves go to the even neighbour
+}
+
+// Banks repeat the same few hundred values thousands of times: each is formatted once per process.
+// Entries hold the result + 0x10000 (0: not yet known); racing threads store the same value.
+std::array<std::atomic<int32_t>, 65536> SnapCache[2];
+
+int32_t CachedSnap(TGenSnap snap, int v)
+{
+  std::atomic<int32_t>& entry = SnapCache[snap == gsFrequency ? 1 : 0][static_cast<uint16_t>(v)];
+  int32_t known = entry.load(std::memory_order_relaxed);
+  if (known == 0) {
+    const int32_t result = SnapToFourDigits(snap, v);
+    known = result == INT32_MIN ? INT32_MIN : result + 0x10000;
+    entry.store(known, std::memory_order_relaxed);
+  }
+  return known == INT32_MIN ? INT32_MIN : known - 0x10000;
+}
+
+}  // namespace
+
 int16_t SnapGeneratorValue(int gen, int value)
 {
   GetAmountWithinLimits(gen, value);
   if (gen < 0 || gen >= NumGenerators || GenTable[gen].Snap == gsNone)
     return static_cast<int16_t>(value);
-  const TGenInfo& info = GenTable[gen];
-  const float base = info.Snap == gsFrequency ? 8.176f : 1.0f;
-  const double x = static_cast<double>(base) * std::exp2(value / 1200.0);
-  char text[40];
-  std::snprintf(text, sizeof text, "%.3e", x);
-  const float m = std::strtof(text, nullptr);
-  if (m != 0.0f) {
-    const double v = std::log(static_cast<double>(m) / static_cast<double>(base)) / std::log(std::exp2(1.0 / 1200.0));
-    if (!std::isfinite(v) || std::fabs(v) > 1e6) {
-      value = info.Default;
-    } else {
-      std::fesetround(FE_TONEAREST);
-      value = static_cast<int>(std::nearbyint(v));  // halves go to the even neighbour
-    }
-    GetAmountWithinLimits(gen, value);
-  }
+  const int32_t snapped = CachedSnap(GenTable[gen].Snap, value);
+  value = snapped == INT32_MIN ? GenTable[gen].Default : snapped;
+  GetAmountWithinLimits(gen, value);
   return static_cast<int16_t>(value);
 }
 

@@ -16,10 +16,10 @@ velocity range), for write-midi.py.
 """
 
 import collections
-import importlib.util
 import json
 import os
 import sys
+import types
 
 NAMES = ("startAddrsOffset endAddrsOffset startloopAddrsOffset endloopAddrsOffset "
          "startAddrsCoarseOffset modLfoToPitch vibLfoToPitch modEnvToPitch initialFilterFc "
@@ -35,9 +35,10 @@ NAMES = ("startAddrsOffset endAddrsOffset startloopAddrsOffset endloopAddrsOffse
 
 def load_checker():
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-sf2-dump.py")
-    spec = importlib.util.spec_from_file_location("check_sf2_dump", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = types.ModuleType("check_sf2_dump")
+    module.__file__ = path
+    with open(path, encoding="utf-8") as f:
+        exec(compile(f.read(), path, "exec"), module.__dict__)
     return module
 
 
