@@ -52,7 +52,8 @@ list_banks() {
 # Prints the first-generation copy of a bank (zelto-cli convert of the original),
 # converting again when it is missing or older than the bank or zelto-cli.
 g1_of() {
-  local bank=$1 out="$SCRATCH/g1/$(basename "$1")"
+  local bank=$1 out
+  out="$SCRATCH/g1/$(basename "$1")"
   if [[ ! -s $out || $out -ot $bank || $out -ot $ZELTO ]]; then
     mkdir -p "$SCRATCH/g1"
     "$ZELTO" convert "$bank" "$out" >&2 || return 1

@@ -22,7 +22,7 @@ load() {
   grep -E '^[0-9]{3}-[0-9]{3} ' "$prefix.out" >"$prefix.presets"
   { grep -v '^> \|^$\|^ID  Name$\|^cheers!$\|^Type .help. for help topics\.$' "$prefix.out" |
       grep -vE '^ *[0-9]+  |^[0-9]{3}-[0-9]{3} '
-    cat "$prefix.err"; } | sed "s|$bank|BANK|g" | sort >"$prefix.log"
+    cat "$prefix.err"; } | grep -v '^ *$' | sed "s|$bank|BANK|g" | sort >"$prefix.log"
 }
 
 passed=0 failed=0

@@ -48,8 +48,10 @@ for bank in "$@"; do
   settings=() same=""
   first=$(basename "${songs[0]}" .mid)
   for attempt in default no-effects; do
-    render "$bank" "${songs[0]}" "$out/$name.$first.orig.wav" "${settings[@]}" &&
-      render "$bank" "${songs[0]}" "$out/$name.$first.again.wav" "${settings[@]}" || break
+    if ! { render "$bank" "${songs[0]}" "$out/$name.$first.orig.wav" "${settings[@]}" &&
+      render "$bank" "${songs[0]}" "$out/$name.$first.again.wav" "${settings[@]}"; }; then
+      break
+    fi
     same=$("$PYTHON" "$PEER_DIR/wav-diff.py" "$out/$name.$first.orig.wav" "$out/$name.$first.again.wav")
     rm -f "$out/$name.$first.again.wav"
     [[ $(field identical "$same") == yes ]] && break

@@ -30,19 +30,19 @@ for row in "24 2,4 true" "16 2,1 false"; do
   got=$("$ZELTO" info "$dir/out/sine$bits.sf2" --json |
     "$PYTHON" -c 'import json,sys; d=json.load(sys.stdin); print("%d,%d %s" % (*d["ifil"], str(d["has24bit"]).lower()))')
   [[ $got == "$ifil $flag" ]]
-  check $? "sine$bits copy declares version ${ifil/,/.}, 24-bit $flag (got: $got)"
+  check $? "sine$bits copy declares version ${ifil/,/.0}, 24-bit $flag (got: $got)"
 done
 
 # Every point, low bytes included, mapped by each sample's start.
 for bits in 24 16; do
   result=$("$PYTHON" "$PEER_DIR/sample-points.py" "$dir/in/sine$bits.sf2" "$dir/out/sine$bits.sf2")
-  check $? "sine$bits points in the copy: $(tr '\n' ' ' <<<"$result")"
+  check $? "sine$bits points in the copy: $(paste -sd' ' <<<"$result")"
 done
 
 # export-sample: FILE FLAG EXPECTED
 while read -r file flag expected; do
   [[ $flag == - ]] && flag=""
-  "$ZELTO" export-sample "$dir/$file" 0 "$dir/export.raw" $flag >/dev/null &&
+  "$ZELTO" export-sample "$dir/$file" 0 "$dir/export.raw" ${flag:+"$flag"} >/dev/null &&
     cmp -s "$dir/export.raw" "$dir/in/$expected"
   check $? "export-sample $file ${flag:-(16-bit)} equals $expected"
 done <<'EOF'
