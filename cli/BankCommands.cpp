@@ -1,5 +1,6 @@
 // info, dump, convert and export-sample.
 #include "BankReport.h"
+#include "Common.h"
 #include "Commands.h"
 #include "Sf2Riff.h"
 
@@ -75,6 +76,8 @@ int ConvertCommand(const TArgs& args, TTerminalInterface& terminal)
     return ExitFailed;
   TWriteFile options;
   options.aFileName = std::filesystem::absolute(files[1]).lexically_normal().string();
+  // Any other kind than a SoundFont 2 file goes through the writer's choice by extension.
+  options.saveAs = LowCaseFileExt(options.aFileName) != ".sf2";
   options.AskCreateBackup = Has(flags, "--backup");
   options.batchMode = true;
   options.ShowProgress = true;

@@ -214,7 +214,8 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
     if (options.asQP) {
       target = fs::path(target).replace_extension(".sfqp").string();
     } else if (ext == ".snap") {
-      return wrSnapshotFailed;  // snapshots are written by their own writer
+      UI().ShowMessage(mkError, "File extension not supported! File NOT saved");
+      return wrSnapshotFailed;
     } else if (ext.empty()) {
       target += ".sf2";
     } else if (ext != ".sf2") {

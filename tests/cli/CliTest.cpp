@@ -101,6 +101,42 @@ TEST(Cli, ExitCodesAndMessages)
   std::filesystem::remove(notRiff);
 }
 
+TEST(Cli, ConvertAndExportSample)
+{
+  const std::string folder = (std::filesystem::temp_directory_path() / "zelto-cli-convert").string();
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string out = folder + "/demo.sf2";
+  TRun run = RunCli(std::string("convert ") + ZELTO_DEMO_BANK + " " + out);
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_TRUE(run.Out.empty());
+  const std::string raw = folder + "/s0.raw";
+  ASSERT_EQ(RunCli("export-sample " + out + " 0 " + raw).Code, 0);
+  EXPECT_EQ(std::filesystem::file_size(raw), 44100u * 2);
+  ASSERT_EQ(RunCli("export-sample " + out + " 0 " + raw + " --24").Code, 0);
+  EXPECT_EQ(std::filesystem::file_size(raw), 44100u * 3);
+
+  struct TCase {
+    std::string Args;
+    int Code;
+    std::string Err;
+  };
+  const TCase cases[] = {
+      {"convert " + out + " " + folder + "/x.wav", 1, "File extension not supported! File NOT saved"},
+      {"convert " + out, 2, "usage: zelto-cli convert"},
+      {"export-sample " + out + " 99 " + raw, 1, "no sample 99"},
+      {"export-sample " + out + " x " + raw, 2, "usage: zelto-cli export-sample"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args);
+    run = RunCli(c.Args);
+    EXPECT_EQ(run.Code, c.Code);
+    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder + "/x.wav"));
+  std::filesystem::remove_all(folder);
+}
+
 TEST(Cli, JsonTextIsValidUtf8)
 {
   EXPECT_EQ(zelto::ToUtf8("Caf\xe9"), "Caf\xc3\xa9");             // Latin-1 becomes UTF-8
