@@ -1,14 +1,17 @@
-// INI-file settings and the process-wide settings location.
+// INI-file settings shared safely between programs, and the process-wide settings location.
 #include "Settings.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zelto {
 namespace {
@@ -31,6 +34,150 @@ std::string Trim(const std::string& s)
   return s.substr(b, e - b + 1);
 }
 
+// A line break inside a value would split it into two lines of the file.
+std::string OneLine(const std::string& s)
+{
+  std::string r = s;
+  std::replace(r.begin(), r.end(), '\n', ' ');
+  std::erase(r, '\r');
+  return r;
+}
+
+// An advisory lock on the folder that holds the file, held for the object's lifetime. Locking the
+// folder rather than a lock file leaves nothing behind beside the file; every TIniFile in any
+// program takes it, so their read-modify-write steps never interleave.
+class TFolderLock {
+public:
+  TFolderLock(const std::filesystem::path& file, bool exclusive)
+  {
+    std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    FFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (FFd < 0)
+      return;  // no lock possible: go on unprotected rather than lose the setting
+    while (::flock(FFd, exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
+    }
+  }
+  ~TFolderLock()
+  {
+    if (FFd >= 0)
+      ::close(FFd);  // closing releases the lock
+  }
+  TFolderLock(const TFolderLock&) = delete;
+  TFolderLock& operator=(const TFolderLock&) = delete;
+
+private:
+  int FFd = -1;
+};
+
+std::string ReadWholeFile(const std::string& path)
+{
+  std::string text;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return text;
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+std::vector<TIniFile::TSection> Parse(const std::string& text)
+{
+  std::vector<TIniFile::TSection> sections;
+  sections.push_back({"", {}});  // lines before the first section header
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos)
+      end = text.size();
+    const std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    const std::string t = Trim(line);
+    if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
+      sections.push_back({t.substr(1, t.size() - 2), {}});
+      continue;
+    }
+    const size_t eq = t.find('=');
+    if (t.empty() || t[0] == ';' || t[0] == '#' || eq == std::string::npos)
+      sections.back().Lines.push_back({Trim(line), {}, true});
+    else
+      sections.back().Lines.push_back({Trim(t.substr(0, eq)), Trim(t.substr(eq + 1)), false});
+  }
+  // Blank lines at the end of a section are the separator the writer puts back.
+  for (auto& s : sections)
+    while (!s.Lines.empty() && s.Lines.back().IsText && s.Lines.back().Key.empty())
+      s.Lines.pop_back();
+  return sections;
+}
+
+std::string Format(const std::vector<TIniFile::TSection>& sections)
+{
+  std::string out;
+  for (const auto& s : sections) {
+    if (s.Name.empty() && s.Lines.empty())
+      continue;
+    if (!s.Name.empty())
+      out += '[' + s.Name + "]\n";
+    for (const auto& l : s.Lines)
+      out += l.IsText ? l.Key + '\n' : l.Key + '=' + l.Value + '\n';
+    out += '\n';
+  }
+  return out;
+}
+
+TIniFile::TSection* FindIn(std::vector<TIniFile::TSection>& sections, const std::string& section)
+{
+  for (auto& s : sections)
+    if (!s.Name.empty() && SameName(s.Name, section))
+      return &s;
+  return nullptr;
+}
+
+TIniFile::TLine* FindKey(TIniFile::TSection* s, const std::string& key)
+{
+  if (s)
+    for (auto& l : s->Lines)
+      if (!l.IsText && SameName(l.Key, key))
+        return &l;
+  return nullptr;
+}
+
+// Writes text to a new file beside path (a name of its own) and renames it over path.
+bool ReplaceFile(const std::string& path, const std::string& text)
+{
+  std::string temp = path + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0)
+    return false;
+  struct stat st {};
+  ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  size_t done = 0;
+  bool ok = true;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
+    return true;
+  ::unlink(temp.c_str());
+  return false;
+}
+
 }  // namespace
 
 int TSettingsStore::ReadInteger(const std::string& section, const std::string& key, int def)
@@ -39,8 +186,9 @@ int TSettingsStore::ReadInteger(const std::string& section, const std::string& k
   if (s.empty())
     return def;
   char* end = nullptr;
+  errno = 0;
   long v = std::strtol(s.c_str(), &end, 0);
-  if (end == s.c_str() || *end != '\0' || v < INT32_MIN || v > INT32_MAX)
+  if (end == s.c_str() || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX)
     return def;
   return static_cast<int>(v);
 }
@@ -52,6 +200,13 @@ void TSettingsStore::WriteInteger(const std::string& section, const std::string&
 
 bool TSettingsStore::ReadBool(const std::string& section, const std::string& key, bool def)
 {
+  const std::string s = ReadString(section, key, "");
+  for (const char* word : {"true", "yes", "on"})
+    if (SameName(s, word))
+      return true;
+  for (const char* word : {"false", "no", "off"})
+    if (SameName(s, word))
+      return false;
   return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
@@ -62,125 +217,81 @@ void TSettingsStore::WriteBool(const std::string& section, const std::string& ke
 
 TIniFile::TIniFile(std::string path) : FPath(std::move(path))
 {
-  Load();
+  TFolderLock lock(FPath, false);
+  FSections = Parse(ReadWholeFile(FPath));
 }
 
-void TIniFile::Load()
-{
-  std::ifstream in(FPath, std::ios::binary);
-  if (!in)
-    return;
-  std::string line;
-  TSection* current = nullptr;
-  while (std::getline(in, line)) {
-    std::string t = Trim(line);
-    if (t.empty() || t[0] == ';')
-      continue;
-    if (t.front() == '[' && t.back() == ']') {
-      std::string name = t.substr(1, t.size() - 2);
-      current = Find(name);
-      if (!current) {
-        FSections.push_back({name, {}});
-        current = &FSections.back();
-      }
-      continue;
-    }
-    size_t eq = t.find('=');
-    if (!current || eq == std::string::npos)
-      continue;
-    current->Values.emplace_back(Trim(t.substr(0, eq)), t.substr(eq + 1));
-  }
-}
-
-void TIniFile::Save()
+void TIniFile::Change(const std::function<bool(std::vector<TSection>&)>& change)
 {
   std::error_code ec;
-  std::filesystem::path target(FPath);
+  const std::filesystem::path target(FPath);
   if (target.has_parent_path())
     std::filesystem::create_directories(target.parent_path(), ec);
-  std::ostringstream out;
-  for (const TSection& s : FSections) {
-    out << '[' << s.Name << "]\n";
-    for (const auto& [k, v] : s.Values)
-      out << k << '=' << v << '\n';
-    out << '\n';
-  }
-  std::string temp = FPath + ".tmp";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f)
-      return;
-    f << out.str();
-    if (!f.flush())
-      return;
-  }
-  std::filesystem::rename(temp, target, ec);
-}
-
-TIniFile::TSection* TIniFile::Find(const std::string& section)
-{
-  for (TSection& s : FSections)
-    if (SameName(s.Name, section))
-      return &s;
-  return nullptr;
+  TFolderLock lock(target, true);
+  std::vector<TSection> current = Parse(ReadWholeFile(FPath));
+  if (change(current))
+    ReplaceFile(FPath, Format(current));
+  FSections = std::move(current);
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def)
 {
-  if (TSection* s = Find(section))
-    for (const auto& [k, v] : s->Values)
-      if (SameName(k, key))
-        return v;
-  return def;
+  const TLine* l = FindKey(FindIn(FSections, section), key);
+  return l ? l->Value : def;
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-  TSection* s = Find(section);
-  if (!s) {
-    FSections.push_back({section, {}});
-    s = &FSections.back();
-  }
-  auto it = std::find_if(s->Values.begin(), s->Values.end(), [&](const auto& kv) { return SameName(kv.first, key); });
-  if (it != s->Values.end())
-    it->second = value;
-  else
-    s->Values.emplace_back(key, value);
-  Save();
+  const std::string v = OneLine(value);
+  Change([&](std::vector<TSection>& sections) {
+    TSection* s = FindIn(sections, section);
+    if (!s) {
+      sections.push_back({section, {}});
+      s = &sections.back();
+    }
+    if (TLine* l = FindKey(s, key)) {
+      if (l->Value == v)
+        return false;
+      l->Value = v;
+    } else {
+      s->Lines.push_back({key, v, false});
+    }
+    return true;
+  });
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key)
 {
-  if (TSection* s = Find(section))
-    for (const auto& kv : s->Values)
-      if (SameName(kv.first, key))
-        return true;
-  return false;
+  return FindKey(FindIn(FSections, section), key) != nullptr;
 }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& section)
 {
   std::vector<std::string> keys;
-  if (TSection* s = Find(section))
-    for (const auto& kv : s->Values)
-      keys.push_back(kv.first);
+  if (TSection* s = FindIn(FSections, section))
+    for (const auto& l : s->Lines)
+      if (!l.IsText)
+        keys.push_back(l.Key);
   return keys;
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key)
 {
-  if (TSection* s = Find(section)) {
-    auto n = std::erase_if(s->Values, [&](const auto& kv) { return SameName(kv.first, key); });
-    if (n)
-      Save();
-  }
+  if (!ValueExists(section, key))
+    return;
+  Change([&](std::vector<TSection>& sections) {
+    TSection* s = FindIn(sections, section);
+    return s && std::erase_if(s->Lines, [&](const TLine& l) { return !l.IsText && SameName(l.Key, key); }) > 0;
+  });
 }
 
 void TIniFile::EraseSection(const std::string& section)
 {
-  auto n = std::erase_if(FSections, [&](const TSection& s) { return SameName(s.Name, section); });
-  if (n)
-    Save();
+  if (!FindIn(FSections, section))
+    return;
+  Change([&](std::vector<TSection>& sections) {
+    return std::erase_if(sections, [&](const TSection& s) { return !s.Name.empty() && SameName(s.Name, section); }) > 0;
+  });
 }
 
 std::string DefaultSettingsPath()

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,12 +21,16 @@ public:
 
   int ReadInteger(const std::string& section, const std::string& key, int def);
   void WriteInteger(const std::string& section, const std::string& key, int value);
+  // Booleans are written as 1 and 0; true, false, yes, no, on and off typed by hand are read too.
   bool ReadBool(const std::string& section, const std::string& key, bool def);
   void WriteBool(const std::string& section, const std::string& key, bool value);
 };
 
-// An INI file. Reads the file when created; every change is written back at once
-// (through a temporary file and a rename, so a crash never leaves half a file).
+// An INI file that several programs may share. Reads the file when created; every change is made
+// at once on the file as it is on disk at that moment: under an exclusive lock on the file's folder
+// the file is read again, the one change applied, the result written to a temporary file of a name
+// no other writer uses and renamed over the file. A crash never leaves half a file, and a change made
+// by another program in the meantime is kept. Comment lines and the order of keys survive. [ANY]
 class TIniFile final : public TSettingsStore {
 public:
   explicit TIniFile(std::string path);
@@ -41,20 +44,26 @@ public:
 
   const std::string& Path() const { return FPath; }
 
-private:
+  // One line of a section: a key and its value, or a comment or blank line kept as it was.
+  struct TLine {
+    std::string Key;
+    std::string Value;
+    bool IsText = false;  // Key holds the whole line
+  };
   struct TSection {
     std::string Name;
-    std::vector<std::pair<std::string, std::string>> Values;
+    std::vector<TLine> Lines;
   };
-  TSection* Find(const std::string& section);
-  void Load();
-  void Save();
+
+private:
+  // Runs change on the file's current contents under the lock and writes the result back.
+  void Change(const std::function<bool(std::vector<TSection>&)>& change);
 
   std::string FPath;
   std::vector<TSection> FSections;
 };
 
-// A new settings object, owned by the caller. [UI]
+// A new settings object, owned by the caller. [ANY]
 std::unique_ptr<TSettingsStore> GetIniFile();
 
 // Where the settings file lives; by default Zelto.ini in the user's configuration folder
