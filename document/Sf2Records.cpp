@@ -4,6 +4,7 @@
 #include "GenCatalogue.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace zelto {
 namespace {
@@ -55,6 +56,36 @@ void CollectControllerMods(TPCCModulatorArray& out, const TCCModulatorArray& mod
 }
 
 }  // namespace
+
+uint64_t NewRecordUid()
+{
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::unique_ptr<RSampleData0bj> RSampleData0bj::CopyHeader() const
+{
+  auto copy = std::make_unique<RSampleData0bj>();
+  copy->NumSamples = NumSamples;
+  copy->Startloop = Startloop;
+  copy->Endloop = Endloop;
+  copy->SampleRate = SampleRate;
+  copy->FileOfs = FileOfs;
+  copy->SName = SName;
+  copy->Indx = Indx;
+  copy->Correction = Correction;
+  copy->SampleLink = SampleLink;
+  copy->SampleType = SampleType;
+  copy->OriginalKey = OriginalKey;
+  copy->Changed = Changed;
+  copy->wChanged = wChanged;
+  if (sampleFile)
+    copy->sampleFile = std::make_unique<TsampleFile>(*sampleFile);
+  copy->NData = NData;
+  copy->QPSize = QPSize;
+  copy->Uid = Uid;
+  return copy;
+}
 
 bool RInstGenData::GetIGEN(int GenOper, uint16_t& Amount) const
 {

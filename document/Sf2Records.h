@@ -20,6 +20,10 @@ using RPresetData = RPresetDataObj*;  // non-owning
 
 using TWaveArr = std::vector<int16_t>;
 
+// A number that names one sample or instrument for its whole life, kept by its undo copies, so that
+// references can be found again after lists were renumbered or records replaced. Never 0.
+uint64_t NewRecordUid();
+
 // Where a sample's data lives when it is not in the bank's own file.
 struct TsampleFile {
   int64_t FPos = 0;       // first frame (right channel of a stereo file: plus one channel's bytes)
@@ -49,8 +53,11 @@ struct RSampleData0bj {
   uint32_t QPSize = 0;
   TWaveArr Wave;               // cached 16-bit points; empty when not loaded
   std::vector<uint8_t> WaveX;  // cached low bytes of 24-bit points
+  uint64_t Uid = NewRecordUid();
 
   bool IsRomSample() const { return SampleType >= 0x8001; }
+  // A copy of the header (and of the sampleFile record), without wave data; the copy keeps Uid.
+  std::unique_ptr<RSampleData0bj> CopyHeader() const;
 };
 
 // One instrument split (zone). Split 0 is the global split.
@@ -80,6 +87,7 @@ struct RInstDataObj {
   TString30 IName;
   bool IChanged = false;
   std::vector<RInstGenData> SplitIGENs;  // split 0 is the global split
+  uint64_t Uid = NewRecordUid();
 
   int32_t numSplits() const { return static_cast<int32_t>(SplitIGENs.size()); }
 };

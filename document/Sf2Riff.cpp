@@ -3,6 +3,7 @@
 
 #include "Common.h"
 #include "Sf2Messages.h"
+#include "UndoStates.h"
 #include "UserInterface.h"
 
 #include <algorithm>

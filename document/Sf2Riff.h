@@ -13,6 +13,8 @@
 
 namespace zelto {
 
+struct TSf2UndoRecord;
+
 // File kinds a document came from.
 constexpr uint8_t ftCompressed = 0, ftSoundFont = 1, ftDLS = 2, ftFailed = 255;
 
@@ -111,6 +113,7 @@ public:
   bool newFile = false;
   bool IsQPFile = false;
   bool HasVersionChunk = false;  // the file had an ifil chunk
+  std::vector<std::unique_ptr<TSf2UndoRecord>> UndoStates;  // newest last
 
 private:
   void Open(const std::string& aFileName, std::unique_ptr<TByteSource> source, bool new_file);
