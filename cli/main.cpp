@@ -28,6 +28,8 @@ const std::vector<TCommand>& Commands()
        [](const TArgs& args) { return ConvertCommand(args, Terminal); }},
       {"export-sample", "export-sample FILE INDEX OUT.raw [--24]  a sample's points as raw little-endian PCM",
        ExportSampleCommand},
+      {"copy-presets", "copy-presets IN OUT                   copy every preset of IN into a new bank OUT",
+       CopyPresetsCommand},
   };
   return commands;
 }

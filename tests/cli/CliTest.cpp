@@ -134,6 +134,12 @@ TEST(Cli, ConvertAndExportSample)
     EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
   }
   EXPECT_FALSE(std::filesystem::exists(folder + "/x.wav"));
+
+  // Every preset copied into a new bank brings exactly the instruments and samples it needs.
+  ASSERT_EQ(RunCli("copy-presets " + out + " " + folder + "/copy.sf2").Code, 0);
+  const TRun info = RunCli("info " + folder + "/copy.sf2 --json");
+  for (const char* part : {"\"presets\": 4", "\"instruments\": 3", "\"samples\": 4"})
+    EXPECT_NE(info.Out.find(part), std::string::npos) << part;
   std::filesystem::remove_all(folder);
 }
 
