@@ -69,12 +69,43 @@ void TSf2Riff::Open(const std::string& aFileName, std::unique_ptr<TByteSource> s
   IsQPFile = ext == ".sfqp";
   FS = std::move(source);
 
+  TSf2Hydra hydra;
+  if (ext == ".sfqp") {
+    FileType = ftCompressed;
+    ReadSfqpChunks(hydra);
+    if (FileType != ftFailed)
+      BuildModel(hydra);
+    return;
+  }
   if (ext == ".sf2") {
     FileType = ftSoundFont;
-    TSf2Hydra hydra;
     ReadSf2Chunks(hydra);
     if (FileType != ftFailed)
       BuildModel(hydra);
+    return;
+  }
+  if (snapshot) {
+    if (!ReadSnapshot(name)) {
+      FileType = ftFailed;
+      return;
+    }
+    FS = TFileByteSource::Open(FileName);
+    if (!FS)
+      UI().ShowMessage(mkInformation, std::string(sf2msg::CouldNotFindOriginal) + "\"" + FileName + "\"" +
+                                          sf2msg::SomeSamplesNotAccessible);
+    SnapshotFileName = name;
+    return;
+  }
+  if (ext == ".dls") {
+    if (!FS)
+      FS = TFileByteSource::Open(name);
+    if (!FS || !ReadDLS(hydra)) {
+      FileType = ftFailed;
+      return;
+    }
+    FileType = ftDLS;
+    SampleFPos = 0;
+    BuildModel(hydra);
     return;
   }
   UI().ShowMessage(mkError, std::string(sf2msg::UnknownFileFormat) + name);

@@ -94,6 +94,17 @@ public:
   void ReadSf2Chunks(TSf2Hydra& hydra);
   // Builds samples, instruments and presets from hydra tables read from any kind of file.
   void BuildModel(TSf2Hydra& hydra);
+  // The compressed container's chunk walk: fills the hydra tables like the SoundFont 2 walk.
+  void ReadSfqpChunks(TSf2Hydra& hydra);
+  // The DLS reader: fills the hydra tables from a DLS collection; false when the file cannot be used.
+  bool ReadDLS(TSf2Hydra& hydra);
+
+  // --- snapshots ---
+  // Reads the whole state of a bank from a snapshot (and its .swav); false when it is damaged.
+  bool ReadSnapshot(const std::string& snapshotName);
+  // Writes the whole state of the bank to a snapshot beside its SoundFont file. [UI]
+  bool WriteSnapshot(const std::string& fileName);
+  std::string SnapshotFileName;  // the snapshot this bank was read from or last written to
 
   // --- the document ---
   std::unique_ptr<TByteSource> FS;  // the bank's file, kept open for sample reads

@@ -214,8 +214,10 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
     if (options.asQP) {
       target = fs::path(target).replace_extension(".sfqp").string();
     } else if (ext == ".snap") {
-      UI().ShowMessage(mkError, "File extension not supported! File NOT saved");
-      return wrSnapshotFailed;
+      options.asSnapshot = WriteSnapshot(target);
+      if (options.asSnapshot)
+        options.aFileName = target;
+      return options.asSnapshot ? wrWritten : wrSnapshotFailed;
     } else if (ext.empty()) {
       target += ".sf2";
     } else if (ext != ".sf2") {
