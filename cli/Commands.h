@@ -23,6 +23,7 @@ int InfoCommand(const TArgs& args);
 int DumpCommand(const TArgs& args);
 int ConvertCommand(const TArgs& args, TTerminalInterface& terminal);
 int ExportSampleCommand(const TArgs& args);
+int NoteCommand(const TArgs& args);
 int CopyPresetsCommand(const TArgs& args);
 
 }  // namespace zelto::cli

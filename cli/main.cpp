@@ -28,6 +28,10 @@ const std::vector<TCommand>& Commands()
        [](const TArgs& args) { return ConvertCommand(args, Terminal); }},
       {"export-sample", "export-sample FILE INDEX OUT.raw [--24]  a sample's points as raw little-endian PCM",
        ExportSampleCommand},
+      {"note",
+       "note BANK OUT.wav --preset BANK:PROG (--key K | --chord K1,K2,...) [--vel V] [--hold SECONDS] [--tail SECONDS]\n"
+       "       [--interp normal|better] [--reverb PROGRAM|off]   one note or chord, held then released, as a WAV file",
+       NoteCommand},
       {"copy-presets", "copy-presets IN OUT                   copy every preset of IN into a new bank OUT",
        CopyPresetsCommand},
   };
