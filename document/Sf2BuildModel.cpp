@@ -202,6 +202,9 @@ void TSf2Riff::BuildSamples(const TSf2Hydra& hydra)
   } catch (const std::exception&) {
     Info_2(sf2msg::BuildError);
   }
+  for (const auto& [index, source] : hydra.sampleSources)
+    if (index < AllSamples.size())
+      AllSamples[index]->sampleFile = std::make_unique<TsampleFile>(source);
   for (size_t i = 0; i < AllSamples.size(); ++i) {
     RSampleData0bj& s = *AllSamples[i];
     if (s.SampleType != rightSample && s.SampleType != leftSample)

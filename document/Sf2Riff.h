@@ -29,6 +29,9 @@ struct TSf2Hydra {
   std::vector<sfModList> imod;
   std::vector<sfGenList> igen;
   std::vector<sfSample> shdr;
+  // For readers whose sample data needs converting (8-bit or interleaved stereo): where each sample's
+  // frames lie, by sample header index; samples without an entry read 16-bit points at FileOfs.
+  std::vector<std::pair<size_t, TsampleFile>> sampleSources;
 };
 
 class TSf2Riff {
