@@ -96,8 +96,10 @@ bool TSf2Riff::GetRSampleDataWav(RSampleData SD, int16_t* buffer)
 
   if (SD->sampleFile) {
     const TsampleFile& file = *SD->sampleFile;
+    // Frames in the bank's own file (a DLS wave that needs converting) are read through its stream.
+    const bool ownFile = FS && file.sFilename == FileName;
     std::error_code ec;
-    if (!std::filesystem::exists(file.sFilename, ec)) {
+    if (!ownFile && !std::filesystem::exists(file.sFilename, ec)) {
       UI().ShowMessage(mkError, FileNotFound + file.sFilename);
       return false;
     }
@@ -105,7 +107,8 @@ bool TSf2Riff::GetRSampleDataWav(RSampleData SD, int16_t* buffer)
       UI().ShowMessage(mkError, BadSamplesSize + file.sFilename);
       return false;
     }
-    auto source = TFileByteSource::Open(file.sFilename);
+    std::unique_ptr<TFileByteSource> opened = ownFile ? nullptr : TFileByteSource::Open(file.sFilename);
+    TByteSource* source = ownFile ? FS.get() : opened.get();
     if (!source || !prepare())
       return false;
     const uint16_t frameSize = file.sFormat == 0 ? 2 : file.SmplSize;
