@@ -667,8 +667,10 @@ void TDLSFile::BuildTables(TSf2Hydra& hydra)
 
 bool TSf2Riff::ReadDLS(TSf2Hydra& hydra)
 {
-  if (!FS)
+  if (!FS) {
+    Info("DLS: %s could not be read (%d)", FileName.c_str(), DlsCannotOpen);
     return false;
+  }
   TDLSFile dls(*this, *FS);
   const int code = dls.ReadFile();
   if (code != DlsOk) {
