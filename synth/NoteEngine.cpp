@@ -233,7 +233,8 @@ struct TVoiceBuilder {
     }
     e.Attack = e.Delay + static_cast<uint32_t>(std::lround(f));
     if (f > 0.05 * SR) {
-      e.AttackStep = (AttackCurveSize - 1) / f;
+      // Through the curve up to its flat top in exactly the attack time.
+      e.AttackStep = SynthTables().AttackTopIndex / f;
       e.AttackStepS = 0;
     } else {
       e.AttackStep = -1;
@@ -297,7 +298,7 @@ struct TVoiceBuilder {
     const double f = SR * s;
     e.Attack = e.Delay + static_cast<uint32_t>(std::lround(f));
     if (f > 0.05 * SR) {
-      e.AttackStep = (AttackCurveSize - 1) / f;
+      e.AttackStep = SynthTables().AttackTopIndex / f;
       e.AttackStepS = 0;
     } else {
       e.AttackStep = -1;

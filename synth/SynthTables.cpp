@@ -45,6 +45,9 @@ void BuildAttackCurve(TSynthTables& t)
     t.AttackCurve[static_cast<size_t>(i)] = static_cast<float>(std::min(v, 1.0));
   }
   t.AttackCurve[0] = 0;
+  t.AttackTopIndex = AttackCurveSize - 1;
+  while (t.AttackTopIndex > 0 && t.AttackCurve[static_cast<size_t>(t.AttackTopIndex - 1)] >= 1)
+    --t.AttackTopIndex;
 }
 
 // Zeroth-order modified Bessel function of the first kind, by its power series.

@@ -23,8 +23,9 @@ struct TSynthTables {
   // Falls exponentially to -46 dB, then in a straight line to silence at DecayZeroIndex.
   std::array<float, DecayCurveSize> DecayCurve{};
   int DecayZeroIndex = 0;
-  // Rises from 0 to 1 along a fitted polynomial.
+  // Rises from 0 to 1 along a fitted polynomial, flat at 1 from AttackTopIndex on.
   std::array<float, AttackCurveSize> AttackCurve{};
+  int AttackTopIndex = AttackCurveSize - 1;
   std::array<float, LfoSineSize> LfoSine{};
   float InvSinh25 = 0;  // 1 / sinh(2.5), for the concave bipolar modulator curves
   float InvTanh25 = 0;  // 1 / tanh(2.5), for the convex curves

@@ -128,7 +128,7 @@ int SetAttackVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
   TEnvelope& e = v.WVolEnv;
   e.Attack = e.Delay + Samples(f / rate, rate);
   if (f > 0.05 * rate) {
-    e.AttackStep = (AttackCurveSize - 1) / f;
+    e.AttackStep = SynthTables().AttackTopIndex / f;
     e.AttackStepS = 0;
   } else {
     e.AttackStep = -1;
@@ -224,7 +224,7 @@ int SetAttackModEnv(WNoteWaveRec& v, int offset, int base) noexcept
   TModEnvelope& e = v.WModEnv;
   e.Attack = e.Delay + Samples(f / rate, rate);
   if (f > 0.05 * rate) {
-    e.AttackStep = (AttackCurveSize - 1) / f;
+    e.AttackStep = SynthTables().AttackTopIndex / f;
     e.AttackStepS = 0;
   } else {
     e.AttackStep = -1;
