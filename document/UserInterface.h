@@ -14,6 +14,19 @@ enum TMessageKind { mkError = 0, mkInformation = 1, mkConfirmation = 2, mkWarnin
 enum TMsgButton : unsigned { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbAll = 16, mbNoToAll = 32, mbYesToAll = 64 };
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10 };
 
+// Choices of the "Sample name exists" dialog, as its Selection holds them.
+constexpr int selReplace = 0;     // "Replace with new"
+constexpr int selAddNew = 1;      // "Add with new name"
+constexpr int selSkip = 2;        // "Skip this sample"
+constexpr int selAddNewCopy = 3;  // "Just add a new copy"
+
+// What the "Sample name exists" dialog keeps between showings, and what the user chose in it.
+struct TfSampleExists {
+  int Selection = selReplace;  // kept from one showing to the next
+  bool KeepTuning = false;     // "Keep root and tuning data" (with Replace only)
+  bool ApplyToAll = false;     // "Apply to all samples (no dialog)"; unchecked before each showing
+};
+
 class TUserInterface {
 public:
   virtual ~TUserInterface() = default;
@@ -38,6 +51,21 @@ public:
 
   // The busy cursor during short blocking work (nested calls are counted by the implementation). [UI]
   virtual void SetBusy(bool /*busy*/) {}
+
+  // A message box with a caption of its own; without one, the caption goes on the first line. [UI]
+  virtual void ShowTitledMessage(TMessageKind kind, const std::string& title, const std::string& text)
+  {
+    ShowMessage(kind, title + "\n" + text);
+  }
+
+  // "Sample name exists": asks what to do with a new sample whose name the bank has already, showing
+  // the name; the answer goes into dialog. False when the user chose Abort. Without a dialog the
+  // sample is skipped, so that nothing is replaced without being asked for. [UI]
+  virtual bool SampleNameExists(const std::string& /*name*/, TfSampleExists& dialog)
+  {
+    dialog.Selection = selSkip;
+    return true;
+  }
 };
 
 

@@ -12,6 +12,7 @@ namespace zelto::test {
 struct TShownMessage {
   TMessageKind Kind;
   std::string Text;
+  std::string Title = {};
 };
 
 // Installed for its lifetime: records messages, answers questions with a fixed answer, records the trace.
@@ -48,6 +49,17 @@ public:
   void ProgressBegin(const std::string&, int64_t) override {}
   bool ProgressStep(int64_t) override { return true; }
   void ProgressEnd() override {}
+  void ShowTitledMessage(TMessageKind kind, const std::string& title, const std::string& text) override
+  {
+    Messages.push_back({kind, text, title});
+  }
+  // Records the name asked about and answers with SampleExistsAnswer (or Abort).
+  bool SampleNameExists(const std::string& name, TfSampleExists& dialog) override
+  {
+    SampleNamesAsked.push_back(name);
+    dialog = SampleExistsAnswer;
+    return !SampleExistsAbort;
+  }
 
   bool TraceContains(const std::string& part) const
   {
@@ -62,6 +74,9 @@ public:
   std::vector<std::string> OfferedTypes;
   std::string ChosenFile;
   TModalResult Answer = mrNo;
+  std::vector<std::string> SampleNamesAsked;
+  TfSampleExists SampleExistsAnswer{selSkip, false, false};
+  bool SampleExistsAbort = false;
 
 private:
   TUserInterface* FPrevious = nullptr;
