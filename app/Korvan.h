@@ -2,6 +2,7 @@
 // navigation between the items of a bank, and the start-up and shut-down of the program.
 #pragma once
 
+#include "KeyRangeStrip.h"
 #include "SoundFontData.h"
 
 #include <QMainWindow>
@@ -27,7 +28,6 @@ namespace zelto {
 
 class TBankTreeModel;
 class TFileInfoPage;
-class TKeyRangeStrip;
 
 // Set while the folders and preset-cache pane has the focus: commands on the bank tabs then do nothing.
 extern bool PoolActive;
@@ -123,6 +123,9 @@ public:
   void SetAlphaSort(bool samplesAndInstruments, bool presets);
   void SetAlwaysShowDataTable(bool on) { FAlwaysShowDataTable = on; }
   int Xsplit = -1;  // the split selected in the splits grid
+  // The boxes the preset and split key-range strips draw for the focused node.
+  std::vector<TKeyRange> PresetRanges();
+  std::vector<TKeyRange> SplitRanges();
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -141,6 +144,7 @@ private:
   void StartupOpen();
   // banks
   void CloseSlot(PSoundFontData sfd);
+  void ReloadSlot(PSoundFontData sfd, const std::string& fileName);
   void RefreshBankList();
   void UpdateTitle(PSoundFontData sfd);
   int SlotIndexOf(const QTreeView* tree) const;
@@ -170,8 +174,6 @@ private:
   void ShowSampleData();
   void ShowInstrumentData();
   void UpdateStrips();
-  std::vector<struct TKeyRange> PresetRanges();
-  std::vector<struct TKeyRange> SplitRanges();
 
   TSoundFontData SoundFontSlots[5];
   TBankTreeModel* FModels[NumBankTabs] = {};

@@ -413,8 +413,12 @@ bool TKorvanForm::AskSaveChanges(PSoundFontData sfd)
     } catch (const std::exception& e) {
       Info("Save: %s", e.what());
     }
-    if (code == wrWritten)
+    if (code == wrWritten) {
+      // The written bank has let go of its file: read it again, so that it stays usable should the
+      // caller not close it after all (a later bank's question cancelled the quit).
+      ReloadSlot(sfd, options.aFileName);
       return true;
+    }
     // Not saved (cancelled or failed): stay, with the bank as it was, still asking for a name if new.
     doc.newFile = wasNew;
     Sf2HasChanged(sfd);
@@ -423,6 +427,29 @@ bool TKorvanForm::AskSaveChanges(PSoundFontData sfd)
   case mrNo: return true;
   default: return false;
   }
+}
+
+void TKorvanForm::ReloadSlot(PSoundFontData sfd, const std::string& fileName)
+{
+  auto doc = std::make_unique<TSf2Riff>(fileName, false);
+  if (doc->FileType == ftFailed || !doc->FS)
+    return;
+  sfd->NodeHistory.clear();
+  {
+    TQuiet quiet(FQuiet);
+    sfd->Model->SetChildren(sfd->SampleNode, {});
+    sfd->Model->SetChildren(sfd->InstNode, {});
+    sfd->Model->SetChildren(sfd->ProgNode, {});
+  }
+  cbUsedBy->clear();
+  sfd->Sf2File = std::move(doc);
+  CheckCurrentReferences();
+  BuildSampleNode(sfd);
+  BuildInstNode(sfd);
+  BuildProgNode(sfd);
+  if (sfd == GetCurrSf2())
+    SetFileInfo(sfd);
+  Sf2HasChanged(sfd);
 }
 
 // --- trees ----------------------------------------------------------------------------------

@@ -1,0 +1,98 @@
+// The main window's small parts: strip geometry, file-name check, chords, text encoding, settings keys.
+#include "Chords.h"
+#include "InfoText.h"
+#include "KeyRangeStrip.h"
+#include "NewFileDialog.h"
+#include "SettingKeys.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <set>
+
+using namespace zelto;
+
+class PartsTest : public QObject {
+  Q_OBJECT
+private slots:
+  void KeyRangeBoxesRoundHalvesToEven()
+  {
+    struct TCase {
+      TKeyRange Range;
+      QSize Size;
+      QRect Box;  // left, top, right + 1, bottom + 1
+    };
+    const TCase cases[] = {
+        {{0, 127, 0, 127}, {128, 127}, {0, 0, 128, 127}},
+        {{60, 60, 0, 127}, {256, 127}, {120, 0, 2, 127}},
+        // 64 px across: a key is half a pixel; 1 -> 0.5 -> 0 (even), 3 -> 1.5 -> 2 (even).
+        {{1, 2, 0, 127}, {64, 127}, {0, 0, 2, 127}},
+        {{0, 127, 64, 127}, {128, 254}, {0, 0, 128, 126}},
+    };
+    for (const TCase& c : cases) {
+      const QRect r = KeyRangeRect(c.Range, c.Size);
+      QCOMPARE(QRect(r.left(), r.top(), r.width(), r.height()), c.Box);
+    }
+  }
+
+  void NewFileNamesRejectTheNineCharactersAndBlanks()
+  {
+    const std::pair<const char*, bool> cases[] = {{"NewSoundFont", true}, {"my bank", true}, {"a/b", false},
+                                                  {"a\\b", false},       {"c:d", false},     {"x*", false},
+                                                  {"why?", false},       {"\"q\"", false},   {"<a>", false},
+                                                  {"a|b", false},        {"", false},        {"   ", false}};
+    for (const auto& [name, valid] : cases)
+      QCOMPARE(ValidNewFileName(name), valid);
+    TNewFileDialog dialog;
+    auto* edit = dialog.findChild<QLineEdit*>("edNewFile");
+    QCOMPARE(edit->text(), QString("NewSoundFont"));
+    QPushButton* ok = nullptr;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+      if (b->text() == "OK")
+        ok = b;
+    edit->setText("bad:name");
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    edit->setText("good");
+    QVERIFY(ok->isEnabled());
+  }
+
+  void ChordTypeIsANameOrAPosition()
+  {
+    const std::pair<const char*, int> cases[] = {{"Major", 0}, {"MinMaj9", 11}, {"7", 7}, {"", 0}, {"nonsense", 0}, {"12", 0}};
+    for (const auto& [text, index] : cases)
+      QCOMPARE(ChordIndexFromSetting(text), index);
+    QVERIFY(Chords[3].Notes.test(13) && !Chords[3].Notes.test(14));  // ninths use step 13
+    QCOMPARE(Chords[6].Notes.count(), 2u);
+  }
+
+  void InfoTextsKeepTheirEncoding()
+  {
+    const std::string latin1 = "Caf\xe9 \xa9 2008";
+    QCOMPARE(FromInfo(latin1), QString::fromUtf8("Café © 2008"));
+    QCOMPARE(ToInfo(QString::fromUtf8("Café © 2009"), latin1), std::string("Caf\xe9 \xa9 2009"));
+    QCOMPARE(ToInfo(QString::fromUtf8("Zoë"), "plain"), std::string("Zo\xc3\xab"));
+    QCOMPARE(ToInfo(QString::fromUtf8("\u20ac"), latin1), std::string("\xe2\x82\xac"));  // no Latin-1 form
+  }
+
+  void EverySettingsKeyHasOneEntryWithItsDefault()
+  {
+    const auto all = keys::SettingDefaults();
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const auto& d : all)
+      QVERIFY(seen.insert({d.Section, d.Key}).second);
+    const std::tuple<const char*, const char*, std::string> cases[] = {
+        {"Options", "Middle C", "1"},          {"Options", "Small Buffer Size", "1"},
+        {"Options", "Num buffers", "4"},       {"Options", "MidiInputPort", "-1"},
+        {"Reverb", "Use Reveeerb", "1"},       {"Reverb", "Model", "-1"},
+        {"Files", "Unique Snapshots", "1"},    {"Options", "Ask save workspace", "1"},
+        {"Options", "Always Show Data Table", "0"}, {"Files", "Last many files path", keys::DocumentsFolder()}};
+    for (const auto& [section, key, def] : cases)
+      QCOMPARE(keys::DefaultOf(section, key), def);
+  }
+};
+
+QTEST_MAIN(PartsTest)
+#include "PartsTest.moc"

@@ -1,0 +1,109 @@
+// FluidR3_GS.sf2 from Debian's fluid-soundfont-gs in the main window (skipped when absent).
+#include "AppFixture.h"
+#include "FileInfoPage.h"
+#include "ScriptedInterface.h"
+
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace zelto;
+using namespace zelto::test;
+
+namespace {
+
+const char* const FluidGs = "/usr/share/sounds/sf2/FluidR3_GS.sf2";
+
+}  // namespace
+
+class RealBankTest : public QObject {
+  Q_OBJECT
+private slots:
+  void FluidR3GsInTheMainWindow()
+  {
+    if (!std::filesystem::exists(FluidGs))
+      QSKIP("FluidR3_GS.sf2 is not installed");
+    TScratch scratch;
+    TScriptedInterface ui;
+    TKorvanForm window;
+    ui.Files = {std::string(FluidGs)};
+    window.Open1Click();
+    TSoundFontData& slot = window.Slot(0);
+    QVERIFY(slot.Sf2File);
+    QCOMPARE(ui.Shown.size(), 0u);
+
+    // The three roots and their items.
+    QCOMPARE(slot.Model->rowCount(), 3);
+    QCOMPARE((std::vector<std::string>{slot.SampleNode->iName(), slot.InstNode->iName(), slot.ProgNode->iName()}),
+             (std::vector<std::string>{"Samples", "Instruments", "Presets"}));
+    QCOMPARE(slot.Model->rowCount(slot.Model->IndexOf(slot.SampleNode)), 48);
+    QCOMPARE(slot.Model->rowCount(slot.Model->IndexOf(slot.InstNode)), 40);
+    QCOMPARE(slot.Model->rowCount(slot.Model->IndexOf(slot.ProgNode)), 33);
+    for (const auto& inst : slot.InstNode->Children) {
+      QCOMPARE(inst->Children.front()->iName(), std::string("Global"));
+      QCOMPARE(static_cast<int>(inst->Children.size()), inst->Inst->numSplits());
+    }
+    const QRegularExpression label("^\\d{3}:\\d{3} = .*$");
+    for (const auto& preset : slot.ProgNode->Children) {
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%.3d:%.3d = %s", preset->Prst->Bank, preset->Prst->Preset,
+                    preset->Prst->PresetName.str().c_str());
+      const QString shown = slot.Model->data(slot.Model->IndexOf(preset.get())).toString();
+      QCOMPARE(shown, QString::fromLatin1(expected));
+      QVERIFY(label.match(shown).hasMatch());
+    }
+
+    // The File Info page.
+    const std::pair<int, const char*> info[] = {{irFolder, "/usr/share/sounds/sf2"},
+                                                {irFileName, "FluidR3_GS.sf2"},
+                                                {irInternalName, "Fluid R3 GS+SFX Portion"},
+                                                {irVersion, "2.1"},
+                                                {irDate, "Feb 24, 2008"},
+                                                {irDesigner, "Frank Wen"},
+                                                {irComments, "Licensed under the MIT license."},
+                                                {irTargetEngine, "E-mu 10K1"}};
+    for (const auto& [row, text] : info)
+      QCOMPARE(window.FileInfo()->RowText(row), QString(text));
+    const QTableWidget* stats = window.FileInfo()->StatisticsList();
+    QCOMPARE(stats->item(0, 1)->text(), QString("48"));
+    QCOMPARE(stats->item(2, 1)->text(), QString("40"));
+    QCOMPARE(stats->item(4, 1)->text(), QString("33"));
+    QVERIFY(stats->item(5, 1)->text().endsWith(" (must be <=65536)"));
+
+    // Next and previous preset, and the history of "go to" steps.
+    const auto focused = [&] { return window.FocusedNode(&slot)->iName(); };
+    const std::string first = slot.ProgNode->Children[0]->iName(), second = slot.ProgNode->Children[1]->iName();
+    QCOMPARE(focused(), first);
+    window.Nextpreset1Click();
+    QCOMPARE(focused(), second);
+    window.Previouspreset1Click();
+    QCOMPARE(focused(), first);
+    const RPresetData last = slot.ProgNode->Children.back()->Prst;
+    window.GotoPreset(nullptr, last->Bank, last->Preset);
+    QCOMPARE(focused(), slot.ProgNode->Children.back()->iName());
+    QVERIFY(window.CanGoBack());
+    window.Goback1Click();
+    QCOMPARE(focused(), first);
+    QVERIFY(!window.CanGoBack());
+
+    // Editing a string marks the bank changed; closing asks.
+    window.FileInfo()->SetRowText(irCopyright, "Someone else");
+    window.btnUpdateInfoClick();
+    QVERIFY(slot.Sf2File->FChanged);
+    QCOMPARE(window.BankTabs()->tabText(0), QString("1: FluidR3_GS [changed]"));
+    ui.Answers = {mrCancel, mrNo};
+    window.Close1Click();
+    QVERIFY(slot.Sf2File);
+    window.Close1Click();
+    QVERIFY(!slot.Sf2File);
+    QCOMPARE(ui.Texts(), (std::vector<std::string>(2, "The SoundFont has changed. Do you want to save the changes?")));
+    QCOMPARE(window.BankTabs()->tabText(0), QString("1: empty"));
+  }
+};
+
+QTEST_MAIN(RealBankTest)
+#include "RealBankTest.moc"
