@@ -41,6 +41,7 @@ struct REGION_t {
   bool hasloop = false;
   uint32_t loopStart = 0, loopEnd = 0;
   bool wsmpDone = false;
+  bool rootKnown = false;  // from the region's or the wave's sample information
   TBlocks blocks;
 };
 
@@ -326,6 +327,7 @@ void TDLSFile::ReadRegionSampleInfo(uint32_t size)
     return;  // sample information before its region header
   const uint16_t unity = GetLE16(body.data() + 4);
   r->root = static_cast<int16_t>(unity < 128 ? unity : 60);
+  r->rootKnown = true;
   r->rgain = RoundGain(static_cast<int32_t>(GetLE32(body.data() + 8)));
   if (const uint8_t* loop = FirstLoop(body, size)) {
     r->hasloop = true;
@@ -358,6 +360,7 @@ void TDLSFile::ReadWaveSampleInfo(uint32_t size)
   for (REGION_t& r : region)
     if (r.sampleIx == numSample && !r.wsmpDone) {
       r.root = static_cast<int16_t>(info.unityNote);
+      r.rootKnown = true;
       r.rgain = RoundGain(info.attenuation);
       if (info.hasLoop) {
         r.hasloop = true;
@@ -608,7 +611,8 @@ void TDLSFile::BuildTables(TSf2Hydra& hydra)
           g.AddRange(genKeyRange, r.keyLo, r.keyHi);
         if (r.velLo != 0 || r.velHi < 127)
           g.AddRange(genVelRange, r.velLo, r.velHi);
-        if (!wave || r.root != wave->byOriginalKey)
+        // A region without sample information anywhere plays at the wave's own key.
+        if (r.rootKnown && (!wave || r.root != wave->byOriginalKey))
           g.Add(genOverridingRootKey, r.root);
         if (r.rgain != 0)
           g.Add(genInitialAttenuation, -r.rgain);

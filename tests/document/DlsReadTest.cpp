@@ -132,6 +132,7 @@ TEST(DlsRead, DrumKitsEightBitAndStereoWaves)
   EXPECT_EQ(kit.SplitIGENs[2].igens[17].shAmount(), -500);
   EXPECT_EQ(kit.SplitIGENs[3].iSampleData, right);
   EXPECT_EQ(kit.SplitIGENs[3].igens[17].shAmount(), 500);
+  EXPECT_FALSE(kit.SplitIGENs[3].igens[58].defined);  // no sample information anywhere: the wave's key
 }
 
 TEST(DlsRead, WhatFailsAndWhatIsBounded)
