@@ -74,6 +74,7 @@ TKorvanForm::TKorvanForm(QWidget* parent) : QMainWindow(parent)
   CreateActions();
 
   auto* left = new QWidget(this);
+  left->setMinimumWidth(300);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   leftLayout->addWidget(lbSoundFonts);
@@ -106,7 +107,8 @@ TKorvanForm::TKorvanForm(QWidget* parent) : QMainWindow(parent)
   EnableCommands(false);
   UpdateTitle(nullptr);
   ShowPage(dpFileInfo);
-  resize(1100, 720);
+  resize(1180, 760);
+  splitter->setSizes({430, 750});
 }
 
 TKorvanForm::~TKorvanForm()
@@ -133,9 +135,9 @@ void TKorvanForm::CreateTrees()
 {
   lbSoundFonts = new QTabBar(this);
   lbSoundFonts->setObjectName("lbSoundFonts");
-  lbSoundFonts->setExpanding(true);
-  lbSoundFonts->setElideMode(Qt::ElideRight);
-  lbSoundFonts->setUsesScrollButtons(false);
+  lbSoundFonts->setExpanding(false);
+  lbSoundFonts->setElideMode(Qt::ElideNone);
+  lbSoundFonts->setUsesScrollButtons(true);
   lbSoundFonts->setDrawBase(false);
   for (int i = 0; i < NumBankTabs; ++i)
     lbSoundFonts->addTab(QString());
