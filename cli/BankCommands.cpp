@@ -51,9 +51,23 @@ int Report(const TArgs& args, std::string (*text)(const TSf2Riff&), std::string 
 std::unique_ptr<TSf2Riff> OpenBank(const std::string& fileName)
 {
   auto bank = std::make_unique<TSf2Riff>(fileName, true);
-  if (bank->FileType == ftFailed || !bank->FS)
+  // A snapshot whose SoundFont file is missing still opens (its message was shown).
+  if (bank->FileType == ftFailed || (!bank->FS && bank->SnapshotFileName.empty()))
     return nullptr;
   return bank;
+}
+
+int SaveBankAs(TSf2Riff& bank, const std::string& fileName, bool backup, TTerminalInterface& terminal)
+{
+  TWriteFile options;
+  options.aFileName = std::filesystem::absolute(fileName).lexically_normal().string();
+  // Any other kind than a SoundFont 2 file goes through the writer's choice by extension.
+  options.saveAs = LowCaseFileExt(options.aFileName) != ".sf2";
+  options.AskCreateBackup = backup;
+  options.batchMode = true;
+  options.ShowProgress = true;
+  terminal.SetAnswer("Create backup of original file?", mrYes);
+  return bank.WriteSoundFont(options) == wrWritten ? ExitOk : ExitFailed;
 }
 
 int InfoCommand(const TArgs& args)
@@ -74,16 +88,7 @@ int ConvertCommand(const TArgs& args, TTerminalInterface& terminal)
   auto bank = OpenBank(files[0]);
   if (!bank)
     return ExitFailed;
-  TWriteFile options;
-  options.aFileName = std::filesystem::absolute(files[1]).lexically_normal().string();
-  // Any other kind than a SoundFont 2 file goes through the writer's choice by extension.
-  options.saveAs = LowCaseFileExt(options.aFileName) != ".sf2";
-  options.AskCreateBackup = Has(flags, "--backup");
-  options.batchMode = true;
-  options.ShowProgress = true;
-  terminal.SetAnswer("Create backup of original file?", mrYes);
-  const int code = bank->WriteSoundFont(options);
-  return code == wrWritten ? ExitOk : ExitFailed;
+  return SaveBankAs(*bank, files[1], Has(flags, "--backup"), terminal);
 }
 
 int ExportSampleCommand(const TArgs& args)

@@ -18,6 +18,8 @@ using TArgs = std::vector<std::string>;
 
 // Opens a bank for reading; nullptr (after the reader's messages) when it cannot be used.
 std::unique_ptr<TSf2Riff> OpenBank(const std::string& fileName);
+// Saves a bank as the file named (its extension picks the kind); the exit code.
+int SaveBankAs(TSf2Riff& bank, const std::string& fileName, bool backup, TTerminalInterface& terminal);
 
 int InfoCommand(const TArgs& args);
 int DumpCommand(const TArgs& args);
@@ -25,5 +27,6 @@ int ConvertCommand(const TArgs& args, TTerminalInterface& terminal);
 int ExportSampleCommand(const TArgs& args);
 int NoteCommand(const TArgs& args);
 int CopyPresetsCommand(const TArgs& args);
+int AddSamplesCommand(const TArgs& args, TTerminalInterface& terminal);
 
 }  // namespace zelto::cli

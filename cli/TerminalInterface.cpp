@@ -61,4 +61,14 @@ void TTerminalInterface::ProgressEnd()
   FBar = false;
 }
 
+bool TTerminalInterface::SampleNameExists(const std::string& name, TfSampleExists& dialog)
+{
+  static const char* const choices[] = {"replaced", "added with a new name", "skipped", "added as a copy"};
+  dialog.Selection = FSampleExists >= selReplace && FSampleExists <= selAddNewCopy ? FSampleExists : selSkip;
+  dialog.KeepTuning = false;
+  dialog.ApplyToAll = false;
+  std::fprintf(stderr, "Sample name exists: %s (%s)\n", name.c_str(), choices[dialog.Selection]);
+  return true;
+}
+
 }  // namespace zelto::cli

@@ -12,6 +12,9 @@ public:
   // Answers for questions, by message text prefix; questions without one get their first offered
   // answer of No, Cancel or OK, so that nothing is ever overwritten or replaced without being asked for.
   void SetAnswer(const std::string& textPrefix, TModalResult answer) { FAnswers[textPrefix] = answer; }
+  // The answer to "Sample name exists" (selReplace, selAddNew, selSkip or selAddNewCopy), for every
+  // name of the run.
+  void SetSampleExistsAnswer(int selection) { FSampleExists = selection; }
 
   void ShowMessage(TMessageKind kind, const std::string& text) override;
   TModalResult Ask(TMessageKind kind, const std::string& text, unsigned buttons) override;
@@ -21,6 +24,7 @@ public:
   void ProgressBegin(const std::string& caption, int64_t total) override;
   bool ProgressStep(int64_t done) override;
   void ProgressEnd() override;
+  bool SampleNameExists(const std::string& name, TfSampleExists& dialog) override;
 
 private:
   std::map<std::string, TModalResult> FAnswers;
@@ -28,6 +32,7 @@ private:
   int64_t FTotal = 0;
   int FLastPercent = -1;
   bool FBar = false;
+  int FSampleExists = selSkip;
 };
 
 }  // namespace zelto::cli

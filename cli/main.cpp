@@ -34,6 +34,11 @@ const std::vector<TCommand>& Commands()
        NoteCommand},
       {"copy-presets", "copy-presets IN OUT                   copy every preset of IN into a new bank OUT",
        CopyPresetsCommand},
+      {"add-samples",
+       "add-samples IN OUT FILE.wav... [--on-duplicate replace|new-name|copy|skip]\n"
+       "       each WAV file as a sample (or a left/right pair) of IN, saved as OUT; names that exist are only\n"
+       "       checked with --on-duplicate",
+       [](const TArgs& args) { return AddSamplesCommand(args, Terminal); }},
   };
   return commands;
 }

@@ -1,12 +1,15 @@
 // zelto-cli as a user runs it: exit codes, messages on standard error, JSON on standard output.
+#include "BankLoad.h"
 #include "JsonWriter.h"
 #include "Sf2Builder.h"
+#include "WavBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace zelto::test;
 
@@ -20,7 +23,9 @@ struct TRun {
 
 TRun RunCli(const std::string& args)
 {
-  const std::string errFile = (std::filesystem::temp_directory_path() / "zelto-cli-test.err").string();
+  // One file per test process: ctest runs the tests of this binary side by side.
+  const std::string errFile =
+      (std::filesystem::temp_directory_path() / ("zelto-cli-test-" + std::to_string(::getpid()) + ".err")).string();
   const std::string command = std::string(ZELTO_CLI) + " " + args + " 2>" + errFile;
   TRun run{};
   FILE* pipe = ::popen(command.c_str(), "r");
@@ -30,8 +35,11 @@ TRun RunCli(const std::string& args)
     run.Out.append(buffer, n);
   const int status = ::pclose(pipe);
   run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  run.Err.assign(std::istreambuf_iterator<char>(err), {});
+  {
+    std::ifstream err(errFile);
+    run.Err.assign(std::istreambuf_iterator<char>(err), {});
+  }
+  std::filesystem::remove(errFile);
   return run;
 }
 
@@ -148,4 +156,112 @@ TEST(Cli, JsonTextIsValidUtf8)
   EXPECT_EQ(zelto::ToUtf8("Caf\xe9"), "Caf\xc3\xa9");             // Latin-1 becomes UTF-8
   EXPECT_EQ(zelto::ToUtf8("Caf\xc3\xa9"), "Caf\xc3\xa9");         // UTF-8 stays
   EXPECT_EQ(zelto::ToUtf8("\xe2\x82"), "\xc3\xa2\xc2\x82");       // a cut sequence is not UTF-8
+}
+
+TEST(Cli, AddSamplesWithEachAnswerToDuplicateNames)
+{
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zelto-cli-add";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string base = WriteTemp("zelto-cli-add-base.sf2", SmallBank().Build());  // one sample "Tone"
+  WavBuilder mono;
+  mono.Samples16(std::vector<int16_t>(64, 500));
+  WavBuilder stereo;
+  stereo.Channels = 2;
+  stereo.Samples16(std::vector<int16_t>(80, -300));
+  const std::string tone = mono.WriteTo(folder, "Tone.wav");
+  const std::string pad = stereo.WriteTo(folder, "Pad_C4.wav");
+  WavBuilder broken = mono;
+  broken.FormatTag = 6;
+  const std::string bad = broken.WriteTo(folder, "alaw.wav");
+  const std::string out = (folder / "out.sf2").string();
+
+  struct TCase {
+    std::string Option;
+    int Code;
+    std::vector<const char*> Names;  // the samples of the saved bank
+    const char* Err;
+  };
+  const TCase cases[] = {
+      {"", 0, {"\"Tone\"", "\"Tone\"", "\"Pad_C4l\"", "\"Pad_C4r\""}, ""},  // without the option nobody asks
+      {"--on-duplicate skip", 0, {"\"Tone\"", "\"Pad_C4l\""}, "Sample name exists: Tone (skipped)"},
+      {"--on-duplicate=replace", 0, {"\"points\": 64"}, "Sample name exists: Tone (replaced)"},
+      {"--on-duplicate new-name", 0, {"\"Tone1\""}, "Sample name exists: Tone (added with a new name)"},
+      {"--on-duplicate copy", 0, {"\"Tone\"", "\"Tone\""}, "(added as a copy)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Option);
+    std::filesystem::remove(out);
+    const TRun run = RunCli("add-samples " + base + " " + out + " " + tone + " " + pad + " " + c.Option);
+    ASSERT_EQ(run.Code, c.Code) << run.Err;
+    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+    const std::string dump = RunCli("dump " + out + " --json").Out;
+    size_t from = 0;
+    for (const char* name : c.Names) {
+      from = dump.find(name, from);
+      EXPECT_NE(from, std::string::npos) << name;
+      from += from == std::string::npos ? 0 : 1;
+    }
+    EXPECT_NE(dump.find("\"key\": 72"), std::string::npos);  // C4 in the name
+  }
+  // A file that cannot be read is reported; the others are still saved.
+  TRun run = RunCli("add-samples " + base + " " + out + " " + bad + " " + pad);
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Err.find("Invalid audio file!"), std::string::npos) << run.Err;
+  EXPECT_NE(RunCli("info " + out + " --json").Out.find("\"samples\": 3"), std::string::npos);
+  for (const char* args : {"--on-duplicate maybe", "--on-duplicate", "--frob"}) {
+    SCOPED_TRACE(args);
+    run = RunCli("add-samples " + base + " " + out + " " + tone + " " + args);
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_NE(run.Err.find("usage: zelto-cli add-samples"), std::string::npos);
+  }
+  std::filesystem::remove_all(folder);
+  std::filesystem::remove(base);
+}
+
+TEST(Cli, ConvertToAndFromSnapshots)
+{
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zelto-cli-snap";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "direct");
+  std::filesystem::create_directories(folder / "through");
+  const auto path = [&](const std::string& name) { return (folder / name).string(); };
+  const std::vector<uint8_t> baseBytes = SmallBank().Build();
+  std::ofstream(path("base.sf2"), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(baseBytes.data()), static_cast<std::streamsize>(baseBytes.size()));
+  WavBuilder stereo;
+  stereo.Channels = 2;
+  std::vector<int16_t> values;
+  for (int i = 0; i < 200; ++i)
+    values.push_back(static_cast<int16_t>(i * 150 - 15000));
+  stereo.Samples16(values);
+  const std::string pad = stereo.WriteTo(folder, "Pad.wav");
+
+  // An unchanged bank: no wave file.
+  ASSERT_EQ(RunCli("convert " + path("base.sf2") + " " + path("plain.snap")).Code, 0);
+  EXPECT_TRUE(std::filesystem::exists(path("plain.snap")));
+  EXPECT_FALSE(std::filesystem::exists(path("plain.swav")));
+  EXPECT_EQ(RunCli("dump " + path("plain.snap") + " --json").Out, RunCli("dump " + path("base.sf2") + " --json").Out);
+
+  // Imported samples go into the wave file, and come back out of it.
+  TRun run = RunCli("add-samples " + path("base.sf2") + " " + path("work.snap") + " " + pad);
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(std::filesystem::file_size(path("work.swav")), 200u * 2);
+  ASSERT_EQ(RunCli("add-samples " + path("base.sf2") + " " + path("direct/out.sf2") + " " + pad).Code, 0);
+  run = RunCli("convert " + path("work.snap") + " " + path("through/out.sf2"));
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  const auto bytes = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(path("through/out.sf2")), bytes(path("direct/out.sf2")));
+
+  // Without its SoundFont file the snapshot still opens, after saying so.
+  std::filesystem::rename(path("base.sf2"), path("gone.sf2"));
+  run = RunCli("info " + path("work.snap") + " --json");
+  EXPECT_EQ(run.Code, 0);
+  EXPECT_NE(run.Err.find("Could not find the original SoundFont file \"" + path("base.sf2") + "\""), std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Out.find("\"samples\": 3"), std::string::npos) << run.Out;
+  std::filesystem::remove_all(folder);
 }
