@@ -218,7 +218,10 @@ void TKorvanForm::CreatePages()
   sbSelPreset->setPageStep(10);
   sbSelPreset->setMinimumWidth(160);
   sbSelPreset->setFocusPolicy(Qt::StrongFocus);
-  connect(sbSelPreset, &QScrollBar::valueChanged, this, &TKorvanForm::sbSelPresetScroll);
+  connect(sbSelPreset, &QScrollBar::valueChanged, this, [this](int position) {
+    if (sbSelPreset->hasFocus())  // the user moves it; the selection moving it runs nothing
+      sbSelPresetScroll(position);
+  });
   selector->addWidget(sbSelPreset);
   laPreset = new QLabel("-", tabLayers);
   laPreset->setObjectName("laPreset");

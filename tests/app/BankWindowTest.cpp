@@ -144,6 +144,31 @@ private slots:
     }
   }
 
+  void TheCommandLineBankAndPresetOpenAtStartAndTheLastBankOpensNextTime()
+  {
+    TScratch scratch;
+    TScriptedInterface ui;
+    const std::string path = scratch.Write("start.sf2", NavigationBank());
+    {
+      TKorvanForm window;
+      window.Start({"zelto", QString::fromStdString(path), "/0:3"});
+      window.show();
+      QTRY_VERIFY(window.Slot(0).Sf2File);
+      QTRY_COMPARE(window.FocusedNode(&window.Slot(0))->iName(), std::string("000:003 = Bowed"));
+      QVERIFY(window.close());
+    }
+    auto ini = GetIniFile();
+    QCOMPARE(ini->ReadString("Files", "Last Zelto SoundFont", ""), path);
+    QCOMPARE(ini->ReadString("Files", "Last preset", ""), std::string("6;Bowed;000:003"));
+    QVERIFY(!ini->ValueExists("Files", "Last Sample"));
+    QVERIFY(ini->ValueExists("Options", "Window coords"));
+    TKorvanForm again;
+    again.Start({"zelto"});
+    again.show();
+    QTRY_VERIFY(again.Slot(0).Sf2File);
+    QCOMPARE(again.Slot(0).Sf2File->FileName, path);
+  }
+
   void AnOpenBankIsNeverOpenedTwice()
   {
     TScratch scratch;

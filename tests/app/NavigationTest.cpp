@@ -119,6 +119,18 @@ private slots:
     QCOMPARE(Focused(window), std::string("000:000 = Grand"));
   }
 
+  void ThePresetScrollBarSelectsThePresetAtItsPosition()
+  {
+    TScriptedInterface ui;
+    TKorvanForm window;
+    QVERIFY(window.OpenSoundFont(FPath, false, false, false));
+    window.sbSelPresetScroll(2);
+    QCOMPARE(Focused(window), std::string("000:002 = Bright"));
+    window.sbSelPresetScroll(9);
+    QCOMPARE(ui.Texts(), std::vector<std::string>{"SoundFont or Preset not found"});
+    QCOMPARE(Focused(window), std::string("000:002 = Bright"));
+  }
+
   void SelectingALayerMakesItsInstrumentCurrentAndTheGlobalLayerClearsIt()
   {
     TScriptedInterface ui;

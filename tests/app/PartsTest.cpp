@@ -4,6 +4,12 @@
 #include "KeyRangeStrip.h"
 #include "NewFileDialog.h"
 #include "SettingKeys.h"
+#include "Settings.h"
+#include "SetupDialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTemporaryDir>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,6 +81,25 @@ private slots:
     QCOMPARE(ToInfo(QString::fromUtf8("Café © 2009"), latin1), std::string("Caf\xe9 \xa9 2009"));
     QCOMPARE(ToInfo(QString::fromUtf8("Zoë"), "plain"), std::string("Zo\xc3\xab"));
     QCOMPARE(ToInfo(QString::fromUtf8("\u20ac"), latin1), std::string("\xe2\x82\xac"));  // no Latin-1 form
+  }
+
+  void SetupShowsTheStoreAndWritesItsOptionsAtOk()
+  {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("Zelto.ini").toStdString();
+    SetSettingsPath(path);
+    TSetupForm1 setup;
+    QCOMPARE(setup.findChild<QLabel*>("laStore")->text(),
+             QString::fromStdString("Using file \"" + path + "\" to store Configuration Settings"));
+    for (QCheckBox* box : setup.findChildren<QCheckBox*>())
+      if (box->text() == "Show hints" || box->text() == "Use standard dialogs")
+        box->setChecked(!box->isChecked());
+    setup.btnOKClick();
+    auto ini = GetIniFile();
+    QCOMPARE(ini->ReadString("Options", "Show Hints", ""), std::string("0"));
+    QCOMPARE(ini->ReadString("Options", "Use standard dialogs", ""), std::string("1"));
+    QCOMPARE(ini->ReadString("Options", "MidiInputPort", ""), std::string("-1"));
+    SetSettingsPath("");
   }
 
   void EverySettingsKeyHasOneEntryWithItsDefault()
