@@ -149,6 +149,8 @@ private:
   void UpdateTitle(PSoundFontData sfd);
   int SlotIndexOf(const QTreeView* tree) const;
   bool DocumentAlive(const TSf2Riff* doc) const;
+  template <typename TRecord, typename TList>
+  TSf2Riff* OwnerOf(const TRecord* record, TList TSf2Riff::*list) const;
   TSf2Riff* OwnerOfPreset(RPresetData p) const;
   TSf2Riff* OwnerOfInstrument(RInstData i) const;
   TSf2Riff* OwnerOfSample(RSampleData s) const;
@@ -164,6 +166,7 @@ private:
   void UpdatePresetScrollBar(PSoundFontData sfd, TTreeData* presetNode);
   void MoveChordControls(bool toPresetPage);
   void LinkStep();
+  void StepPreset(bool next);
   void LiveMode();
   void SetHistoryCommands(PSoundFontData sfd);
   void SetStatus(int panel, const QString& text);

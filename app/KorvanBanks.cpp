@@ -8,6 +8,7 @@
 #include "Common.h"
 #include "FileInfoPage.h"
 #include "InfoText.h"
+#include "QuietScope.h"
 #include "Settings.h"
 #include "SettingKeys.h"
 #include "Trace.h"
@@ -32,18 +33,6 @@ namespace zelto {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Counts programmatic changes so that tree and page signals run no handlers meanwhile.
-class TQuiet {
-public:
-  explicit TQuiet(int& counter) : FCounter(counter) { ++FCounter; }
-  ~TQuiet() { --FCounter; }
-  TQuiet(const TQuiet&) = delete;
-  TQuiet& operator=(const TQuiet&) = delete;
-
-private:
-  int& FCounter;
-};
 
 bool SameFile(const std::string& a, const std::string& b)
 {
@@ -124,37 +113,31 @@ bool TKorvanForm::CheckIfSoundFontExists(TSf2Riff*& doc)
 
 // The owners are found by comparing addresses only: a reference that outlived its record is
 // never followed.
-TSf2Riff* TKorvanForm::OwnerOfPreset(RPresetData p) const
+template <typename TRecord, typename TList>
+TSf2Riff* TKorvanForm::OwnerOf(const TRecord* record, TList TSf2Riff::*list) const
 {
-  if (p)
+  if (record)
     for (const TSoundFontData& s : SoundFontSlots)
       if (s.Sf2File)
-        for (const auto& each : s.Sf2File->AllPresets)
-          if (each.get() == p)
+        for (const auto& each : s.Sf2File.get()->*list)
+          if (each.get() == record)
             return s.Sf2File.get();
   return nullptr;
+}
+
+TSf2Riff* TKorvanForm::OwnerOfPreset(RPresetData p) const
+{
+  return OwnerOf(p, &TSf2Riff::AllPresets);
 }
 
 TSf2Riff* TKorvanForm::OwnerOfInstrument(RInstData i) const
 {
-  if (i)
-    for (const TSoundFontData& s : SoundFontSlots)
-      if (s.Sf2File)
-        for (const auto& each : s.Sf2File->AllInsts)
-          if (each.get() == i)
-            return s.Sf2File.get();
-  return nullptr;
+  return OwnerOf(i, &TSf2Riff::AllInsts);
 }
 
 TSf2Riff* TKorvanForm::OwnerOfSample(RSampleData sd) const
 {
-  if (sd)
-    for (const TSoundFontData& s : SoundFontSlots)
-      if (s.Sf2File)
-        for (const auto& each : s.Sf2File->AllSamples)
-          if (each.get() == sd)
-            return s.Sf2File.get();
-  return nullptr;
+  return OwnerOf(sd, &TSf2Riff::AllSamples);
 }
 
 void TKorvanForm::CheckCurrentReferences()

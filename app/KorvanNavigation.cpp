@@ -8,6 +8,7 @@
 #include "GenCatalogue.h"
 #include "FileInfoPage.h"
 #include "InfoText.h"
+#include "QuietScope.h"
 #include "KeyRangeStrip.h"
 #include "Trace.h"
 #include "UserInterface.h"
@@ -31,17 +32,6 @@
 
 namespace zelto {
 namespace {
-
-class TQuiet {
-public:
-  explicit TQuiet(int& counter) : FCounter(counter) { ++FCounter; }
-  ~TQuiet() { --FCounter; }
-  TQuiet(const TQuiet&) = delete;
-  TQuiet& operator=(const TQuiet&) = delete;
-
-private:
-  int& FCounter;
-};
 
 QString Text(const std::string& s)
 {
@@ -739,62 +729,43 @@ void TKorvanForm::pgSF2DataChange(int page)
 
 void TKorvanForm::Nextpreset1Click()
 {
-  try {
-    CheckCurrentReferences();
-    PSoundFontData sfd = GetCurrSf2();
-    if (!sfd || !sfd->Sf2File)
-      return;
-    if (CurrentPreset) {
-      if (OwnerOfPreset(CurrentPreset) != sfd->Sf2File.get())
-        return;
-      auto& list = sfd->ProgNode->Children;
-      for (size_t i = 0; i < list.size(); ++i)
-        if (list[i]->Prst && list[i]->Prst->Bank == CurrentPreset->Bank && list[i]->Prst->Preset == CurrentPreset->Preset) {
-          if (i + 1 < list.size()) {
-            SelectNode(sfd->twSoundFont, list[i + 1].get());
-            PoolActive = false;
-            FocusonKeyboardClick();
-          }
-          return;
-        }
-      return;
-    }
-    if (!sfd->ProgNode->Children.empty() && sfd->ProgNode->Children.front()->iType == nPreset) {
-      const TTreeData* first = sfd->ProgNode->Children.front().get();
-      GotoPreset(sfd, first->Prst->Bank, first->Prst->Preset);
-      FocusonKeyboardClick();
-    }
-  } catch (const std::exception& e) {
-    Info("Next preset: %s", e.what());
-  }
+  StepPreset(true);
 }
 
 void TKorvanForm::Previouspreset1Click()
+{
+  StepPreset(false);
+}
+
+void TKorvanForm::StepPreset(bool next)
 {
   try {
     CheckCurrentReferences();
     PSoundFontData sfd = GetCurrSf2();
     if (!sfd || !sfd->Sf2File)
       return;
+    const auto& list = sfd->ProgNode->Children;
     if (CurrentPreset) {
       if (OwnerOfPreset(CurrentPreset) != sfd->Sf2File.get())
         return;
-      auto& list = sfd->ProgNode->Children;
       for (size_t i = 0; i < list.size(); ++i)
         if (list[i]->Prst && list[i]->Prst->Bank == CurrentPreset->Bank && list[i]->Prst->Preset == CurrentPreset->Preset) {
-          SelectNode(sfd->twSoundFont, list[i > 0 ? i - 1 : 0].get());
+          // Next stops at the last preset; previous selects the first one again.
+          if (next && i + 1 == list.size())
+            return;
+          SelectNode(sfd->twSoundFont, list[next ? i + 1 : (i > 0 ? i - 1 : 0)].get());
+          PoolActive = false;
           FocusonKeyboardClick();
           return;
         }
       return;
     }
-    if (!sfd->ProgNode->Children.empty()) {
-      const TTreeData* first = sfd->ProgNode->Children.front().get();
-      GotoPreset(sfd, first->Prst->Bank, first->Prst->Preset);
+    if (!list.empty() && (!next || list.front()->iType == nPreset)) {
+      GotoPreset(sfd, list.front()->Prst->Bank, list.front()->Prst->Preset);
       FocusonKeyboardClick();
     }
   } catch (const std::exception& e) {
-    Info("Previous preset: %s", e.what());
+    Info("Next or previous preset: %s", e.what());
   }
 }
 
