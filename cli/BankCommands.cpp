@@ -62,7 +62,7 @@ int SaveBankAs(TSf2Riff& bank, const std::string& fileName, bool backup, TTermin
   TWriteFile options;
   options.aFileName = std::filesystem::absolute(fileName).lexically_normal().string();
   // Any other kind than a SoundFont 2 file goes through the writer's choice by extension.
-  options.saveAs = LowCaseFileExt(options.aFileName) != ".sf2";
+  options.saveAs = LowCaseFileExt(options.aFileName) != ".sf2" || bank.FileType != ftSoundFont;
   options.AskCreateBackup = backup;
   options.batchMode = true;
   options.ShowProgress = true;

@@ -37,6 +37,7 @@ struct REGION_t {
   int32_t sampleIx = 0;
   uint8_t keyLo = 0, keyHi = 127, velLo = 0, velHi = 127;
   int16_t root = 0;
+  int32_t fineTune = 0;  // cents, from the region's or the wave's sample information
   int32_t rgain = 0;
   bool hasloop = false;
   uint32_t loopStart = 0, loopEnd = 0;
@@ -48,7 +49,8 @@ struct REGION_t {
 // The parts of a wave's sample-information chunk the reader uses.
 struct TWaveSampleInfo {
   uint16_t unityNote = 60;
-  int16_t fineTune = 0;
+  int16_t fineTune = 0;      // clamped to what a sample's correction holds
+  int16_t fullFineTune = 0;  // as stored
   int32_t attenuation = 0;
   bool hasLoop = false;
   uint32_t loopStart = 0, loopLength = 0;
@@ -64,6 +66,7 @@ struct TWave {
   std::optional<TWaveSampleInfo> info;
   std::optional<std::vector<uint8_t>> sampler;  // the "smpl" chunk, at most 60 bytes
   uint32_t channel = 0;
+  uint64_t poolOffset = 0;  // of its list, from the start of the wave pool's data
 };
 
 // The first loop record of a sample-information chunk (after its header, whose size it states).
@@ -103,6 +106,17 @@ private:
                                                                              : nullptr;
   }
   TWave* CurrentWave() { return numSample >= 0 ? &sample[static_cast<size_t>(numSample)] : nullptr; }
+  // The wave a wave link's table index names: through the pool table's cue offsets when there is one.
+  int WaveOfLink(int32_t tableIndex) const
+  {
+    if (tableIndex < 0 || static_cast<size_t>(tableIndex) >= poolTable.size())
+      return tableIndex;
+    const uint64_t cue = poolTable[static_cast<size_t>(tableIndex)];
+    for (size_t w = 0; w < sample.size(); ++w)
+      if (sample[w].poolOffset == cue || sample[w].poolOffset == cue + 4 || sample[w].poolOffset + 4 == cue)
+        return static_cast<int>(w);
+    return tableIndex;
+  }
   const TFourCC& Enclosing(size_t up) const { return listoflists[listoflists.size() - 1 - up]; }
 
   TSf2Riff& Sf2;
@@ -117,6 +131,10 @@ private:
   std::vector<REGION_t> region;
   std::vector<TWave> sample;
   std::vector<TFourCC> listoflists;
+  std::vector<uint32_t> poolTable;  // cue offsets of the waves, by table index
+  uint64_t poolStart = 0;          // file position of the wave pool's data
+  uint64_t listStart = 0;          // file position of the list about to be walked
+  std::vector<uint64_t> listStarts;  // file positions of the open lists
 };
 
 std::vector<uint8_t> TDLSFile::ReadBody(uint32_t size, uint32_t atLeast)
@@ -166,6 +184,7 @@ void TDLSFile::Walk(const TFourCC& listType, uint64_t remaining)
     return;
   }
   listoflists.push_back(listType);
+  listStarts.push_back(listStart);
   while (remaining > 7 && error == DlsOk) {
     TFourCC id;
     uint64_t size;
@@ -176,11 +195,11 @@ void TDLSFile::Walk(const TFourCC& listType, uint64_t remaining)
       error = DlsShortHeader;
       break;
     }
-    size = (size + 1) & ~uint64_t{1};
-    remaining = remaining >= size + 8 ? remaining - size - 8 : 0;
-    // A chunk never reaches past the end of the file.
+    const uint64_t padded = (size + 1) & ~uint64_t{1};
+    remaining = remaining >= padded + 8 ? remaining - padded - 8 : 0;
+    // A chunk never reaches past the end of the file; its pad byte is not part of its data.
     size = std::min<uint64_t>(size, In.Remaining());
-    const uint64_t chunkEnd = In.Position() + size;
+    const uint64_t chunkEnd = std::min<uint64_t>(In.Position() + padded, In.Position() + In.Remaining());
     try {
       if (IsFourCC(id, "LIST")) {
         if (size < 4) {
@@ -189,6 +208,9 @@ void TDLSFile::Walk(const TFourCC& listType, uint64_t remaining)
           const TFourCC type = In.ReadId();
           if (IsFourCC(type, "ins "))
             ++instrnum;
+          if (IsFourCC(type, "wvpl"))
+            poolStart = In.Position();
+          listStart = In.Position() - 12;
           Walk(type, size - 4);
         }
       } else {
@@ -204,6 +226,7 @@ void TDLSFile::Walk(const TFourCC& listType, uint64_t remaining)
     In.Seek(chunkEnd);
   }
   listoflists.pop_back();
+  listStarts.pop_back();
 }
 
 void TDLSFile::Chunk(const TFourCC& id, uint32_t size)
@@ -216,6 +239,15 @@ void TDLSFile::Chunk(const TFourCC& id, uint32_t size)
       numprogs = std::min<uint32_t>(GetLE32(body.data()), static_cast<uint32_t>((In.Position() + In.Remaining()) / 12));
       instruments.assign(numprogs, intrument_t{});
       hasCollectionHeader = true;
+    } else if (IsFourCC(id, "ptbl") && size >= 8) {
+      const std::vector<uint8_t> head = In.ReadBytes(8);
+      const uint32_t header = std::max<uint32_t>(GetLE32(head.data()), 8);
+      const uint64_t cues = std::min<uint64_t>(GetLE32(head.data() + 4), size >= header ? (size - header) / 4 : 0);
+      In.Skip(header - 8);
+      const std::vector<uint8_t> body = In.ReadBytes(cues * 4);
+      poolTable.resize(cues);
+      for (size_t i = 0; i < cues; ++i)
+        poolTable[i] = GetLE32(body.data() + i * 4);
     }
     return;
   }
@@ -288,6 +320,7 @@ void TDLSFile::Chunk(const TFourCC& id, uint32_t size)
       if (numSample >= MaxWaves - 1)
         return;
       TWave w;
+      w.poolOffset = listStarts.back() >= poolStart ? listStarts.back() - poolStart : 0;
       w.channels = GetLE16(body.data() + 2);
       w.rate = GetLE32(body.data() + 4);
       w.bits = GetLE16(body.data() + 14);
@@ -327,6 +360,7 @@ void TDLSFile::ReadRegionSampleInfo(uint32_t size)
     return;  // sample information before its region header
   const uint16_t unity = GetLE16(body.data() + 4);
   r->root = static_cast<int16_t>(unity < 128 ? unity : 60);
+  r->fineTune = static_cast<int16_t>(GetLE16(body.data() + 6));
   r->rootKnown = true;
   r->rgain = RoundGain(static_cast<int32_t>(GetLE32(body.data() + 8)));
   if (const uint8_t* loop = FirstLoop(body, size)) {
@@ -349,7 +383,8 @@ void TDLSFile::ReadWaveSampleInfo(uint32_t size)
     return;
   TWaveSampleInfo info;
   info.unityNote = GetLE16(body.data() + 4);
-  info.fineTune = static_cast<int16_t>(std::clamp<int>(static_cast<int16_t>(GetLE16(body.data() + 6)), -127, 127));
+  info.fullFineTune = static_cast<int16_t>(GetLE16(body.data() + 6));
+  info.fineTune = static_cast<int16_t>(std::clamp<int>(info.fullFineTune, -127, 127));
   info.attenuation = static_cast<int32_t>(GetLE32(body.data() + 8));
   if (const uint8_t* loop = FirstLoop(body, size)) {
     info.hasLoop = true;
@@ -358,8 +393,9 @@ void TDLSFile::ReadWaveSampleInfo(uint32_t size)
   }
   w->info = info;
   for (REGION_t& r : region)
-    if (r.sampleIx == numSample && !r.wsmpDone) {
+    if (WaveOfLink(r.sampleIx) == numSample && !r.wsmpDone) {
       r.root = static_cast<int16_t>(info.unityNote);
+      r.fineTune = info.fullFineTune;
       r.rootKnown = true;
       r.rgain = RoundGain(info.attenuation);
       if (info.hasLoop) {
@@ -598,9 +634,10 @@ void TDLSFile::BuildTables(TSf2Hydra& hydra)
     const size_t count = inst.headerRead ? std::min<size_t>(inst.numSplits, available) : 0;
     for (size_t k = 0; k < count; ++k) {
       const REGION_t& r = region[first + k];
-      const bool waveKnown = r.sampleIx >= 0 && static_cast<size_t>(r.sampleIx) < sample.size();
-      const int firstSample = waveKnown ? firstSampleOfWave[static_cast<size_t>(r.sampleIx)] : r.sampleIx;
-      const int channels = waveKnown && sample[static_cast<size_t>(r.sampleIx)].channels == 2 ? 2 : 1;
+      const int waveIndex = WaveOfLink(r.sampleIx);
+      const bool waveKnown = waveIndex >= 0 && static_cast<size_t>(waveIndex) < sample.size();
+      const int firstSample = waveKnown ? firstSampleOfWave[static_cast<size_t>(waveIndex)] : r.sampleIx;
+      const int channels = waveKnown && sample[static_cast<size_t>(waveIndex)].channels == 2 ? 2 : 1;
       const sfSample* wave = waveKnown ? &hydra.shdr[static_cast<size_t>(firstSample)] : nullptr;
       for (int c = 0; c < channels; ++c) {
         TGenBuilder g = zone();
@@ -614,6 +651,12 @@ void TDLSFile::BuildTables(TSf2Hydra& hydra)
         // A region without sample information anywhere plays at the wave's own key.
         if (r.rootKnown && (!wave || r.root != wave->byOriginalKey))
           g.Add(genOverridingRootKey, r.root);
+        // The region's tuning, beyond the correction its sample already carries.
+        const int tune = r.rootKnown && wave ? r.fineTune - wave->shCorrection : 0;
+        if (tune / 100 != 0)
+          g.Add(51, tune / 100);
+        if (tune % 100 != 0)
+          g.Add(genFineTune, tune % 100);
         if (r.rgain != 0)
           g.Add(genInitialAttenuation, -r.rgain);
         if (channels == 2)

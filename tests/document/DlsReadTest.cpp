@@ -96,6 +96,8 @@ TEST(DlsRead, InstrumentsRegionsAndArticulation)
   EXPECT_FALSE(low.igens[2].defined);   // the wave's own loop: no offsets
   const RInstGenData& high = keys.SplitIGENs[2];
   EXPECT_EQ(high.igens[58].shAmount(), 72);
+  EXPECT_EQ(high.igens[52].shAmount(), 5);  // its own tuning (0) against the sample's correction (-5)
+  EXPECT_FALSE(low.igens[52].defined);      // the wave's tuning is the sample's correction
   EXPECT_EQ(high.igens[48].shAmount(), 100);
   EXPECT_EQ(high.igens[2].shAmount(), 10);   // loop start 20 against the wave's 10
   EXPECT_EQ(high.igens[3].shAmount(), -20);  // loop end 70 against 90

@@ -127,7 +127,9 @@ std::vector<uint8_t> DlsBuilder::Build() const
   TOut ptbl;
   ptbl.U32(8);
   ptbl.U32(static_cast<uint32_t>(Waves.size()));
+  std::vector<uint32_t> cues;
   for (const TDlsWave& w : Waves) {
+    cues.push_back(static_cast<uint32_t>(wvpl.D.size()));  // from the start of the pool's data
     TOut wave;
     TOut fmt;
     fmt.U16(1);
@@ -146,8 +148,9 @@ std::vector<uint8_t> DlsBuilder::Build() const
     info.Chunk("INAM", Text(w.Name));
     wave.List("INFO", info.D);
     wvpl.List("wave", wave.D);
-    ptbl.U32(0);
   }
+  for (uint32_t cue : cues)
+    ptbl.U32(cue);
   TOut body;
   body.Id("DLS ");
   if (WriteCollectionHeader) {
