@@ -1,5 +1,6 @@
 // Notes and their voices: pools, choosing zones, converting generators at note start, key release.
 #include "NoteEngine.h"
+#include "RenderScratch.h"
 
 #include "GenCatalogue.h"
 #include "Sf2Riff.h"
@@ -468,6 +469,7 @@ TNoteEngine::TNoteEngine(uint32_t outputRate) : FRate(outputRate ? outputRate : 
     FFreeNotes[static_cast<size_t>(i)] = &FNotePool[static_cast<size_t>(MaxNotes - 1 - i)];
   FFreeNoteCount = MaxNotes;
   FMix.assign(static_cast<size_t>(NumMidiChannels) * 2 * MaxBlockLength, 0.0f);
+  FRender.reset(new TRenderScratch());
   FScratchMods.reserve(256);
   FScratchMods2.reserve(256);
   ResetControllers();

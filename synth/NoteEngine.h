@@ -100,15 +100,20 @@ public:
   void ClearChannels(int n) noexcept;
 
   std::atomic<bool> StopRequest{false};   // a render pass returns early when set
+  bool FullControlOnly = false;  // every chunk takes the per-sample road (tests compare the shortcuts with it)
   std::atomic<int> Interpolation{ipNormal};
   float MinWEnv = LiveMinWEnv;
 
 private:
   friend struct TVoiceBuilder;
+  struct TRenderScratch;
+  struct TRenderScratchDeleter {
+    void operator()(TRenderScratch* s) const noexcept;
+  };
   PWNoteWaveRec NewVoice() noexcept;
   void FreeVoice(PWNoteWaveRec v) noexcept;
   void ApplyCCModulators(const int* outputs, const bool* evaluated, WNoteWaveRec& voice, int channel) noexcept;
-  bool RenderVoice(PTrackDataRec note, WNoteWaveRec& v, int n) noexcept;
+  void RenderGroup(int first, int count, int n) noexcept;
 
   uint32_t FRate;
   std::shared_ptr<const TFilterTables> FFilterTables;
@@ -122,6 +127,7 @@ private:
   int FNoteCount = 0;
   std::array<TLastController, 128> FLastCC{};
   std::vector<float> FMix;  // 16 channels x (left, right) x MaxBlockLength
+  std::unique_ptr<TRenderScratch, TRenderScratchDeleter> FRender;  // working memory of the render pass
   TPCCModulatorArray FScratchMods;   // note-thread scratch for collecting modulators
   TPCCModulatorArray FScratchMods2;
 };

@@ -164,15 +164,15 @@ void Init()
 
 std::shared_ptr<const TFilterTables> FilterTablesFor(uint32_t rate)
 {
+  // Kept for the whole run: a program meets only a few output rates.
   static std::mutex lock;
-  static std::map<uint32_t, std::weak_ptr<const TFilterTables>> made;
+  static std::map<uint32_t, std::shared_ptr<const TFilterTables>> made;
   if (rate == 0)
     rate = 44100;
   std::lock_guard<std::mutex> guard(lock);
-  if (auto existing = made[rate].lock())
-    return existing;
-  std::shared_ptr<const TFilterTables> tables = BuildFilterTables(rate);
-  made[rate] = tables;
+  std::shared_ptr<const TFilterTables>& tables = made[rate];
+  if (!tables)
+    tables = BuildFilterTables(rate);
   return tables;
 }
 

@@ -330,3 +330,52 @@ TEST(VoiceRender, FilterAndPitchFollowTheOutputRate)
   EXPECT_NEAR(attenuation[1], attenuation[0], 0.2);
   EXPECT_NEAR(attenuation[2], attenuation[0], 0.2);
 }
+
+TEST(VoiceRender, ShortcutsReachWhatThePerSampleRoadReaches)
+{
+  struct TCase {
+    const char* Name;
+    std::vector<TBGen> Gens;
+    bool Pressure;
+    bool ModWheel = false;  // mid-note: the idle vibrato's phase becomes audible
+  };
+  const TCase cases[] = {
+      {"steady level behind a filter held by the mod envelope", {{11, 200}, {8, 9000}}, false},
+      {"decay to sustain, release on the curve", {{34, Amount(Tc(0.06))}, {36, Amount(Tc(0.3))}, {37, 120},
+                                                  {38, Amount(Tc(0.25))}}, false},
+      {"tremolo after a delay", {{13, 40}, {21, Amount(Tc(0.1))}, {22, Amount(-2000)}}, false},
+      {"vibrato after a delay", {{6, 30}, {23, Amount(Tc(0.05))}}, false},
+      {"idle vibrato LFO, fast, then the mod wheel", {{24, 2000}, {23, Amount(Tc(0.013))}}, false, true},
+      {"mod envelope on the filter, decaying", {{11, 2400}, {8, 6000}, {28, Amount(Tc(0.2))}, {29, 500},
+                                                {30, Amount(Tc(0.1))}}, false},
+      {"short linear release", {{38, Amount(Tc(0.03))}}, false},
+      {"pressure ramp", {}, true},
+  };
+  TOneZoneBank b;
+  b.Points = SinePoints(3000, 61.7);
+  b.LoopStart = 700;
+  b.LoopEnd = 2800;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    b.SplitGens = c.Gens;
+    b.SplitGens.push_back({54, 1});
+    auto bank = b.Load();
+    auto render = [&](bool fullOnly) {
+      TFloatRender r(512);
+      r.R.Engine().FullControlOnly = fullOnly;
+      EXPECT_TRUE(r.R.NoteOn(FirstPreset(*bank), 64, 100));
+      r.Render(9000);
+      if (c.Pressure)
+        r.R.Engine().CAftertouch[0][64] = {0.5f, 0.001f, 300};
+      if (c.ModWheel)
+        r.R.Engine().ApplyCCToModulators(0, 1, 127);
+      r.Render(9000);
+      r.R.NoteOff(64);
+      r.Render(20000);
+      std::vector<float> both = r.Left;
+      both.insert(both.end(), r.Right.begin(), r.Right.end());
+      return both;
+    };
+    EXPECT_EQ(render(false), render(true));
+  }
+}
