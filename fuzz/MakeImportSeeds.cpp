@@ -1,0 +1,107 @@
+// Writes seed inputs for the WAV and snapshot readers' fuzz targets, and the regression inputs for
+// the sizes and counts those readers bound by the file.
+#include "SnapshotBuilder.h"
+#include "WavBuilder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+using namespace zelto::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const fs::path& folder, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+  fs::create_directories(folder);
+  if (FILE* f = std::fopen((folder / name).c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
+WavBuilder Tone(uint16_t channels, uint16_t bits, uint16_t tag = 1)
+{
+  WavBuilder b;
+  b.Channels = channels;
+  b.Bits = bits;
+  b.FormatTag = tag;
+  b.Rate = 8000;
+  for (int i = 0; i < 24 * channels * bits / 8; ++i)
+    b.Data.push_back(static_cast<uint8_t>(i * 37));
+  return b;
+}
+
+SnapshotBuilder SmallSnapshot()
+{
+  SnapshotBuilder s;
+  s.Samples = {{"Left", 16, 2, 14, 22050, 0, -5, 1, 4}, {"Right", 16, 2, 14, 22050, 32, 0, 0, 2}, {"Wave", 8}};
+  s.Samples[2].WavePos = 0;
+  s.Instruments = {{"Inst", {{{{17, 100}}, {{0x0502, 48, 960}}}, {{{43, Range(0, 60)}, {53, 0}}, {}}, {{{53, 1}}, {}}}}};
+  s.Presets = {{"Preset", 0, 1, {{{{48, 10}}, {{0x0081, 6, 5}}}, {{{41, 0}}, {}, 0}}}, {"Drums", 128, 0, {}}};
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 2)
+    return 2;
+  const fs::path root = argv[1];  // the fuzz folder
+  const fs::path wavSeeds = root / "corpus" / "wav", snapSeeds = root / "corpus" / "snap";
+  const fs::path wavRegression = root / "regression" / "wav", snapRegression = root / "regression" / "snap";
+
+  WavBuilder b = Tone(1, 16);
+  b.Cues = std::vector<TWavCue>{{2}, {20}};
+  Write(wavSeeds, "mono16-cue.wav", b.Build());
+  b = Tone(2, 24);
+  b.WriteSmpl = true;
+  b.UnityNote = 64;
+  b.PitchFraction = 0x40000000;
+  b.Loops = {{1, 22}};
+  Write(wavSeeds, "stereo24-smpl.wav", b.Build());
+  Write(wavSeeds, "float-mono.wav", Tone(1, 32, 3).Build());
+  Write(wavSeeds, "stereo8.wav", Tone(2, 8).Build());
+  b = Tone(1, 8);
+  b.Extra = {{"junk", 3}};
+  b.Order = {"fmt ", "junk", "data", "cue "};
+  b.Cues = std::vector<TWavCue>{{1}, {10}};
+  Write(wavSeeds, "odd-chunk.wav", b.Build());
+
+  b = Tone(1, 16);
+  b.DataSize = 0xFFFFFFFFu;
+  Write(wavRegression, "data-size-beyond-the-file.wav", b.Build());
+  b = Tone(1, 16);
+  b.Order = {"fmt ", "data", "cue "};
+  b.Cues = std::vector<TWavCue>{};
+  b.CueCount = 9;
+  b.CueChunkSize = 2;
+  Write(wavRegression, "cue-chunk-shorter-than-its-count.wav", b.Build());
+  b.CueChunkSize.reset();
+  b.Cues = std::vector<TWavCue>{{1}, {10}};
+  b.CueCount = 0xFFFFFFFFu;
+  Write(wavRegression, "cue-count-beyond-the-file.wav", b.Build());
+  Write(wavRegression, "float-64-bit.wav", Tone(1, 64, 3).Build());
+  Write(wavRegression, "pcm-12-bit.wav", Tone(1, 12).Build());
+
+  SnapshotBuilder s = SmallSnapshot();
+  Write(snapSeeds, "small.snap", s.Build());
+  s.IfilMinor = 4;
+  s.Info[7] = "a comment";
+  Write(snapSeeds, "version-2.04.snap", s.Build());
+
+  s = SmallSnapshot();
+  s.Instruments[0].SplitCount = 0xFFFFFFFFu;
+  Write(snapRegression, "split-count-beyond-the-file.snap", s.Build());
+  s = SmallSnapshot();
+  s.Presets[0].LayerCount = 0x7FFFFFFFu;
+  Write(snapRegression, "layer-count-beyond-the-file.snap", s.Build());
+  s = SmallSnapshot();
+  s.Samples[0].Name = std::string(3000, 'x');
+  std::vector<uint8_t> bytes = s.Build();
+  bytes.resize(bytes.size() / 2);
+  Write(snapRegression, "text-beyond-the-file.snap", bytes);
+  return 0;
+}
