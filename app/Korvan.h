@@ -145,6 +145,13 @@ private:
   // banks
   void CloseSlot(PSoundFontData sfd);
   void ReloadSlot(PSoundFontData sfd, const std::string& fileName);
+  // Starts rebuilding a root's children: empties the history and shows the root's page when there
+  // are items; without items it empties the root and returns nullptr.
+  PSoundFontData BeginRebuild(PSoundFontData sfd, TTreeData* TSoundFontData::*root, int page, size_t items);
+  enum TSortOrder { soNone, soName, soPresetName };
+  // Puts new children under a root (sorted first), keeping the root expanded or collapsed.
+  void PutChildren(PSoundFontData sfd, TTreeData* root, std::vector<std::unique_ptr<TTreeData>> children,
+                   TSortOrder order, bool expanded);
   void RefreshBankList();
   void UpdateTitle(PSoundFontData sfd);
   int SlotIndexOf(const QTreeView* tree) const;

@@ -437,23 +437,42 @@ void TKorvanForm::ReloadSlot(PSoundFontData sfd, const std::string& fileName)
 
 // --- trees ----------------------------------------------------------------------------------
 
-void TKorvanForm::BuildSampleNode(PSoundFontData sfd)
+void TKorvanForm::PutChildren(PSoundFontData sfd, TTreeData* root, std::vector<std::unique_ptr<TTreeData>> children,
+                              TSortOrder order, bool expanded)
+{
+  if (order != soNone)
+    SortNodes(children, order == soPresetName);
+  TQuiet quiet(FQuiet);
+  sfd->Model->SetChildren(root, std::move(children));
+  sfd->twSoundFont->setExpanded(sfd->Model->IndexOf(root), expanded);
+}
+
+PSoundFontData TKorvanForm::BeginRebuild(PSoundFontData sfd, TTreeData* TSoundFontData::*root, int page,
+                                         size_t items)
 {
   if (!sfd)
     sfd = GetCurrSf2();
   if (!sfd)
-    return;
+    return nullptr;
   sfd->NodeHistory.clear();
-  TSf2Riff* doc = sfd->Sf2File.get();
-  const int page = dpSample;
-  if (!doc || doc->AllSamples.empty()) {
-    pgSF2Data->setTabVisible(page, false);
-    TQuiet quiet(FQuiet);
-    sfd->Model->SetChildren(sfd->SampleNode, {});
+  pgSF2Data->setTabVisible(page, sfd->Sf2File && items > 0);
+  if (sfd->Sf2File && items > 0)
+    return sfd;
+  TQuiet quiet(FQuiet);
+  sfd->Model->SetChildren(sfd->*root, {});
+  return nullptr;
+}
+
+void TKorvanForm::BuildSampleNode(PSoundFontData sfd)
+{
+  const PSoundFontData slot = sfd ? sfd : GetCurrSf2();
+  sfd = BeginRebuild(slot, &TSoundFontData::SampleNode, dpSample,
+                     slot && slot->Sf2File ? slot->Sf2File->AllSamples.size() : 0);
+  if (!sfd) {
     Info_2(texts::TraceNoSamples);
     return;
   }
-  pgSF2Data->setTabVisible(page, true);
+  TSf2Riff* doc = sfd->Sf2File.get();
   TBusyCursor busy;
   QTreeView* tree = sfd->twSoundFont;
   const bool expanded = tree->isExpanded(sfd->Model->IndexOf(sfd->SampleNode));
@@ -472,16 +491,7 @@ void TKorvanForm::BuildSampleNode(PSoundFontData sfd)
     node->SD = doc->AllSamples[i].get();
     children.push_back(std::move(node));
   }
-  {
-    TQuiet quiet(FQuiet);
-    sfd->Model->SetChildren(sfd->SampleNode, std::move(children));
-    if (AlphaSortSamplesAndInstruments()) {
-      emit sfd->Model->layoutAboutToBeChanged();
-      SortChildren(*sfd->SampleNode, false);
-      emit sfd->Model->layoutChanged();
-    }
-    tree->setExpanded(sfd->Model->IndexOf(sfd->SampleNode), expanded);
-  }
+  PutChildren(sfd, sfd->SampleNode, std::move(children), AlphaSortSamplesAndInstruments() ? soName : soNone, expanded);
   if (OwnerOfSample(CurrentSample) != doc)
     CurrentSample = nullptr;
   if (focusHere) {
@@ -494,19 +504,12 @@ void TKorvanForm::BuildSampleNode(PSoundFontData sfd)
 
 void TKorvanForm::BuildInstNode(PSoundFontData sfd)
 {
-  if (!sfd)
-    sfd = GetCurrSf2();
+  const PSoundFontData slot = sfd ? sfd : GetCurrSf2();
+  sfd = BeginRebuild(slot, &TSoundFontData::InstNode, dpInstrument,
+                     slot && slot->Sf2File ? slot->Sf2File->AllInsts.size() : 0);
   if (!sfd)
     return;
-  sfd->NodeHistory.clear();
   TSf2Riff* doc = sfd->Sf2File.get();
-  if (!doc || doc->AllInsts.empty()) {
-    pgSF2Data->setTabVisible(dpInstrument, false);
-    TQuiet quiet(FQuiet);
-    sfd->Model->SetChildren(sfd->InstNode, {});
-    return;
-  }
-  pgSF2Data->setTabVisible(dpInstrument, true);
   TBusyCursor busy;
   QTreeView* tree = sfd->twSoundFont;
   const bool expanded = tree->isExpanded(sfd->Model->IndexOf(sfd->InstNode));
@@ -533,16 +536,7 @@ void TKorvanForm::BuildInstNode(PSoundFontData sfd)
     node->NumberChildren();
     children.push_back(std::move(node));
   }
-  {
-    TQuiet quiet(FQuiet);
-    sfd->Model->SetChildren(sfd->InstNode, std::move(children));
-    if (AlphaSortSamplesAndInstruments()) {
-      emit sfd->Model->layoutAboutToBeChanged();
-      SortChildren(*sfd->InstNode, false);
-      emit sfd->Model->layoutChanged();
-    }
-    tree->setExpanded(sfd->Model->IndexOf(sfd->InstNode), expanded);
-  }
+  PutChildren(sfd, sfd->InstNode, std::move(children), AlphaSortSamplesAndInstruments() ? soName : soNone, expanded);
   if (OwnerOfInstrument(CurrentInstrument) != doc)
     CurrentInstrument = nullptr;
   if (OwnerOfInstrument(sfd->SelInstDataA) != doc)
@@ -556,18 +550,12 @@ void TKorvanForm::BuildInstNode(PSoundFontData sfd)
 
 void TKorvanForm::BuildProgNode(PSoundFontData sfd)
 {
-  if (!sfd)
-    sfd = GetCurrSf2();
+  const PSoundFontData slot = sfd ? sfd : GetCurrSf2();
+  sfd = BeginRebuild(slot, &TSoundFontData::ProgNode, dpPreset,
+                     slot && slot->Sf2File ? slot->Sf2File->AllPresets.size() : 0);
   if (!sfd)
     return;
-  sfd->NodeHistory.clear();
   TSf2Riff* doc = sfd->Sf2File.get();
-  if (!doc || doc->AllPresets.empty()) {
-    pgSF2Data->setTabVisible(dpPreset, false);
-    TQuiet quiet(FQuiet);
-    sfd->Model->SetChildren(sfd->ProgNode, {});
-    return;
-  }
   TBusyCursor busy;
   QTreeView* tree = sfd->twSoundFont;
   const bool expanded = tree->isExpanded(sfd->Model->IndexOf(sfd->ProgNode));
@@ -604,18 +592,15 @@ void TKorvanForm::BuildProgNode(PSoundFontData sfd)
     node->NumberChildren();
     children.push_back(std::move(node));
   }
+  // Presets are always sorted: by the whole label (bank, then number) or by name.
+  const QAction* byName = Action("Alphasortpresets1");
+  PutChildren(sfd, sfd->ProgNode, std::move(children), byName && byName->isChecked() ? soPresetName : soName, expanded);
   {
     TQuiet quiet(FQuiet);
-    sfd->Model->SetChildren(sfd->ProgNode, std::move(children));
-    emit sfd->Model->layoutAboutToBeChanged();
-    const QAction* byName = Action("Alphasortpresets1");
-    SortChildren(*sfd->ProgNode, byName && byName->isChecked());
-    emit sfd->Model->layoutChanged();
     for (const auto& child : sfd->ProgNode->Children)
       if (std::find(expandedPresets.begin(), expandedPresets.end(),
                     std::make_pair<int, int>(child->Prst->Bank, child->Prst->Preset)) != expandedPresets.end())
         tree->expand(sfd->Model->IndexOf(child.get()));
-    tree->setExpanded(sfd->Model->IndexOf(sfd->ProgNode), expanded);
   }
   pgSF2Data->setTabVisible(dpPreset, true);
   if (QAction* nav = Action("btnNavPresets"))

@@ -91,12 +91,12 @@ bool CompareByPresetName(const TTreeData& a, const TTreeData& b)
   return CompareLabels(la.size() > 10 ? la.substr(10) : std::string(), lb.size() > 10 ? lb.substr(10) : std::string()) < 0;
 }
 
-void SortChildren(TTreeData& root, bool byPresetName)
+void SortNodes(std::vector<std::unique_ptr<TTreeData>>& nodes, bool byPresetName)
 {
   // Labels are computed once per node, not once per comparison.
   std::vector<std::pair<QString, std::unique_ptr<TTreeData>>> keyed;
-  keyed.reserve(root.Children.size());
-  for (auto& child : root.Children) {
+  keyed.reserve(nodes.size());
+  for (auto& child : nodes) {
     std::string label = child->iName();
     if (byPresetName)
       label = label.size() > 10 ? label.substr(10) : std::string();
@@ -106,8 +106,7 @@ void SortChildren(TTreeData& root, bool byPresetName)
   std::stable_sort(keyed.begin(), keyed.end(),
                    [&](const auto& x, const auto& y) { return collator.compare(x.first, y.first) < 0; });
   for (size_t i = 0; i < keyed.size(); ++i)
-    root.Children[i] = std::move(keyed[i].second);
-  root.NumberChildren();
+    nodes[i] = std::move(keyed[i].second);
 }
 
 }  // namespace zelto

@@ -54,7 +54,7 @@ std::string PresetLabel(const RPresetDataObj& preset);
 // locale, or (presets) by the name after the ten characters of bank and preset number.
 bool CompareByName(const TTreeData& a, const TTreeData& b);
 bool CompareByPresetName(const TTreeData& a, const TTreeData& b);
-// Sorts a root's children by one of the orders above and renumbers them.
-void SortChildren(TTreeData& root, bool byPresetName);
+// Sorts nodes by one of the orders above.
+void SortNodes(std::vector<std::unique_ptr<TTreeData>>& nodes, bool byPresetName);
 
 }  // namespace zelto
