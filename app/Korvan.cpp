@@ -203,6 +203,8 @@ void TKorvanForm::CreatePages()
   cbPlayChord->setToolTip(texts::PlayChordHint);
   cbChords = new QComboBox;
   cbChords->setObjectName("cbChords");
+  cbChords->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  cbChords->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   for (const TChord& chord : Chords)
     cbChords->addItem(chord.Name);
 
@@ -249,6 +251,7 @@ void TKorvanForm::CreatePages()
   paChordsI->setObjectName("paChordsI");
   paChordsI->setLayout(new QHBoxLayout);
   paChordsI->layout()->setContentsMargins(0, 0, 0, 0);
+  paChordsI->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   instLayout->addWidget(paChordsI);
   paSplitsGrid = Placeholder("paSplitsGrid", "", tabSplits);
   instLayout->addWidget(paSplitsGrid, 1);
