@@ -28,5 +28,8 @@ int ExportSampleCommand(const TArgs& args);
 int NoteCommand(const TArgs& args);
 int CopyPresetsCommand(const TArgs& args);
 int AddSamplesCommand(const TArgs& args, TTerminalInterface& terminal);
+// convert with --quality high|medium for a compressed container; any other output goes to ConvertCommand.
+int ConvertWithQualityCommand(const TArgs& args, TTerminalInterface& terminal);
+int UnpackCommand(const TArgs& args);
 
 }  // namespace zelto::cli

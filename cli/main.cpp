@@ -24,8 +24,12 @@ const std::vector<TCommand>& Commands()
   static const std::vector<TCommand> commands = {
       {"info", "info FILE [--json]                    file type, versions, INFO strings and counts", InfoCommand},
       {"dump", "dump FILE [--json]                    every preset, instrument and sample as read", DumpCommand},
-      {"convert", "convert IN OUT [--backup]             save IN as OUT (the extension picks the kind)",
-       [](const TArgs& args) { return ConvertCommand(args, Terminal); }},
+      {"convert",
+       "convert IN OUT [--backup] [--quality high|medium]   save IN as OUT (the extension picks the kind;\n"
+       "       the quality is that of a compressed container, .sfqp, high by default)",
+       [](const TArgs& args) { return ConvertWithQualityCommand(args, Terminal); }},
+      {"unpack", "unpack IN.sfqp OUT.sf2                a compressed container unpacked into a SoundFont 2 bank",
+       UnpackCommand},
       {"export-sample", "export-sample FILE INDEX OUT.raw [--24]  a sample's points as raw little-endian PCM",
        ExportSampleCommand},
       {"note",

@@ -1,7 +1,9 @@
 // Builds samples, instruments and presets from the hydra tables, with the load-time repairs.
 #include "GenCatalogue.h"
+#include "HydraRecords.h"
 #include "Sf2Messages.h"
 #include "Sf2Riff.h"
+#include "Sfqp.h"
 #include "Trace.h"
 #include "UserInterface.h"
 
@@ -23,17 +25,6 @@ std::string StoredName(const char (&name)[20])
   while (n < 20 && name[n] != 0)
     ++n;
   return std::string(name, n);
-}
-
-// Sample names: at most 19 characters; control bytes are made visible by adding 65.
-std::string SampleName(const char (&name)[20])
-{
-  std::string s;
-  for (size_t i = 0; i < 19 && name[i] != 0; ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    s += static_cast<char>(c < 32 ? c + 65 : c);
-  }
-  return s;
 }
 
 // The range [first, first + count) of a zone's items, cut to the table.
@@ -151,6 +142,10 @@ void TSf2Riff::BuildModel(TSf2Hydra& hydra)
 
 void TSf2Riff::BuildSamples(const TSf2Hydra& hydra)
 {
+  if (FileType == ftCompressed) {
+    GetSampleDataQP(*this, hydra);
+    return;
+  }
   const size_t count = hydra.shdr.empty() ? 0 : hydra.shdr.size() - 1;
   const uint64_t totalPoints = static_cast<uint64_t>(SampleChunkSize) / 2;
   bool romWarned = false;

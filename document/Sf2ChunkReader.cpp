@@ -1,5 +1,5 @@
 // The SoundFont 2 chunk walk: INFO strings, the place of the sample data, and the hydra tables.
-#include "ChunkStream.h"
+#include "HydraRecords.h"
 #include "Sf2Messages.h"
 #include "Sf2Riff.h"
 #include "Trace.h"
@@ -32,54 +32,6 @@ std::string TextUpToZero(const std::vector<uint8_t>& bytes)
   while (n < bytes.size() && bytes[n] != 0)
     ++n;
   return std::string(reinterpret_cast<const char*>(bytes.data()), n);
-}
-
-template <typename T, typename Decode>
-void ReadTable(TChunkStream& in, uint32_t size, uint32_t recordSize, size_t minRecords, std::vector<T>& table,
-               Decode decode)
-{
-  const uint32_t count = size / recordSize;
-  const std::vector<uint8_t> bytes = in.ReadBytes(static_cast<uint64_t>(count) * recordSize);
-  in.Skip(size - static_cast<uint64_t>(count) * recordSize);
-  table.assign(std::max<size_t>(count, minRecords), T{});
-  for (uint32_t i = 0; i < count; ++i)
-    table[i] = decode(bytes.data() + static_cast<size_t>(i) * recordSize);
-}
-
-sfPresetHeader DecodePhdr(const uint8_t* p)
-{
-  sfPresetHeader h;
-  std::memcpy(h.achPresetName, p, 20);
-  h.wPreset = GetLE16(p + 20);
-  h.wBank = GetLE16(p + 22);
-  h.wPresetBagNdx = GetLE16(p + 24);
-  h.dwLibrary = GetLE32(p + 26);
-  h.dwGenre = GetLE32(p + 30);
-  h.dwMorphology = GetLE32(p + 34);
-  return h;
-}
-
-sfBag DecodeBag(const uint8_t* p)
-{
-  return {GetLE16(p), GetLE16(p + 2)};
-}
-
-sfModList DecodeMod(const uint8_t* p)
-{
-  return {GetLE16(p), GetLE16(p + 2), static_cast<int16_t>(GetLE16(p + 4)), GetLE16(p + 6), GetLE16(p + 8)};
-}
-
-sfGenList DecodeGen(const uint8_t* p)
-{
-  return {GetLE16(p), GetLE16(p + 2)};
-}
-
-sfInst DecodeInst(const uint8_t* p)
-{
-  sfInst i;
-  std::memcpy(i.achInstName, p, 20);
-  i.wInstBagNdx = GetLE16(p + 20);
-  return i;
 }
 
 sfSample DecodeShdr(const uint8_t* p)
@@ -250,23 +202,23 @@ private:
       if (size > remaining)
         size = static_cast<uint32_t>(remaining);
       if (IsFourCC(sub, "phdr"))
-        ReadTable(In, size, PhdrSize, 0, Hydra.phdr, DecodePhdr);
+        ReadHydraTable(In, size, PhdrSize, 0, Hydra.phdr, DecodePhdr);
       else if (IsFourCC(sub, "pbag"))
-        ReadTable(In, size, BagSize, 0, Hydra.pbag, DecodeBag);
+        ReadHydraTable(In, size, BagSize, 0, Hydra.pbag, DecodeBag);
       else if (IsFourCC(sub, "pmod"))
-        ReadTable(In, size, ModSize, 1, Hydra.pmod, DecodeMod);
+        ReadHydraTable(In, size, ModSize, 1, Hydra.pmod, DecodeMod);
       else if (IsFourCC(sub, "pgen"))
-        ReadTable(In, size, GenSize, 0, Hydra.pgen, DecodeGen);
+        ReadHydraTable(In, size, GenSize, 0, Hydra.pgen, DecodeGen);
       else if (IsFourCC(sub, "inst"))
-        ReadTable(In, size, InstSize, 0, Hydra.inst, DecodeInst);
+        ReadHydraTable(In, size, InstSize, 0, Hydra.inst, DecodeInst);
       else if (IsFourCC(sub, "ibag"))
-        ReadTable(In, size, BagSize, 0, Hydra.ibag, DecodeBag);
+        ReadHydraTable(In, size, BagSize, 0, Hydra.ibag, DecodeBag);
       else if (IsFourCC(sub, "imod"))
-        ReadTable(In, size, ModSize, 1, Hydra.imod, DecodeMod);
+        ReadHydraTable(In, size, ModSize, 1, Hydra.imod, DecodeMod);
       else if (IsFourCC(sub, "igen"))
-        ReadTable(In, size, GenSize, 0, Hydra.igen, DecodeGen);
+        ReadHydraTable(In, size, GenSize, 0, Hydra.igen, DecodeGen);
       else if (IsFourCC(sub, "shdr"))
-        ReadTable(In, size, ShdrSize, 0, Hydra.shdr, DecodeShdr);
+        ReadHydraTable(In, size, ShdrSize, 0, Hydra.shdr, DecodeShdr);
       else
         break;
       if (IsFourCC(sub, "phdr"))

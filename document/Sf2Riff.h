@@ -4,6 +4,7 @@
 #include "ByteSource.h"
 #include "Sf2Records.h"
 #include "Sf2Writer.h"
+#include "SfqpFormat.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,7 @@ struct TSf2Hydra {
   std::vector<sfModList> imod;
   std::vector<sfGenList> igen;
   std::vector<sfSample> shdr;
+  std::vector<sfSampleQP> shdrQP;  // the compressed container's sample headers
   // For readers whose sample data needs converting (8-bit or interleaved stereo): where each sample's
   // frames lie, by sample header index; samples without an entry read 16-bit points at FileOfs.
   std::vector<std::pair<size_t, TsampleFile>> sampleSources;

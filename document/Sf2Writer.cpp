@@ -7,6 +7,7 @@
 #include "GenCatalogue.h"
 #include "Settings.h"
 #include "Sf2Riff.h"
+#include "Sfqp.h"
 #include "TempFiles.h"
 #include "Trace.h"
 #include "UserInterface.h"
@@ -136,6 +137,37 @@ void MakeBackup(const std::string& target)
   SyncFolderOf(backup);
 }
 
+// Puts back what a save changes in the document before it knows whether it will succeed (the
+// container flag, the version and, for a container save, the new-bank flag), unless Keep was called:
+// a failed or cancelled save leaves the document as it was.
+class TSaveRestore {
+public:
+  TSaveRestore(TSf2Riff& doc, bool container)
+      : FDoc(doc), FIsQPFile(doc.IsQPFile), FIfil(doc.ifil), FNewFile(doc.newFile), FContainer(container)
+  {
+  }
+  ~TSaveRestore()
+  {
+    if (FKept)
+      return;
+    FDoc.IsQPFile = FIsQPFile;
+    FDoc.ifil = FIfil;
+    if (FContainer)
+      FDoc.newFile = FNewFile;
+  }
+  TSaveRestore(const TSaveRestore&) = delete;
+  TSaveRestore& operator=(const TSaveRestore&) = delete;
+  void Keep() { FKept = true; }
+
+private:
+  TSf2Riff& FDoc;
+  bool FIsQPFile;
+  sfVersion FIfil;
+  bool FNewFile;
+  bool FContainer;
+  bool FKept = false;
+};
+
 }  // namespace
 
 void ResetBackupQuestion()
@@ -145,6 +177,7 @@ void ResetBackupQuestion()
 
 int TSf2Riff::WriteSoundFont(TWriteFile& options)
 {
+  TSaveRestore restore(*this, options.asQP);
   IsQPFile = false;
   options.asSnapshot = false;
   int code = wrNothingWritten;
@@ -225,11 +258,6 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
       return code;
     }
   }
-  if (options.asQP) {
-    UI().ShowMessage(mkError, "File extension not supported! File NOT saved");
-    return code;
-  }
-
   bool makeBackup = false;
   std::error_code ec;
   if (!BackupNoToAll && !saveAs && fs::exists(target, ec) && options.AskCreateBackup) {
@@ -264,134 +292,156 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
     // Header and INFO.
     out.WriteId("RIFF");
     out.WriteU32(0);
-    out.WriteId("sfbk");
+    out.WriteId(options.asQP ? QPFormType : "sfbk");
     out.WriteId("LIST");
     const uint64_t infoSizeAt = out.Position();
     out.WriteU32(0);
     out.WriteId("INFO");
+    if (options.asQP)
+      ifil = sfVersion{1, 1};
+    else if (FileType == ftCompressed && ifil.wMajor != 2)
+      ifil = sfVersion{2, 1};  // a container's version is no SoundFont 2 version
     out.WriteId("ifil");
     out.WriteU32(4);
     out.WriteU16(ifil.wMajor);
     out.WriteU16(ifil.wMinor);
-    if (IPRD.empty())
-      IPRD = DefaultTool;
-    if (ISFT.empty())
-      ISFT = DefaultTool;
-    if (IROM == "NONE")
-      IROM.clear();
-    if (ICRD.empty())
-      ICRD = DateTimeText();
-    const std::pair<const char*, std::string> texts[] = {
-        {"INAM", fs::path(target).filename().string()},
-        {"isng", ISNG},
-        {"IPRD", IPRD},
-        {"ISFT", ISFT},
-        {"ICOP", ICOP},
-        {"irom", IROM},
-        {"ICRD", ICRD},
-        {"IENG", IENG},
-        {"ICMT", ICMT}};
-    for (const auto& [id, full] : texts) {
-      if (full.empty())
-        continue;
-      const std::string text = full.substr(0, std::string_view(id) == "ICMT" ? MaxCommentText : MaxInfoText);
-      const size_t padded = (text.size() + 1) + ((text.size() + 1) & 1);
-      out.WriteId(id);
-      out.WriteU32(static_cast<uint32_t>(padded));
-      out.Write(text.data(), text.size());
-      out.WriteZeros(padded - text.size());
+    if (!options.asQP) {  // the container keeps no INFO texts
+      if (IPRD.empty())
+        IPRD = DefaultTool;
+      if (ISFT.empty())
+        ISFT = DefaultTool;
+      if (IROM == "NONE")
+        IROM.clear();
+      if (ICRD.empty())
+        ICRD = DateTimeText();
+      const std::pair<const char*, std::string> texts[] = {
+          {"INAM", fs::path(target).filename().string()},
+          {"isng", ISNG},
+          {"IPRD", IPRD},
+          {"ISFT", ISFT},
+          {"ICOP", ICOP},
+          {"irom", IROM},
+          {"ICRD", ICRD},
+          {"IENG", IENG},
+          {"ICMT", ICMT}};
+      for (const auto& [id, full] : texts) {
+        if (full.empty())
+          continue;
+        const std::string text = full.substr(0, std::string_view(id) == "ICMT" ? MaxCommentText : MaxInfoText);
+        const size_t padded = (text.size() + 1) + ((text.size() + 1) & 1);
+        out.WriteId(id);
+        out.WriteU32(static_cast<uint32_t>(padded));
+        out.Write(text.data(), text.size());
+        out.WriteZeros(padded - text.size());
+      }
     }
     out.PatchU32(infoSizeAt, static_cast<uint32_t>(out.Position() - infoSizeAt - 4));
 
-    // Sample headers.
-    std::vector<uint8_t> shdr;
-    uint64_t points = 0;
-    size_t longest = 0;
-    try {
-      for (const auto& s : AllSamples)
-        if (s) {
-          s->Indx = static_cast<uint16_t>(samples.size());
-          samples.push_back(s.get());
-        }
-      for (RSampleData s : samples) {
-        std::string name = s->SName.str();
-        if (s->IsRomSample() && name.find("!ROM: ") != std::string::npos)
-          name = name.substr(6);
-        PutName(shdr, name);
-        const auto p = static_cast<uint32_t>(points);
-        Put32(shdr, p);
-        Put32(shdr, p + s->NumSamples);
-        Put32(shdr, p + s->Startloop);
-        Put32(shdr, p + s->Endloop);
-        Put32(shdr, s->SampleRate);
-        shdr.push_back(s->OriginalKey);
-        shdr.push_back(static_cast<uint8_t>(s->Correction));
-        Put16(shdr, s->SampleLink ? s->SampleLink->Indx : 0);
-        Put16(shdr, s->SampleType);
-        if (s->NumSamples > 0 && !s->IsRomSample()) {
-          points += s->NumSamples + 32ull;
-          longest = std::max<size_t>(longest, s->NumSamples);
-        }
-      }
-      PutName(shdr, "EOS");
-      shdr.resize(shdr.size() + 26, 0);
-    } catch (const std::exception&) {
-      Info_2("CreateSHDR exception");
-      throw ESaveFailed{wrSampleHeadersFailed};
-    }
-    const uint64_t smplBytes = 2 * points;
-    const bool write24 = ifil == sfVersion{2, 4};
-    const uint64_t lowBytes = write24 ? smplBytes / 2 + ((smplBytes / 2) & 1) : 0;
-    const uint64_t sdtaSize = smplBytes + 12 + (write24 ? lowBytes + 8 : 0);
-    if (sdtaSize >= (1ull << 32))
-      throw ESaveFailed{wrTooMuchData};
-    SampleChunkSize = static_cast<int64_t>(smplBytes);
-
-    // Sample data: one buffer, as long as the longest sample, for all of them.
-    out.WriteId("LIST");
-    out.WriteU32(static_cast<uint32_t>(sdtaSize));
-    out.WriteId("sdta");
-    out.WriteId("smpl");
-    out.WriteU32(static_cast<uint32_t>(smplBytes));
-    std::vector<int16_t> buffer(longest);
-    std::vector<uint8_t> low(static_cast<size_t>(lowBytes), 0);
-    if (progress)
-      UI().ProgressLabel("Writing " + std::to_string(samples.size()) + " samples", static_cast<int64_t>(samples.size()));
-    uint64_t position = 0;
-    for (size_t i = 0; i < samples.size(); ++i) {
-      RSampleData s = samples[i];
-      if (progress) {
-        UI().ProgressLabel(std::to_string(i) + " of " + std::to_string(samples.size()) + " samples", 0);
-        if (!UI().ProgressStep(static_cast<int64_t>(i)))
-          throw ESaveFailed{wrSampleDataFailed};
-      }
-      if (s->IsRomSample()) {
-        Info("Skipping ROM sample %zu", i);
-        continue;
-      }
-      if (s->NumSamples == 0)
-        continue;  // it occupies no points in the sample headers either
-      if (!GetRSampleDataWav(s, buffer.data())) {
-        Info("No data for sample %zu \"%s\": written as silence", i, s->SName.str().c_str());
-        std::fill(buffer.begin(), buffer.begin() + s->NumSamples, 0);
-      }
-      out.Write(buffer.data(), s->NumSamples * sizeof(int16_t));
-      out.WriteZeros(64);
-      if (write24) {
-        uint8_t* dest = low.data() + position;
-        if (s->WaveX.size() == s->NumSamples && !s->Wave.empty())
-          std::memcpy(dest, s->WaveX.data(), s->NumSamples);
-        else if (!s->sampleFile)
-          ReadLowBytes(s, dest);
-      }
-      position += s->NumSamples + 32ull;
-      if (out.Failed())
+    // A bank read from a container has its data in packed blocks: they are unpacked first, never
+    // written as if they were points.
+    if (FileType == ftCompressed) {
+      const std::vector<TQPUnpackFailure> failures = UnpackQPSamples(*this);
+      for (const TQPUnpackFailure& f : failures)
+        Info("Sample %zu \"%s\" cannot be unpacked: %s", f.Index, f.Name.c_str(), f.Reason.c_str());
+      if (!failures.empty())
         throw ESaveFailed{wrSampleDataFailed};
     }
-    if (write24) {
-      out.WriteId("sm24");
-      out.WriteU32(static_cast<uint32_t>(lowBytes));
-      out.Write(low.data(), low.size());
+
+    // Sample headers.
+    std::vector<uint8_t> shdr;
+    if (options.asQP) {
+      if (const int failed = WriteQPSampleData(*this, out, options.Quality, progress, samples, shdr);
+          failed != wrWritten)
+        throw ESaveFailed{failed};
+    } else {
+      uint64_t points = 0;
+      size_t longest = 0;
+      try {
+        for (const auto& s : AllSamples)
+          if (s) {
+            s->Indx = static_cast<uint16_t>(samples.size());
+            samples.push_back(s.get());
+          }
+        for (RSampleData s : samples) {
+          std::string name = s->SName.str();
+          if (s->IsRomSample() && name.find("!ROM: ") != std::string::npos)
+            name = name.substr(6);
+          PutName(shdr, name);
+          const auto p = static_cast<uint32_t>(points);
+          Put32(shdr, p);
+          Put32(shdr, p + s->NumSamples);
+          Put32(shdr, p + s->Startloop);
+          Put32(shdr, p + s->Endloop);
+          Put32(shdr, s->SampleRate);
+          shdr.push_back(s->OriginalKey);
+          shdr.push_back(static_cast<uint8_t>(s->Correction));
+          Put16(shdr, s->SampleLink ? s->SampleLink->Indx : 0);
+          Put16(shdr, s->SampleType);
+          if (s->NumSamples > 0 && !s->IsRomSample()) {
+            points += s->NumSamples + 32ull;
+            longest = std::max<size_t>(longest, s->NumSamples);
+          }
+        }
+        PutName(shdr, "EOS");
+        shdr.resize(shdr.size() + 26, 0);
+      } catch (const std::exception&) {
+        Info_2("CreateSHDR exception");
+        throw ESaveFailed{wrSampleHeadersFailed};
+      }
+      const uint64_t smplBytes = 2 * points;
+      const bool write24 = ifil == sfVersion{2, 4};
+      const uint64_t lowBytes = write24 ? smplBytes / 2 + ((smplBytes / 2) & 1) : 0;
+      const uint64_t sdtaSize = smplBytes + 12 + (write24 ? lowBytes + 8 : 0);
+      if (sdtaSize >= (1ull << 32))
+        throw ESaveFailed{wrTooMuchData};
+      SampleChunkSize = static_cast<int64_t>(smplBytes);
+
+      // Sample data: one buffer, as long as the longest sample, for all of them.
+      out.WriteId("LIST");
+      out.WriteU32(static_cast<uint32_t>(sdtaSize));
+      out.WriteId("sdta");
+      out.WriteId("smpl");
+      out.WriteU32(static_cast<uint32_t>(smplBytes));
+      std::vector<int16_t> buffer(longest);
+      std::vector<uint8_t> low(static_cast<size_t>(lowBytes), 0);
+      if (progress)
+        UI().ProgressLabel("Writing " + std::to_string(samples.size()) + " samples", static_cast<int64_t>(samples.size()));
+      uint64_t position = 0;
+      for (size_t i = 0; i < samples.size(); ++i) {
+        RSampleData s = samples[i];
+        if (progress) {
+          UI().ProgressLabel(std::to_string(i) + " of " + std::to_string(samples.size()) + " samples", 0);
+          if (!UI().ProgressStep(static_cast<int64_t>(i)))
+            throw ESaveFailed{wrSampleDataFailed};
+        }
+        if (s->IsRomSample()) {
+          Info("Skipping ROM sample %zu", i);
+          continue;
+        }
+        if (s->NumSamples == 0)
+          continue;  // it occupies no points in the sample headers either
+        if (!GetRSampleDataWav(s, buffer.data())) {
+          Info("No data for sample %zu \"%s\": written as silence", i, s->SName.str().c_str());
+          std::fill(buffer.begin(), buffer.begin() + s->NumSamples, 0);
+        }
+        out.Write(buffer.data(), s->NumSamples * sizeof(int16_t));
+        out.WriteZeros(64);
+        if (write24) {
+          uint8_t* dest = low.data() + position;
+          if (s->WaveX.size() == s->NumSamples && !s->Wave.empty())
+            std::memcpy(dest, s->WaveX.data(), s->NumSamples);
+          else if (!s->sampleFile)
+            ReadLowBytes(s, dest);
+        }
+        position += s->NumSamples + 32ull;
+        if (out.Failed())
+          throw ESaveFailed{wrSampleDataFailed};
+      }
+      if (write24) {
+        out.WriteId("sm24");
+        out.WriteU32(static_cast<uint32_t>(lowBytes));
+        out.Write(low.data(), low.size());
+      }
     }
     if (progress) {
       if (!UI().ProgressStep(static_cast<int64_t>(samples.size())))
@@ -502,13 +552,14 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
     out.WriteId("LIST");
     const uint64_t pdtaSizeAt = out.Position();
     out.WriteU32(0);
-    out.WriteId("pdta");
+    out.WriteId(options.asQP ? QPHydraListType : "pdta");
     const std::pair<const char*, const std::vector<uint8_t>*> tables[] = {
         {"phdr", &t.phdr}, {"pbag", &t.pbag}, {"pmod", &t.pmod}, {"pgen", &t.pgen}, {"inst", &t.inst},
         {"ibag", &t.ibag}, {"imod", &t.imod}, {"igen", &t.igen}, {"shdr", &t.shdr}};
     int step = 0;
-    for (const auto& [id, table] : tables) {
-      out.WriteId(id);
+    for (size_t k = 0; k < std::size(tables); ++k) {
+      const auto& [id, table] = tables[k];
+      out.WriteId(options.asQP ? QPHydraIds[k] : id);
       out.WriteU32(static_cast<uint32_t>(table->size()));
       out.Write(table->data(), table->size());
       if (progress && !UI().ProgressStep(++step))
@@ -580,6 +631,8 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
   }
   newFile = false;
   IsQPFile = options.asQP;
+  if (code == wrWritten)
+    restore.Keep();
   return code;
 }
 

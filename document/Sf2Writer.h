@@ -1,6 +1,8 @@
 // Saving a bank as a SoundFont 2 file: the options of one save and its result codes.
 #pragma once
 
+#include "SfqpFormat.h"
+
 #include <string>
 
 namespace zelto {
@@ -17,6 +19,7 @@ struct TWriteFile {
   TPoint ScreenPos;           // where to ask the backup question
   bool asSnapshot = false;    // out: a snapshot was written instead
   bool asQP = false;          // write the compressed container
+  TQPQuality Quality = qpHigh;  // the compressed container's error limit
   bool AskCreateBackup = false;
   bool ShowProgress = false;  // only used for banks of 101 samples or more
   bool batchMode = false;     // no busy cursor

@@ -1,0 +1,62 @@
+// The compressed container: its sample headers in the model, the packing of one sample for it, the
+// sample data part of its writer, and the unpacking of its blocks for a SoundFont 2 save.
+#pragma once
+
+#include "Sf2Records.h"
+#include "SfqpFormat.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelto {
+
+class TSf2Riff;
+class TFileWriter;
+struct TSf2Hydra;
+
+// The sample step of the model build for a container: one sample per sfSampleQP record but the last,
+// with stereo partners linked only while their loops agree. [UI]
+void GetSampleDataQP(TSf2Riff& doc, const TSf2Hydra& hydra);
+
+// One sample as the container stores it.
+struct TQPBlock {
+  std::vector<uint8_t> Bytes;  // the packed stream, or the raw 16-bit little-endian points
+  bool Packed = false;
+  uint32_t Check = 0;  // lookup3 hash of the packed stream; 0 when the error limit was not reached
+  int Level = 0;       // bits per point of the packed stream
+  float Error = 0;     // mean squared error of the points above 50 in magnitude (NaN when there are none)
+  bool Counted = false;  // counts in the mean level and error of the save
+};
+
+// Packs one sample at the lowest level whose error is below errorLimit: the first attempt packs at 2
+// bits per point, an estimate from its error lets the second jump ahead, each later one adds a bit, up
+// to 16. A sample that does not pack below 90 % of its size is stored raw. [ANY]
+TQPBlock DoCompess(std::span<const int16_t> points, uint32_t sampleRate, std::string_view name, double errorLimit);
+
+// Writes the sample data list of a container (every sample packed, on all cores) and returns the
+// sfSampleQP table in file form; samples receives the samples in file order (renumbered). Returns a
+// save result code. [UI]
+int WriteQPSampleData(TSf2Riff& doc, TFileWriter& out, TQPQuality quality, bool progress,
+                      std::vector<RSampleData>& samples, std::vector<uint8_t>& shdr);
+
+// Unpacks the block of one sample of a bank read from a container into points (NumSamples of them).
+// False, with the reason, when the sample has no block, its block lies outside the file, its check
+// value does not match, or it holds another number of points. [UI]
+bool UnpackQPSample(TSf2Riff& doc, RSampleData sd, std::vector<int16_t>& points, std::string& reason);
+
+// A sample whose block could not be unpacked.
+struct TQPUnpackFailure {
+  size_t Index;
+  std::string Name;
+  std::string Reason;
+};
+
+// Unpacks the block of every sample of a bank read from a container whose data lives in the container
+// into its wave cache, so that the bank can be saved as a SoundFont 2 bank. Returns the samples that
+// failed; their caches stay empty. [UI]
+std::vector<TQPUnpackFailure> UnpackQPSamples(TSf2Riff& doc);
+
+}  // namespace zelto

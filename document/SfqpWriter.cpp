@@ -1,0 +1,292 @@
+// Writing the compressed container's samples: every sample packed at the lowest level that meets the
+// error limit, on all cores, while the blocks are written in list order.
+#include "FileWriter.h"
+#include "Sf2Riff.h"
+#include "Sfqp.h"
+#include "Trace.h"
+#include "UnpackQPdata.h"
+#include "UserInterface.h"
+#include "Wav_pack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <future>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace zelto {
+namespace {
+
+std::vector<uint8_t> RawBytes(std::span<const int16_t> points)
+{
+  std::vector<uint8_t> bytes(points.size() * 2);
+  for (size_t i = 0; i < points.size(); ++i) {
+    const auto v = static_cast<uint16_t>(points[i]);
+    bytes[2 * i] = static_cast<uint8_t>(v);
+    bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+  }
+  return bytes;
+}
+
+// The mean squared error over the points whose original magnitude is above 50; NaN when there are none.
+float MeanError(std::span<const int16_t> original, const std::vector<int16_t>& unpacked)
+{
+  int64_t sum = 0;
+  int64_t count = 0;
+  for (size_t i = 0; i < original.size(); ++i) {
+    if (std::abs(static_cast<int>(original[i])) <= 50)
+      continue;
+    const int64_t d = static_cast<int64_t>(i < unpacked.size() ? unpacked[i] : 0) - original[i];
+    sum += d * d;
+    ++count;
+  }
+  if (count == 0)
+    return std::numeric_limits<float>::quiet_NaN();
+  return static_cast<float>(static_cast<double>(sum) / static_cast<double>(count));
+}
+
+void TraceLine(const std::string& line)
+{
+  Info_2(line);
+}
+
+// A fixed set of worker threads running packing jobs in the order they were queued.
+class TPackPool {
+public:
+  explicit TPackPool(unsigned workers)
+  {
+    for (unsigned i = 0; i < workers; ++i)
+      FThreads.emplace_back([this] { Work(); });
+  }
+  ~TPackPool()
+  {
+    {
+      std::lock_guard lock(FMutex);
+      FStop = true;
+      FJobs.clear();  // jobs nobody waits for any more
+    }
+    FWake.notify_all();
+    for (std::thread& t : FThreads)
+      t.join();
+  }
+  TPackPool(const TPackPool&) = delete;
+  TPackPool& operator=(const TPackPool&) = delete;
+
+  std::future<TQPBlock> Submit(std::function<TQPBlock()> job)
+  {
+    std::packaged_task<TQPBlock()> task(std::move(job));
+    std::future<TQPBlock> result = task.get_future();
+    {
+      std::lock_guard lock(FMutex);
+      FJobs.push_back(std::move(task));
+    }
+    FWake.notify_one();
+    return result;
+  }
+
+private:
+  void Work()
+  {
+    for (;;) {
+      std::packaged_task<TQPBlock()> task;
+      {
+        std::unique_lock lock(FMutex);
+        FWake.wait(lock, [this] { return FStop || !FJobs.empty(); });
+        if (FStop)
+          return;
+        task = std::move(FJobs.front());
+        FJobs.pop_front();
+      }
+      task();  // an exception lands in the job's future
+    }
+  }
+
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  std::deque<std::packaged_task<TQPBlock()>> FJobs;
+  std::vector<std::thread> FThreads;
+  bool FStop = false;
+};
+
+void PutLE16(std::vector<uint8_t>& v, size_t at, uint16_t x)
+{
+  v[at] = static_cast<uint8_t>(x);
+  v[at + 1] = static_cast<uint8_t>(x >> 8);
+}
+
+void PutLE32(std::vector<uint8_t>& v, size_t at, uint32_t x)
+{
+  PutLE16(v, at, static_cast<uint16_t>(x));
+  PutLE16(v, at + 2, static_cast<uint16_t>(x >> 16));
+}
+
+}  // namespace
+
+TQPBlock DoCompess(std::span<const int16_t> points, uint32_t sampleRate, std::string_view name, double errorLimit)
+{
+  const std::vector<uint8_t> raw = RawBytes(points);
+  TQPBlock block;
+  int level = 1;
+  std::vector<uint8_t> buffer;
+  uint32_t check = 0;
+  float error = 0;
+  for (;;) {
+    ++level;
+    buffer = raw;
+    WPackData(buffer, sampleRate, level, check, name, TraceLine);
+    if (buffer.size() == raw.size()) {  // packing did not pay: stored raw
+      block.Bytes = raw;
+      return block;
+    }
+    std::vector<int16_t> unpacked;
+    DecompressQP(buffer, unpacked, points.size());
+    error = MeanError(points, unpacked);
+    const bool defined = !std::isnan(error);
+    block.Level = level;
+    if (level == 2 && defined && error > 0) {
+      // The error of the first attempt tells roughly how many bits the sample needs.
+      const double estimate = std::nearbyint(std::log(static_cast<double>(error)) * 0.6901 - 1.4195);
+      level = std::max(level, static_cast<int>(std::min(estimate, 15.0)));
+    }
+    if ((!defined || !(error < errorLimit)) && level <= 15)
+      continue;
+    break;
+  }
+  block.Bytes = std::move(buffer);
+  block.Packed = true;
+  block.Error = error;
+  if (std::isnan(error) || error > 100 || block.Level == 16) {
+    block.Check = 0;
+  } else {
+    block.Check = check;
+    block.Counted = true;
+  }
+  return block;
+}
+
+int WriteQPSampleData(TSf2Riff& doc, TFileWriter& out, TQPQuality quality, bool progress,
+                      std::vector<RSampleData>& samples, std::vector<uint8_t>& shdr)
+{
+  // The sample headers; where each block lies and its check value are filled in as it is written.
+  samples.clear();
+  for (const auto& s : doc.AllSamples)
+    if (s) {
+      s->Indx = static_cast<uint16_t>(samples.size());
+      samples.push_back(s.get());
+    }
+  shdr.assign((samples.size() + 1) * ShdrQPSize, 0);
+  uint64_t provisional = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const RSampleData s = samples[i];
+    const size_t at = i * ShdrQPSize;
+    std::string name = s->SName.str();
+    if (s->IsRomSample() && name.find("!ROM: ") != std::string::npos)
+      name = name.substr(6);
+    std::memcpy(shdr.data() + at, name.data(), std::min<size_t>(name.size(), 20));
+    PutLE32(shdr, at + 24, s->NumSamples);
+    PutLE32(shdr, at + 28, s->Startloop);
+    PutLE32(shdr, at + 32, s->Endloop);
+    PutLE32(shdr, at + 36, s->SampleRate);
+    shdr[at + 40] = s->OriginalKey;
+    shdr[at + 41] = static_cast<uint8_t>(s->Correction);
+    PutLE16(shdr, at + 42, s->SampleLink ? s->SampleLink->Indx : 0);
+    PutLE16(shdr, at + 44, s->SampleType);
+    provisional += 2ull * s->NumSamples;
+  }
+  std::memcpy(shdr.data() + samples.size() * ShdrQPSize, "EOS", 3);
+  if (provisional + 12 >= (1ull << 32))
+    return wrTooMuchData;
+
+  out.WriteId("LIST");
+  const uint64_t listSizeAt = out.Position();
+  out.WriteU32(static_cast<uint32_t>(provisional + 12));
+  out.WriteId(QPSampleListType);
+  out.WriteId(QPSampleChunkId);
+  const uint64_t chunkSizeAt = out.Position();
+  out.WriteU32(static_cast<uint32_t>(provisional));
+  if (progress)
+    UI().ProgressLabel("Writing " + std::to_string(samples.size()) + " samples", static_cast<int64_t>(samples.size()));
+
+  const double limit = QPErrorLimit(quality);
+  const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+  const size_t window = 2 * static_cast<size_t>(workers) + 2;  // samples in flight, to bound memory
+  struct TPending {
+    size_t Index;
+    std::optional<std::future<TQPBlock>> Block;  // none: the sample has no block
+  };
+  std::deque<TPending> pending;
+  uint64_t offset = 0;
+  double levels = 0, errors = 0;
+  int counted = 0;
+
+  auto writeFront = [&] {
+    TPending p = std::move(pending.front());
+    pending.pop_front();
+    const size_t at = p.Index * ShdrQPSize;
+    if (!p.Block)
+      return;  // dwStart, NData and QPSIze stay 0
+    const TQPBlock block = p.Block->get();
+    PutLE32(shdr, at + 20, static_cast<uint32_t>(offset));
+    // The check value is stored with its most significant byte first.
+    shdr[at + 46] = static_cast<uint8_t>(block.Check >> 24);
+    shdr[at + 47] = static_cast<uint8_t>(block.Check >> 16);
+    shdr[at + 48] = static_cast<uint8_t>(block.Check >> 8);
+    shdr[at + 49] = static_cast<uint8_t>(block.Check);
+    PutLE32(shdr, at + 50, static_cast<uint32_t>(block.Bytes.size()));
+    out.Write(block.Bytes.data(), block.Bytes.size());
+    offset += block.Bytes.size();
+    if (block.Counted) {
+      levels += block.Level;
+      errors += block.Error;
+      ++counted;
+    }
+  };
+
+  {
+    TPackPool pool(workers);
+    for (size_t i = 0; i < samples.size(); ++i) {
+      const RSampleData s = samples[i];
+      if (progress) {
+        UI().ProgressLabel(std::to_string(i) + " of " + std::to_string(samples.size()) + " samples", 0);
+        if (!UI().ProgressStep(static_cast<int64_t>(i)))
+          return wrSampleDataFailed;
+      }
+      TPending p{i, std::nullopt};
+      if (s->IsRomSample()) {
+        Info("Skipping ROM sample %zu", i);
+      } else if (s->NumSamples > 0) {
+        std::vector<int16_t> points(s->NumSamples);
+        if (doc.GetRSampleDataWav(s, points.data())) {
+          const uint32_t rate = s->SampleRate;
+          std::string name = s->SName.str();
+          p.Block = pool.Submit([points = std::move(points), rate, name = std::move(name), limit] {
+            return DoCompess(points, rate, name, limit);
+          });
+        } else {
+          Info("No data for sample %zu \"%s\": written without a block", i, s->SName.str().c_str());
+        }
+      }
+      pending.push_back(std::move(p));
+      while (!pending.empty() && (pending.size() >= window || !pending.front().Block))
+        writeFront();
+      if (out.Failed())
+        return wrSampleDataFailed;
+    }
+    while (!pending.empty())
+      writeFront();
+  }
+  if (out.Failed())
+    return wrSampleDataFailed;
+  Info("meanbitrate = %f, meaner = %f", counted > 0 ? levels / counted : 0.0, counted > 0 ? errors / counted : 0.0);
+  doc.SampleChunkSize = static_cast<int64_t>(offset);
+  out.PatchU32(listSizeAt, static_cast<uint32_t>(offset + 12));
+  out.PatchU32(chunkSizeAt, static_cast<uint32_t>(offset));
+  return wrWritten;
+}
+
+}  // namespace zelto
