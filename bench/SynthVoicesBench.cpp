@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -128,23 +129,31 @@ void Reverb(benchmark::State& state, int program)
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * BlocksPerIteration * Block);
 }
 
-// Keeps the median CPU time of each benchmark: the machine may be shared, and throughput is counted
-// per second of CPU.
-class TCpuMedians : public benchmark::ConsoleReporter {
+// Keeps the least CPU time of each benchmark over its repetitions: throughput is counted per second
+// of CPU, and on a shared machine other work only ever adds time.
+class TCpuMinima : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override
   {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        Medians[r.run_name.function_name] = r.GetAdjustedCPUTime();
-      else if (r.run_type == Run::RT_Iteration && r.repetitions <= 1)
-        Medians[r.run_name.function_name] = r.GetAdjustedCPUTime();
+    for (const Run& r : runs) {
+      if (r.error_occurred || !(r.run_type == Run::RT_Iteration || r.aggregate_name == "min"))
+        continue;
+      const std::string name = r.run_name.function_name;
+      const double t = r.GetAdjustedCPUTime();
+      if (!Minima.count(name) || t < Minima[name])
+        Minima[name] = t;
+    }
   }
-  std::map<std::string, double> Medians;
+  std::map<std::string, double> Minima;
 };
 
 }  // namespace
+
+double Least(const std::vector<double>& v)
+{
+  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
 
 int main(int argc, char** argv)
 {
@@ -154,33 +163,33 @@ int main(int argc, char** argv)
   }
   for (const TChordPreset& p : Presets) {
     const std::string n = p.Name;
-    benchmark::RegisterBenchmark(("ZeltoNormal/" + n).c_str(), Zelto, p, zelto::ipNormal)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("ZeltoBetter/" + n).c_str(), Zelto, p, zelto::ipBetter)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("FluidSynth/" + n).c_str(), FluidSynth, p, false)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ZeltoNormal/" + n).c_str(), Zelto, p, zelto::ipNormal)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+    benchmark::RegisterBenchmark(("ZeltoBetter/" + n).c_str(), Zelto, p, zelto::ipBetter)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+    benchmark::RegisterBenchmark(("FluidSynth/" + n).c_str(), FluidSynth, p, false)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
     benchmark::RegisterBenchmark(("FluidSynthWithEffects/" + n).c_str(), FluidSynth, p, true)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
   }
   for (int prog = 0; prog < zelto::NumReverbPrograms; ++prog)
     benchmark::RegisterBenchmark((std::string("Reverb/") + zelto::ReverbProgramNames[prog]).c_str(), Reverb, prog)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
   benchmark::Initialize(&argc, argv);
   benchmark::AddCustomContext("baseline", "FluidSynth " FLUIDSYNTH_VERSION ", default interpolation (4th order), "
                                           "same bank, preset, keys and velocity; reverb and chorus off unless named");
-  TCpuMedians reporter;
+  TCpuMinima reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double second = static_cast<double>(BlocksPerIteration) * Block / Rate;
   std::printf("\nvoice throughput against FluidSynth, per second of CPU (same run; > 1 means faster)\n");
   std::printf("%-10s %16s %16s %22s\n", "chord", "normal / Fluid", "better / Fluid", "normal / Fluid+effects");
   for (const TChordPreset& p : Presets) {
     const std::string n = p.Name;
-    const double normal = reporter.Medians["ZeltoNormal/" + n], better = reporter.Medians["ZeltoBetter/" + n];
-    const double fluid = reporter.Medians["FluidSynth/" + n], fx = reporter.Medians["FluidSynthWithEffects/" + n];
+    const double normal = reporter.Minima["ZeltoNormal/" + n], better = reporter.Minima["ZeltoBetter/" + n];
+    const double fluid = reporter.Minima["FluidSynth/" + n], fx = reporter.Minima["FluidSynthWithEffects/" + n];
     if (normal > 0 && better > 0)
       std::printf("%-10s %15.2fx %15.2fx %21.2fx\n", n.c_str(), fluid / normal, fluid / better, fx / normal);
   }
   std::printf("\nreverb: CPU share of one core at %d Hz\n", Rate);
   for (int prog = 0; prog < zelto::NumReverbPrograms; ++prog) {
-    const double ms = reporter.Medians[std::string("Reverb/") + zelto::ReverbProgramNames[prog]];
+    const double ms = reporter.Minima[std::string("Reverb/") + zelto::ReverbProgramNames[prog]];
     if (ms > 0)
       std::printf("%-10s %6.2f %%\n", zelto::ReverbProgramNames[prog], 100 * ms / 1000 / second);
   }

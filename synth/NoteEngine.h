@@ -96,8 +96,10 @@ public:
   void RenderVoices(int n) noexcept;
   float* ChannelLeft(int channel) noexcept { return FMix.data() + static_cast<size_t>(channel) * 2 * MaxBlockLength; }
   float* ChannelRight(int channel) noexcept { return ChannelLeft(channel) + MaxBlockLength; }
-  // Clears the first n samples of all channel buffers. [RT]
+  // Clears the first n samples of the channel buffers written since the last clear. [RT]
   void ClearChannels(int n) noexcept;
+  // The channels a render pass has written into since the last clear, one bit each. [RT]
+  uint16_t WrittenChannels() const noexcept { return FWrittenChannels; }
 
   std::atomic<bool> StopRequest{false};   // a render pass returns early when set
   bool FullControlOnly = false;  // every chunk takes the per-sample road (tests compare the shortcuts with it)
@@ -125,6 +127,8 @@ private:
   int FFreeNoteCount = 0;
   std::array<PTrackDataRec, MaxNotes> FNotes{};
   int FNoteCount = 0;
+  uint16_t FWrittenChannels = 0xFFFF;  // all buffers are cleared at the first clear
+  int FWrittenLength = MaxBlockLength;
   std::array<TLastController, 128> FLastCC{};
   std::vector<float> FMix;  // 16 channels x (left, right) x MaxBlockLength
   std::unique_ptr<TRenderScratch, TRenderScratchDeleter> FRender;  // working memory of the render pass

@@ -73,6 +73,8 @@ void TOfflineRenderer::RenderBlock(int n, int16_t* interleaved) noexcept
   FEngine.ClearChannels(n);
   FEngine.RenderVoices(n);
   for (int ch = 1; ch < NumMidiChannels; ++ch) {
+    if (!(FEngine.WrittenChannels() & (1u << ch)))
+      continue;
     const float* l = FEngine.ChannelLeft(ch);
     const float* r = FEngine.ChannelRight(ch);
     for (int i = 0; i < n; ++i) {

@@ -325,18 +325,32 @@ TChunk ControlChunk(WNoteWaveRec& v, uint32_t t, int m, const TBlockFlags& bf, T
     const bool envelopeStill = !bf.Released && (t + static_cast<uint32_t>(m) - 1 < e.Delay ||
                                                 (t > e.Hold && !(e.Sustain < 1 && e.Envelope > e.Sustain)));
     if (envelopeStill && !poly.Use && bf.ModLfoActive && t >= v.WdelayModLFO) {
-      // A tremolo over a steady level: only the LFO moves.
+      // A tremolo over a steady level: only the LFO moves, one table entry per run of samples.
+      constexpr uint32_t end = static_cast<uint32_t>(LfoSineSize) << 16;
       const float env = e.Envelope;
       uint32_t tick = v.WModLFOTick;
       const uint32_t factor = v.WModLFOfactor;
       float value = v.WModLFO, gain = v.WVolumeModLFOValue;
-      for (int i = 0; i < m; ++i) {
-        const float next = sine[StepLfo(tick, factor)];
+      for (int i = 0; i < m;) {
+        uint32_t ix = 0;
+        int run = 1;
+        if (tick >= end) {
+          tick = 0;  // back to the start of the table without a step
+        } else {
+          ix = tick >> 16;
+          const uint32_t toNext = ((ix + 1) << 16) - tick;  // samples reading this entry: ceil(toNext / factor)
+          run = factor ? static_cast<int>(std::min<uint32_t>((toNext + factor - 1) / factor, static_cast<uint32_t>(m - i)))
+                       : m - i;
+          tick += static_cast<uint32_t>(run) * factor;
+        }
+        const float next = sine[ix];
         if (next != value) {
           value = next;
           gain = LfoVolume(v.WModLFOToVolume, value);
         }
-        level[i * stride] = env * gain;
+        const float l = env * gain;
+        for (int k = 0; k < run; ++k, ++i)
+          level[i * stride] = l;
       }
       v.WModLFOTick = tick;
       v.WModLFO = value;
@@ -919,6 +933,8 @@ void TNoteEngine::RenderVoices(int n) noexcept
     PTrackDataRec note = FNotes[static_cast<size_t>(i)];
     if (!note)
       continue;
+    FWrittenChannels |= static_cast<uint16_t>(1u << (note->Chnl & 15));
+    FWrittenLength = std::max(FWrittenLength, n);
     for (PWNoteWaveRec v : note->WTRz) {
       rs.Voices[static_cast<size_t>(total)] = v;
       rs.Notes[static_cast<size_t>(total)] = note;
@@ -961,11 +977,16 @@ void TNoteEngine::RenderVoices(int n) noexcept
 
 void TNoteEngine::ClearChannels(int n) noexcept
 {
-  n = std::clamp(n, 0, MaxBlockLength);
-  for (int ch = 0; ch < NumMidiChannels; ++ch) {
-    std::memset(ChannelLeft(ch), 0, static_cast<size_t>(n) * sizeof(float));
-    std::memset(ChannelRight(ch), 0, static_cast<size_t>(n) * sizeof(float));
-  }
+  // Everything written since the last clear, and at least the n samples asked for; channel 0 always,
+  // as the renderers mix into it.
+  n = std::clamp(std::max(n, FWrittenLength), 0, MaxBlockLength);
+  for (int ch = 0; ch < NumMidiChannels; ++ch)
+    if (ch == 0 || (FWrittenChannels & (1u << ch))) {
+      std::memset(ChannelLeft(ch), 0, static_cast<size_t>(n) * sizeof(float));
+      std::memset(ChannelRight(ch), 0, static_cast<size_t>(n) * sizeof(float));
+    }
+  FWrittenChannels = 0;
+  FWrittenLength = 0;
 }
 
 }  // namespace zelto
