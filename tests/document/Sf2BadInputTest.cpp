@@ -17,19 +17,23 @@ void ExpectSoundModel(const TSf2Riff& bank, uint64_t fileSize)
   for (const auto& p : bank.AllPresets) {
     ASSERT_GE(p->numLayers(), 1);
     EXPECT_EQ(p->Layers[0].instData, nullptr);
-    for (const RPresetLayersData& l : p->Layers)
-      if (l.instData)
+    for (const RPresetLayersData& l : p->Layers) {
+      if (l.instData) {
         EXPECT_TRUE(l.instData->IIndx < bank.AllInsts.size() && bank.AllInsts[l.instData->IIndx].get() == l.instData);
+      }
+    }
   }
   for (const auto& i : bank.AllInsts) {
     ASSERT_GE(i->numSplits(), 1);
     EXPECT_EQ(i->SplitIGENs[0].iSampleData, nullptr);
   }
   for (const auto& s : bank.AllSamples) {
-    if (s->NumSamples > 0)
+    if (s->NumSamples > 0) {
       EXPECT_LE(s->FileOfs + 2 * static_cast<uint64_t>(s->NumSamples), fileSize) << s->SName.str();
-    if (s->SampleLink)
+    }
+    if (s->SampleLink) {
       EXPECT_LT(s->SampleLink->Indx, bank.AllSamples.size());
+    }
   }
 }
 
@@ -124,8 +128,9 @@ TEST(Sf2BadInput, SamplesBeyondTheSampleDataAreBounded)
     auto bank = Load(b);
     ASSERT_EQ(bank->FileType, ftSoundFont);
     EXPECT_EQ(bank->AllSamples[0]->NumSamples, c.Points);
-    if (c.Trace)
+    if (c.Trace) {
       EXPECT_TRUE(ui.TraceContains(c.Trace));
+    }
     ExpectSoundModel(*bank, b.Build().size());
   }
 }
