@@ -1,6 +1,8 @@
 // The plate reverb and its building blocks.
 #include "MVerb.h"
 
+#include "ScopedFlushDenormals.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -179,7 +181,7 @@ TMVerb::TMVerb()
 
 void TMVerb::SetRate(int sampleRate)
 {
-  SampleRate = std::max(sampleRate, 1);
+  SampleRate = std::max(sampleRate, 1000);
   const double r = SampleRate;
   // Capacity for the largest tank (Size 1) and the fixed parts.
   for (int i = 0; i < 4; ++i) {
@@ -191,6 +193,9 @@ void TMVerb::SetRate(int sampleRate)
   earlyReflectionsDelayR.Reserve(static_cast<uint32_t>(r * 0.069) + 2);
   for (TStateVariable* f : {&bandwidthFilter0, &bandwidthFilter1, &damping0, &damping1})
     f->SetSampleRate(static_cast<float>(r));
+  // The filter frequencies depend on the rate's limit.
+  setParameter(rDAMPINGFREQ, DampingFreq);
+  setParameter(rBANDWIDTHFREQ, BandwidthFreq);
   Reset();
 }
 
@@ -233,13 +238,13 @@ void TMVerb::setParameter(TParams pindex, float value) noexcept
   switch (pindex) {
     case rDAMPINGFREQ:
       DampingFreq = value;
-      damping0.SetFrequency((1 - value) * 18400 + 100);
-      damping1.SetFrequency((1 - value) * 18400 + 100);
+      damping0.SetFrequency(FilterFrequency((1 - value) * 18400 + 100));
+      damping1.SetFrequency(FilterFrequency((1 - value) * 18400 + 100));
       break;
     case rBANDWIDTHFREQ:
       BandwidthFreq = value;
-      bandwidthFilter0.SetFrequency(value * 18400 + 100);
-      bandwidthFilter1.SetFrequency(value * 18400 + 100);
+      bandwidthFilter0.SetFrequency(FilterFrequency(value * 18400 + 100));
+      bandwidthFilter1.SetFrequency(FilterFrequency(value * 18400 + 100));
       break;
     case rSIZE:
       Size = 0.95f * value + 0.05f;
@@ -255,6 +260,12 @@ void TMVerb::setParameter(TParams pindex, float value) noexcept
     case rDECAY:
       break;  // accepted and ignored: the tank decay stays 0.4
   }
+}
+
+float TMVerb::FilterFrequency(float hz) const noexcept
+{
+  // The state-variable filters run away above this at low rates (18.5 kHz at 22050 Hz would).
+  return std::min(hz, 0.45f * static_cast<float>(SampleRate));
 }
 
 void TMVerb::SelectProg(int prog) noexcept
@@ -281,6 +292,7 @@ void TMVerb::SelectProgram(int prog) noexcept
 
 void TMVerb::Process(float* Left, float* Right, int numSamples) noexcept
 {
+  TScopedFlushDenormals flushDenormals;
   const int requested = newProgNum.load();
   if (requested >= 0 && requested != currProgNum)
     SelectProgram(requested);

@@ -123,6 +123,10 @@ public:
   // Processes a stereo buffer in place (values in 16-bit sample units). [RT]
   void Process(float* Left, float* Right, int numSamples) noexcept;
 
+  // Buffer sizes in samples: the input diffusers and the tank delays, 0..3 each. [ANY]
+  uint32_t DiffuserSize(int i) const { return Allpass[i & 3].Size(); }
+  uint32_t TankDelaySize(int i) const { return staticDelayLine[i & 3].Size(); }
+
   int currProgNum = -1;
   std::atomic<int> newProgNum{-1};
   int SampleRate = 44100;
@@ -130,6 +134,7 @@ public:
 
 private:
   void SizeTank() noexcept;
+  float FilterFrequency(float hz) const noexcept;
 
   TAllpass Allpass[4];
   TAllpass4Tap allpassFourTap[4];
