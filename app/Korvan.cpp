@@ -79,7 +79,7 @@ TKorvanForm::TKorvanForm(QWidget* parent) : QMainWindow(parent)
   leftLayout->setContentsMargins(0, 0, 0, 0);
   leftLayout->addWidget(lbSoundFonts);
   leftLayout->addWidget(CardPanel1);
-  auto* splitter = new QSplitter(this);
+  auto* splitter = FSplitter = new QSplitter(this);
   splitter->setObjectName("Splitter1");
   splitter->addWidget(left);
   splitter->addWidget(pgSF2Data);
@@ -179,10 +179,13 @@ void TKorvanForm::CreateTrees()
       pmTreeViewN->popup(tree->viewport()->mapToGlobal(pos));
     });
   }
+  Card5 = new QSplitter(Qt::Horizontal, CardPanel1);
+  Card5->setObjectName("Card5");
+  CardPanel1->addWidget(Card5);
   connect(lbSoundFonts, &QTabBar::currentChanged, this, [this](int index) {
     if (FQuiet || index < 0)
       return;
-    CardPanel1->setCurrentIndex(index);
+    ShowCard(index);
     ActivateSlot(index);
     twSoundFontClick(nullptr);
   });
@@ -335,6 +338,8 @@ void TKorvanForm::CreateActions()
   link->setToolTip("Go to linked node");
   QAction* setup = make("btnSetup", "S&etup", &TKorvanForm::btnSetupClick);
   QAction* closeTree = make("CloseFile2", "Close file", &TKorvanForm::Close1Click);
+  QAction* sideBySide = make("Showsidebyside1", "Show SoundFonts side by side", &TKorvanForm::Showsidebyside1Click);
+  sideBySide->setCheckable(true);
 
   QAction* hints = new QAction("Show hints", this);
   hints->setObjectName("Showhints1");
@@ -410,6 +415,7 @@ void TKorvanForm::CreateActions()
   keyboard->addAction(c5);
   view->addAction(alpha);
   view->addAction(alphaPresets);
+  view->addAction(sideBySide);
   view->addSeparator();
   QAction* setupMenu = view->addAction("&Setup");
   connect(setupMenu, &QAction::triggered, this, &TKorvanForm::btnSetupClick);
@@ -428,6 +434,8 @@ void TKorvanForm::CreateActions()
   tools->addAction(navInstrs);
   tools->addAction(navPresets);
   tools->addSeparator();
+  QAction* sideTool = tools->addAction("1&&2 Side by Side", this, [sideBySide] { sideBySide->trigger(); });
+  sideTool->setObjectName("btnSideBySide");
   tools->addAction(prevNode);
   tools->addAction(link);
   tools->addSeparator();
@@ -649,6 +657,52 @@ void TKorvanForm::btnSetupClick()
     }
   } catch (const std::exception& e) {
     Info("Setup: %s", e.what());
+  }
+}
+
+void TKorvanForm::ShowCard(int i)
+{
+  if (FSideBySide && (i == 0 || i == 1)) {
+    SoundFontSlots[i].twSoundFont->setFocus();
+    return;
+  }
+  CardPanel1->setCurrentWidget(SoundFontSlots[i].twSoundFont);
+}
+
+void TKorvanForm::Showsidebyside1Click()
+{
+  try {
+    FSideBySide = Action("Showsidebyside1")->isChecked();
+    QTreeView* first = SoundFontSlots[0].twSoundFont;
+    QTreeView* second = SoundFontSlots[1].twSoundFont;
+    if (FSideBySide) {
+      FSizesBeforeSideBySide = FSplitter->sizes();
+      FCardBeforeSideBySide = std::max(0, CurrentSlotIndex());
+      const int width = static_cast<int>(520 * logicalDpiX() / 96.0);
+      FSplitter->setSizes({width, std::max(200, FSplitter->width() - width)});
+      Card5->addWidget(first);
+      Card5->addWidget(second);
+      first->show();  // the stack had hidden the one not shown
+      second->show();
+      CardPanel1->setCurrentWidget(Card5);
+      lbSoundFonts->setTabVisible(2, false);
+      lbSoundFonts->setTabVisible(3, false);
+      if (CurrentSlotIndex() != 0)
+        lbSoundFonts->setCurrentIndex(0);
+      first->setFocus();
+    } else {
+      CardPanel1->insertWidget(0, first);
+      CardPanel1->insertWidget(1, second);
+      lbSoundFonts->setTabVisible(2, true);
+      lbSoundFonts->setTabVisible(3, true);
+      if (!FSizesBeforeSideBySide.isEmpty())
+        FSplitter->setSizes(FSizesBeforeSideBySide);
+      if (CurrentSlotIndex() != FCardBeforeSideBySide)
+        lbSoundFonts->setCurrentIndex(FCardBeforeSideBySide);
+      ShowCard(CurrentSlotIndex());
+    }
+  } catch (const std::exception& e) {
+    Info("Side by side: %s", e.what());
   }
 }
 

@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollBar;
+class QSplitter;
 class QStackedWidget;
 class QTabBar;
 class QTabWidget;
@@ -73,6 +74,8 @@ public:
   void btnUpdateInfoClick();
   void btnEditTextClick();
   void btnSetupClick();
+  void Showsidebyside1Click();
+  bool SideBySide() const { return FSideBySide; }
 
   // --- navigation (all [UI]) ---
   void twSoundFontClick(QTreeView* sender, bool byTreeClick = false);
@@ -177,6 +180,7 @@ private:
   void LiveMode();
   void SetHistoryCommands(PSoundFontData sfd);
   void SetStatus(int panel, const QString& text);
+  void ShowCard(int i);
   void SetFocusedNode(QTreeView* tree, TTreeData* node);
   // placeholders for the grids and editors that fill the pages
   void SplitsUpdate();
@@ -189,6 +193,11 @@ private:
   TBankTreeModel* FModels[NumBankTabs] = {};
   QTabBar* lbSoundFonts = nullptr;
   QStackedWidget* CardPanel1 = nullptr;
+  QSplitter* Card5 = nullptr;  // trees 1 and 2 side by side
+  QSplitter* FSplitter = nullptr;
+  bool FSideBySide = false;
+  int FCardBeforeSideBySide = 0;
+  QList<int> FSizesBeforeSideBySide;
   QTreeView* FTrees[NumBankTabs] = {};
   QTabWidget* pgSF2Data = nullptr;
   TFileInfoPage* tabFileInfo = nullptr;

@@ -246,7 +246,7 @@ bool TKorvanForm::OpenSoundFont(const std::string& fn, bool romWarning, bool for
     {
       TQuiet quiet(FQuiet);
       lbSoundFonts->setCurrentIndex(sfd->CurrTab);
-      CardPanel1->setCurrentIndex(sfd->CurrTab);
+      ShowCard(sfd->CurrTab);
     }
     Info_2(texts::TraceNumGS + std::to_string(sf2->NumGSPresets()));
     Info_2(texts::TraceOpenEnd);
@@ -768,7 +768,7 @@ void TKorvanForm::ActivateSlot(int i)
   CheckCurrentReferences();
   {
     TQuiet quiet(FQuiet);
-    CardPanel1->setCurrentIndex(i);
+    ShowCard(i);
     lbSoundFonts->setCurrentIndex(i);
   }
   TSoundFontData& slot = SoundFontSlots[i];

@@ -211,6 +211,8 @@ void TKorvanForm::twSoundFontClick(QTreeView* sender, bool byTreeClick)
     PSoundFontData sfd = GetCurrSf2(sender);
     if (!sfd)
       return;
+    if (sender && FSideBySide)  // a click in either tree makes its bank the current one
+      ActivateSlot(sfd->CurrTab);
     PressMatchingNavigator(sfd);
     SetStatus(0, QString());
     SetStatus(1, QString());
@@ -808,8 +810,8 @@ void TKorvanForm::FocusonKeyboardClick()
 
 void TKorvanForm::FocusTreewviewClick()
 {
-  if (QWidget* tree = CardPanel1->currentWidget())
-    tree->setFocus();
+  if (PSoundFontData sfd = GetCurrSf2(); sfd && sfd->twSoundFont)
+    sfd->twSoundFont->setFocus();
 }
 
 // --- "Used by" --------------------------------------------------------------------------------

@@ -228,6 +228,29 @@ private slots:
     QCOMPARE(window.CurrentPage(), int(dpSample));
   }
 
+  void SideBySideShowsTheFirstTwoBanksAndAClickPicksTheBank()
+  {
+    TScriptedInterface ui;
+    TKorvanForm window;
+    window.show();
+    QVERIFY(window.OpenSoundFont(FPath, false, false, false));
+    window.BankTabs()->setCurrentIndex(1);
+    QVERIFY(window.OpenSoundFont(FOther, false, false, false));
+    window.Action("Showsidebyside1")->trigger();
+    QVERIFY(window.SideBySide());
+    QVERIFY(window.Slot(0).twSoundFont->isVisible() && window.Slot(1).twSoundFont->isVisible());
+    QVERIFY(!window.BankTabs()->isTabVisible(2));
+    QCOMPARE(window.CurrentSlotIndex(), 0);
+    Click(window, 1, Preset(window, "000:003 = Bowed", 1));
+    QCOMPARE(window.CurrentSlotIndex(), 1);
+    QCOMPARE(CurrentPreset, window.Slot(1).Sf2File->AllPresets[3].get());
+    window.Action("Showsidebyside1")->trigger();
+    QVERIFY(!window.SideBySide());
+    QVERIFY(window.BankTabs()->isTabVisible(3));
+    QCOMPARE(window.CurrentSlotIndex(), 1);
+    QVERIFY(window.Slot(1).twSoundFont->isVisible() && !window.Slot(0).twSoundFont->isVisible());
+  }
+
   void PlayMidiPageStopsLiveStartUntilAnInstrumentOrPresetPageIsShown()
   {
     TScriptedInterface ui;
