@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 namespace zelto {
@@ -102,12 +103,11 @@ void ReadCue(TChunkStream& in, uint64_t size, TWavInfo& info)
 {
   if (size < 4)
     return;
-  uint64_t count = in.ReadU32();
-  if (count == 0)
+  if (in.ReadU32() == 0)
     return;
-  if (4 + 24 * count != size)
-    count = (size - 4) / 24;
-  count = std::min(count, (size - 4) / 24);  // never more points than the chunk and the file hold
+  // The chunk's size (as far as the file holds it) decides how many points there are, whatever the
+  // count says: a count that does not match the size is not trusted.
+  const uint64_t count = (size - 4) / 24;
   if (count < 2)
     return;
   uint8_t points[48];

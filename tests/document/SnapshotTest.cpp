@@ -123,6 +123,23 @@ protected:
     bank.ICOP = "";  // an empty text
   }
 
+  // What the bank of MakeBank, with ImportAndEdit, was when it wrote work.snap.
+  struct TWritten {
+    std::string Sf2;
+    std::string Dump;
+    std::vector<std::vector<int16_t>> Points;
+  };
+  TWritten WriteWorkSnapshot()
+  {
+    TWritten written{MakeBank(), {}, {}};
+    TSf2Riff bank(written.Sf2, true);
+    ImportAndEdit(bank);
+    written.Dump = DumpJson(bank);
+    written.Points = AllPoints(bank);
+    EXPECT_TRUE(bank.WriteSnapshot(Path("work.snap")));
+    return written;
+  }
+
   fs::path Folder;
   TRecordingInterface UI;
 };
@@ -199,12 +216,9 @@ TEST_F(Snapshot, ImportedAndEditedSamplesRoundTripToTheSameDumpAndTheSameSavedBy
 
 TEST_F(Snapshot, WithoutItsSoundFontFileTheRestStillOpens)
 {
-  const std::string sf2 = MakeBank();
-  TSf2Riff bank(sf2, true);
-  ImportAndEdit(bank);
-  const std::string before = DumpJson(bank);
-  const auto points = AllPoints(bank);
-  ASSERT_TRUE(bank.WriteSnapshot(Path("work.snap")));
+  const TWritten written = WriteWorkSnapshot();
+  const std::string& sf2 = written.Sf2;
+  const auto& points = written.Points;
   fs::rename(sf2, Path("moved.sf2"));
 
   UI.Messages.clear();
@@ -215,7 +229,7 @@ TEST_F(Snapshot, WithoutItsSoundFontFileTheRestStillOpens)
   EXPECT_EQ(UI.Messages[0].Text,
             "Could not find the original SoundFont file \"" + sf2 + "\"\nSome samples may not be accessible!");
   EXPECT_EQ(read.FS, nullptr);
-  EXPECT_EQ(DumpJson(read), before);
+  EXPECT_EQ(DumpJson(read), written.Dump);
   const auto readPoints = AllPoints(read);
   EXPECT_TRUE(readPoints[0].empty());  // its points were in the SoundFont file
   for (size_t i = 1; i < points.size(); ++i)
@@ -224,20 +238,15 @@ TEST_F(Snapshot, WithoutItsSoundFontFileTheRestStillOpens)
 
 TEST_F(Snapshot, WithoutItsWaveFileTheSamplesThatWereInItHaveNoData)
 {
-  const std::string sf2 = MakeBank();
-  TSf2Riff bank(sf2, true);
-  ImportAndEdit(bank);
-  const std::string before = DumpJson(bank);
-  const auto points = AllPoints(bank);
-  ASSERT_TRUE(bank.WriteSnapshot(Path("work.snap")));
+  const TWritten written = WriteWorkSnapshot();
   fs::remove(Path("work.swav"));
 
   TSf2Riff read(Path("work.snap"), true);
   ASSERT_EQ(read.FileType, ftSoundFont);
-  EXPECT_EQ(DumpJson(read), before);
+  EXPECT_EQ(DumpJson(read), written.Dump);
   UI.Messages.clear();
   const auto readPoints = AllPoints(read);
-  EXPECT_EQ(readPoints[0], points[0]);
+  EXPECT_EQ(readPoints[0], written.Points[0]);
   for (size_t i = 1; i < readPoints.size(); ++i)
     EXPECT_TRUE(readPoints[i].empty()) << i;  // not the old points of the bank file, nor its header
   ASSERT_FALSE(UI.Messages.empty());
@@ -246,12 +255,7 @@ TEST_F(Snapshot, WithoutItsWaveFileTheSamplesThatWereInItHaveNoData)
 
 TEST_F(Snapshot, ResavingOverTheOpenSnapshotKeepsEverySamplesPoints)
 {
-  const std::string sf2 = MakeBank();
-  {
-    TSf2Riff bank(sf2, true);
-    ImportAndEdit(bank);
-    ASSERT_TRUE(bank.WriteSnapshot(Path("work.snap")));
-  }
+  WriteWorkSnapshot();
   TSf2Riff open(Path("work.snap"), true);
   auto points = AllPoints(open);
   // The edited sample goes: the points after it move forward in the new wave file.

@@ -1,6 +1,7 @@
 // Builds snapshot files byte by byte for tests and fuzz seeds, with knobs to break counts and texts.
 #pragma once
 
+#include "LittleEndian.h"
 #include "Sf2Builder.h"
 
 #include <array>
@@ -118,16 +119,8 @@ public:
   }
 
 private:
-  static void Put16(std::vector<uint8_t>& v, uint16_t x)
-  {
-    v.push_back(static_cast<uint8_t>(x));
-    v.push_back(static_cast<uint8_t>(x >> 8));
-  }
-  static void Put32(std::vector<uint8_t>& v, uint32_t x)
-  {
-    Put16(v, static_cast<uint16_t>(x));
-    Put16(v, static_cast<uint16_t>(x >> 16));
-  }
+  static void Put16(std::vector<uint8_t>& v, uint16_t x) { AppendLE16(v, x); }
+  static void Put32(std::vector<uint8_t>& v, uint32_t x) { AppendLE32(v, x); }
   static void Narrow(std::vector<uint8_t>& v, const std::string& text)
   {
     Put16(v, static_cast<uint16_t>(text.size() + 1));

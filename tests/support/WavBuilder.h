@@ -1,6 +1,8 @@
 // Builds WAV files byte by byte for tests and fuzz seeds, with knobs to break sizes and counts.
 #pragma once
 
+#include "LittleEndian.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -140,16 +142,8 @@ public:
   }
 
 private:
-  static void Put16(std::vector<uint8_t>& v, uint16_t x)
-  {
-    v.push_back(static_cast<uint8_t>(x));
-    v.push_back(static_cast<uint8_t>(x >> 8));
-  }
-  static void Put32(std::vector<uint8_t>& v, uint32_t x)
-  {
-    Put16(v, static_cast<uint16_t>(x));
-    Put16(v, static_cast<uint16_t>(x >> 16));
-  }
+  static void Put16(std::vector<uint8_t>& v, uint16_t x) { AppendLE16(v, x); }
+  static void Put32(std::vector<uint8_t>& v, uint32_t x) { AppendLE32(v, x); }
   // The chunk's bytes follow its header; the header may state another size than they have.
   void Chunk(std::vector<uint8_t>& out, const std::string& id, const std::vector<uint8_t>& bytes, uint32_t size) const
   {
