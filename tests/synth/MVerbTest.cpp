@@ -109,16 +109,16 @@ TEST(MVerb, SubtleMixesFifteenPercentWetAndTheTailFollowsTheSize)
 
 TEST(MVerb, BuffersAreSizedForTheRate)
 {
-  TMVerb reverb;
-  reverb.SetRate(44100);
-  EXPECT_EQ(reverb.DiffuserSize(0), 212u);
-  EXPECT_EQ(reverb.DiffuserSize(1), 159u);
-  EXPECT_EQ(reverb.DiffuserSize(2), 560u);
-  EXPECT_EQ(reverb.DiffuserSize(3), 410u);
-  reverb.SelectProgram(4);
-  EXPECT_EQ(reverb.TankDelaySize(0), 6615u);
-  reverb.SelectProgram(1);
-  EXPECT_EQ(reverb.TankDelaySize(0), static_cast<uint32_t>(std::lround(44100 * 0.2875 * 0.15)));
+  TMVerb sized;
+  sized.SetRate(44100);
+  EXPECT_EQ(sized.DiffuserSize(0), 212u);
+  EXPECT_EQ(sized.DiffuserSize(1), 159u);
+  EXPECT_EQ(sized.DiffuserSize(2), 560u);
+  EXPECT_EQ(sized.DiffuserSize(3), 410u);
+  sized.SelectProgram(4);
+  EXPECT_EQ(sized.TankDelaySize(0), 6615u);
+  sized.SelectProgram(1);
+  EXPECT_EQ(sized.TankDelaySize(0), static_cast<uint32_t>(std::lround(44100 * 0.2875 * 0.15)));
 
   // The input diffusers hold 212, 159, 560 and 410 points at 44100 Hz, and Stadium's first tank
   // delay 6615: an impulse comes out of it after that many samples. Measured through a second rate too.
