@@ -226,7 +226,9 @@ TEST(Cli, ConvertToAndFromSnapshots)
   std::filesystem::create_directories(folder / "direct");
   std::filesystem::create_directories(folder / "through");
   const auto path = [&](const std::string& name) { return (folder / name).string(); };
-  const std::vector<uint8_t> baseBytes = SmallBank().Build();
+  Sf2Builder base = SmallBank();
+  base.InfoTexts.push_back({"ICRD", "2026"});  // without a date each save would write its own time
+  const std::vector<uint8_t> baseBytes = base.Build();
   std::ofstream(path("base.sf2"), std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(baseBytes.data()), static_cast<std::streamsize>(baseBytes.size()));
   WavBuilder stereo;
