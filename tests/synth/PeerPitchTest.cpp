@@ -116,6 +116,8 @@ TEST(PeerPitch, NotesMatchFluidSynthWithinOneCent)
   for (const TCase& c : cases) {
     RPresetData preset = nullptr;
     ASSERT_TRUE(bank->FindPreset(c.Bank, c.Program, preset)) << c.Name;
+    double worstOfCase = 0;
+    int notes = 0;
     for (int key = c.FirstKey; key <= c.LastKey; key += KeyStep) {
       SCOPED_TRACE(std::string(c.Name) + " key " + std::to_string(key));
       const std::vector<double> ours = ZeltoNote(preset, key, c.Window);
@@ -125,9 +127,13 @@ TEST(PeerPitch, NotesMatchFluidSynthWithinOneCent)
       const double reference = PeakHz(theirs, Rate, 25, 8000);
       const double measured = PeakHz(ours, Rate, reference * 0.97, reference * 1.03);
       const double cents = Cents(measured, reference);
-      worst = std::max(worst, std::fabs(cents));
+      worstOfCase = std::max(worstOfCase, std::fabs(cents));
+      ++notes;
       EXPECT_LT(std::fabs(cents), 1.0) << "FluidSynth " << reference << " Hz, ours " << measured << " Hz";
     }
+    std::printf("%-20s %d:%-3d keys %d..%d (%d notes): largest difference %.3f cents\n", c.Name, c.Bank, c.Program,
+                c.FirstKey, c.LastKey, notes, worstOfCase);
+    worst = std::max(worst, worstOfCase);
   }
   RecordProperty("WorstCents", std::to_string(worst));
   std::printf("largest pitch difference to FluidSynth: %.3f cents\n", worst);
