@@ -63,12 +63,23 @@ uint32_t TDelayBuffer::Tap(double v) const noexcept
   return FSize ? static_cast<uint32_t>(i % static_cast<long>(FSize)) : 0;
 }
 
+namespace {
+
+// The all-pass step on the delay memory at index.
+inline float AllpassStep(float* buffer, uint32_t index, float feedback, float x) noexcept
+{
+  const float y = buffer[index] - feedback * x;
+  buffer[index] = x + feedback * y;
+  return y;
+}
+
+}  // namespace
+
 float TAllpass::Process(float x) noexcept
 {
   if (FSize == 0)
     return 0;
-  const float y = FBuffer[fIndex] - fFeedback * x;
-  FBuffer[fIndex] = x + fFeedback * y;
+  const float y = AllpassStep(FBuffer, fIndex, fFeedback, x);
   Advance(fIndex);
   return y;
 }
@@ -84,8 +95,7 @@ float TAllpass4Tap::Process(float x) noexcept
 {
   if (FSize == 0)
     return 0;
-  const float y = FBuffer[fIndex1] - fFeedback * x;
-  FBuffer[fIndex1] = x + fFeedback * y;
+  const float y = AllpassStep(FBuffer, fIndex1, fFeedback, x);
   Advance(fIndex1);
   Advance(fIndex2);
   Advance(fIndex3);

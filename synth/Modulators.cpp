@@ -17,12 +17,6 @@ bool Reserved(int controller)
   return NonModulatingControllers.test(static_cast<size_t>(controller & 127));
 }
 
-int Clamped(int gen, int value)
-{
-  GetAmountWithinLimits(gen, value);
-  return value;
-}
-
 }  // namespace
 
 void TNoteEngine::SetLastController(int channel, int controller, int value) noexcept
@@ -123,12 +117,6 @@ bool TNoteEngine::ApplyCCToModulators(int channel, int controller, int value) no
 void TNoteEngine::ApplyCCModulators(const int* outputs, const bool* evaluated, WNoteWaveRec& v, int) noexcept
 {
   int sums[NumGenerators] = {};
-  sums[5] = v.WiModLFOToPitch;
-  sums[6] = v.WiVibLFOToPitch;
-  sums[7] = v.WiModEnvToPitch;
-  sums[10] = v.WiModLFOToFilterFc;
-  sums[11] = v.WiModEnvToFilterFc;
-  sums[13] = v.WiModLFOToVolume;
   bool fineTuneDriven = false;
   int fineTune = 0;
   for (int j = 0; j < v.CCModulatorArr.Count; ++j) {
@@ -152,39 +140,7 @@ void TNoteEngine::ApplyCCModulators(const int* outputs, const bool* evaluated, W
     v.WFineTuneFactor = fineTune == 0 ? 1.0 : std::exp2(fineTune / 1200.0);
     v.WShiftFactorPW = v.WShiftFactor0 * v.WFineTuneFactor * v.WPitchWheelFactor;
   }
-  auto depth = [&](int gen, int16_t& current) {
-    const int value = Clamped(gen, sums[gen]);
-    if (value != current)
-      current = static_cast<int16_t>(value);
-  };
-  depth(5, v.WModLFOToPitch);
-  depth(10, v.WModLFOToFilterFc);
-  depth(13, v.WModLFOToVolume);
-  auto set = [&](int gen, int (*setter)(WNoteWaveRec&, int, int), int base) {
-    if (sums[gen])
-      setter(v, sums[gen], base);
-  };
-  set(21, SetdelayModLFO, v.WidelayModLFO);
-  set(22, SetModLFOfactor, v.WiModLFOfactor);
-  set(23, SetdelayVibLFO, v.WidelayVibLFO);
-  set(24, SetVibLFOfactor, v.WiVibLFOfactor);
-  depth(6, v.WVibLFOToPitch);
-  depth(11, v.WModEnvToFilterFc);
-  depth(7, v.WModEnvToPitch);
-  const TModEnvelope& m = v.WModEnv;
-  set(25, SetdelayModEnv, m.iDelay);
-  set(26, SetAttackModEnv, m.iAttack);
-  set(27, SetHoldModEnv, m.iHold);
-  set(28, SetDecayModEnv, m.iDecay);
-  set(29, SetSustainModEnv, m.iSustain);
-  set(30, SetReleaseModEnv, m.iRelease);
-  const TEnvelope& e = v.WVolEnv;
-  set(33, SetdelayVolEnv, e.iDelay);
-  set(34, SetAttackVolEnv, e.iAttack);
-  set(35, SetHoldVolEnv, e.iHold);
-  set(36, SetDecayVolEnv, e.iDecay);
-  set(37, SetSustainVolEnv, e.iSustain);
-  set(38, SetReleaseVolEnv, e.iRelease);
+  ApplyModulationSums(v, sums, false);
   if (sums[genInitialAttenuation]) {
     v.WAttenuation = v.WAttenuation0 * static_cast<float>(std::pow(10.0, -sums[genInitialAttenuation] / 200.0));
     MakeVolumes(nullptr, &v);

@@ -232,15 +232,7 @@ struct TVoiceBuilder {
       e.iAttack = static_cast<int16_t>(tc);
       f = SR * s;
     }
-    e.Attack = e.Delay + static_cast<uint32_t>(std::lround(f));
-    if (f > 0.05 * SR) {
-      // Through the curve up to its flat top in exactly the attack time.
-      e.AttackStep = SynthTables().AttackTopIndex / f;
-      e.AttackStepS = 0;
-    } else {
-      e.AttackStep = -1;
-      e.AttackStepS = static_cast<float>(1 / f);
-    }
+    SetAttackShape(e, f, SR);
 
     tc = KeyScaled(35, 39);
     e.iHold = static_cast<int16_t>(tc);
@@ -296,15 +288,7 @@ struct TVoiceBuilder {
     tc = Zone.Resolved(26);
     e.iAttack = static_cast<int16_t>(tc);
     s = tc <= -12000 ? 0.005 : std::max(TimecentsToSeconds(tc), 0.005);
-    const double f = SR * s;
-    e.Attack = e.Delay + static_cast<uint32_t>(std::lround(f));
-    if (f > 0.05 * SR) {
-      e.AttackStep = SynthTables().AttackTopIndex / f;
-      e.AttackStepS = 0;
-    } else {
-      e.AttackStep = -1;
-      e.AttackStepS = static_cast<float>(1 / f);
-    }
+    SetAttackShape(e, SR * s, SR);
 
     tc = KeyScaled(27, 31);
     e.iHold = static_cast<int16_t>(tc);
@@ -390,39 +374,7 @@ struct TVoiceBuilder {
       SetFilterQ(V, s[9], V.WlpFilterQ);
       V.WlpFilterQ0 = V.WlpFilterQ;
     }
-    auto depth = [&](int gen, int16_t& current, int16_t& base) {
-      const int v = ClampGen(gen, base + s[gen]);
-      if (v != current)
-        current = base = static_cast<int16_t>(v);
-    };
-    depth(5, V.WModLFOToPitch, V.WiModLFOToPitch);
-    depth(10, V.WModLFOToFilterFc, V.WiModLFOToFilterFc);
-    depth(13, V.WModLFOToVolume, V.WiModLFOToVolume);
-    auto set = [&](int gen, int (*setter)(WNoteWaveRec&, int, int), int16_t& base) {
-      if (s[gen])
-        base = static_cast<int16_t>(setter(V, s[gen], base));
-    };
-    set(21, SetdelayModLFO, V.WidelayModLFO);
-    set(22, SetModLFOfactor, V.WiModLFOfactor);
-    set(23, SetdelayVibLFO, V.WidelayVibLFO);
-    set(24, SetVibLFOfactor, V.WiVibLFOfactor);
-    depth(6, V.WVibLFOToPitch, V.WiVibLFOToPitch);
-    depth(11, V.WModEnvToFilterFc, V.WiModEnvToFilterFc);
-    depth(7, V.WModEnvToPitch, V.WiModEnvToPitch);
-    TModEnvelope& m = V.WModEnv;
-    set(25, SetdelayModEnv, m.iDelay);
-    set(26, SetAttackModEnv, m.iAttack);
-    set(27, SetHoldModEnv, m.iHold);
-    set(28, SetDecayModEnv, m.iDecay);
-    set(29, SetSustainModEnv, m.iSustain);
-    set(30, SetReleaseModEnv, m.iRelease);
-    TEnvelope& e = V.WVolEnv;
-    set(33, SetdelayVolEnv, e.iDelay);
-    set(34, SetAttackVolEnv, e.iAttack);
-    set(35, SetHoldVolEnv, e.iHold);
-    set(36, SetDecayVolEnv, e.iDecay);
-    set(37, SetSustainVolEnv, e.iSustain);
-    set(38, SetReleaseVolEnv, e.iRelease);
+    ApplyModulationSums(V, s, true);
   }
 
   void ControllerModulators(const TPCCModulatorArray& layerMods)

@@ -102,54 +102,73 @@ std::string TargetValueText(int generator, double value)
   return text;
 }
 
-// --- volume envelope ---
+// --- the delay, attack and hold of both envelopes ---
 
-int SetdelayVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
+namespace {
+
+// A new delay; the later phases keep their lengths, so attack and hold move with it (a longer delay
+// never swallows the attack).
+template <class TEnv>
+uint32_t SetDelay(TEnv& e, int tc, double rate) noexcept
 {
-  const int tc = Clamped(33, offset + base);
   const double s = TimecentsToSeconds(tc);
-  const uint32_t delay = s < 0.001 ? 0 : Samples(s, Rate(v));
-  // The later phases keep their lengths: attack and hold move with the delay.
-  const int64_t change = static_cast<int64_t>(delay) - v.WVolEnv.Delay;
-  v.WVolEnv.Delay = delay;
-  v.WVolEnv.Attack = static_cast<uint32_t>(std::max<int64_t>(delay, v.WVolEnv.Attack + change));
-  v.WVolEnv.Hold = static_cast<uint32_t>(std::max<int64_t>(v.WVolEnv.Attack, v.WVolEnv.Hold + change));
-  Report(33, delay / Rate(v));
-  return tc;
+  const uint32_t delay = s < 0.001 ? 0 : Samples(s, rate);
+  const int64_t change = static_cast<int64_t>(delay) - e.Delay;
+  e.Delay = delay;
+  e.Attack = static_cast<uint32_t>(std::max<int64_t>(delay, e.Attack + change));
+  e.Hold = static_cast<uint32_t>(std::max<int64_t>(e.Attack, e.Hold + change));
+  return delay;
 }
 
-int SetAttackVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
+// A new attack length of at least 1 ms; returns its length in seconds.
+template <class TEnv>
+double SetAttack(TEnv& e, int tc, double rate) noexcept
 {
-  const int tc = Clamped(34, offset + base);
-  const double rate = Rate(v);
   double f = 0.001 * rate;
   if (tc > -12000)
     f = std::max(rate * TimecentsToSeconds(tc), 0.001 * rate);
-  TEnvelope& e = v.WVolEnv;
-  e.Attack = e.Delay + Samples(f / rate, rate);
-  if (f > 0.05 * rate) {
-    e.AttackStep = SynthTables().AttackTopIndex / f;
-    e.AttackStepS = 0;
-  } else {
-    e.AttackStep = -1;
-    e.AttackStepS = static_cast<float>(1 / f);
-  }
-  SetHoldVolEnv(v, 0, e.iHold);
-  Report(34, f / rate);
-  return tc;
+  SetAttackShape(e, f, rate);
+  return f / rate;
 }
 
-int SetHoldVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
+// A new hold; holds under 1 ms are none. Returns the hold in seconds.
+template <class TEnv>
+double SetHold(TEnv& e, int tc, double rate) noexcept
 {
-  const int tc = Clamped(35, offset + base);
   double s = 0;
   if (tc > -12000) {
     s = TimecentsToSeconds(tc);
     if (s < 0.001)
       s = 0;
   }
-  v.WVolEnv.Hold = v.WVolEnv.Attack + Samples(s, Rate(v));
-  Report(35, s);
+  e.Hold = e.Attack + Samples(s, rate);
+  return s;
+}
+
+}  // namespace
+
+// --- volume envelope ---
+
+int SetdelayVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
+{
+  const int tc = Clamped(33, offset + base);
+  Report(33, SetDelay(v.WVolEnv, tc, Rate(v)) / Rate(v));
+  return tc;
+}
+
+int SetAttackVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
+{
+  const int tc = Clamped(34, offset + base);
+  const double seconds = SetAttack(v.WVolEnv, tc, Rate(v));
+  SetHoldVolEnv(v, 0, v.WVolEnv.iHold);
+  Report(34, seconds);
+  return tc;
+}
+
+int SetHoldVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
+{
+  const int tc = Clamped(35, offset + base);
+  Report(35, SetHold(v.WVolEnv, tc, Rate(v)));
   return tc;
 }
 
@@ -203,49 +222,23 @@ int SetReleaseVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
 int SetdelayModEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
   const int tc = Clamped(25, offset + base);
-  const double s = TimecentsToSeconds(tc);
-  const uint32_t delay = s < 0.001 ? 0 : Samples(s, Rate(v));
-  // Attack and hold move with the delay, so a longer delay cannot swallow the attack.
-  const int64_t change = static_cast<int64_t>(delay) - v.WModEnv.Delay;
-  v.WModEnv.Delay = delay;
-  v.WModEnv.Attack = static_cast<uint32_t>(std::max<int64_t>(delay, v.WModEnv.Attack + change));
-  v.WModEnv.Hold = static_cast<uint32_t>(std::max<int64_t>(v.WModEnv.Attack, v.WModEnv.Hold + change));
-  Report(25, delay / Rate(v));
+  Report(25, SetDelay(v.WModEnv, tc, Rate(v)) / Rate(v));
   return tc;
 }
 
 int SetAttackModEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
   const int tc = Clamped(26, offset + base);
-  const double rate = Rate(v);
-  double f = 0.001 * rate;
-  if (tc > -12000)
-    f = std::max(rate * TimecentsToSeconds(tc), 0.001 * rate);
-  TModEnvelope& e = v.WModEnv;
-  e.Attack = e.Delay + Samples(f / rate, rate);
-  if (f > 0.05 * rate) {
-    e.AttackStep = SynthTables().AttackTopIndex / f;
-    e.AttackStepS = 0;
-  } else {
-    e.AttackStep = -1;
-    e.AttackStepS = static_cast<float>(1 / f);
-  }
-  SetHoldModEnv(v, 0, e.iHold);
-  Report(26, f / rate);
+  const double seconds = SetAttack(v.WModEnv, tc, Rate(v));
+  SetHoldModEnv(v, 0, v.WModEnv.iHold);
+  Report(26, seconds);
   return tc;
 }
 
 int SetHoldModEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
   const int tc = Clamped(27, offset + base);
-  double s = 0;
-  if (tc > -12000) {
-    s = TimecentsToSeconds(tc);
-    if (s < 0.001)
-      s = 0;
-  }
-  v.WModEnv.Hold = v.WModEnv.Attack + Samples(s, Rate(v));
-  Report(27, s);
+  Report(27, SetHold(v.WModEnv, tc, Rate(v)));
   return tc;
 }
 
@@ -350,6 +343,100 @@ int SetFilterQ(WNoteWaveRec& v, int offset, int base) noexcept
   v.WlpFilter.gain = static_cast<float>(std::pow(1.0046158, -row));
   Report(9, row);
   return q;
+}
+
+// --- modulation sums ---
+
+namespace {
+
+using TSetter = int (*)(WNoteWaveRec&, int, int) noexcept;
+
+TSetter SetterOf(int gen) noexcept
+{
+  switch (gen) {
+    case 21: return SetdelayModLFO;
+    case 22: return SetModLFOfactor;
+    case 23: return SetdelayVibLFO;
+    case 24: return SetVibLFOfactor;
+    case 25: return SetdelayModEnv;
+    case 26: return SetAttackModEnv;
+    case 27: return SetHoldModEnv;
+    case 28: return SetDecayModEnv;
+    case 29: return SetSustainModEnv;
+    case 30: return SetReleaseModEnv;
+    case 33: return SetdelayVolEnv;
+    case 34: return SetAttackVolEnv;
+    case 35: return SetHoldVolEnv;
+    case 36: return SetDecayVolEnv;
+    case 37: return SetSustainVolEnv;
+    case 38: return SetReleaseVolEnv;
+    default: return nullptr;
+  }
+}
+
+// The base amount a modulation of the generator starts from, and for depths the current field.
+int16_t& BaseOf(WNoteWaveRec& v, int gen) noexcept
+{
+  switch (gen) {
+    case 5: return v.WiModLFOToPitch;
+    case 6: return v.WiVibLFOToPitch;
+    case 7: return v.WiModEnvToPitch;
+    case 10: return v.WiModLFOToFilterFc;
+    case 11: return v.WiModEnvToFilterFc;
+    case 13: return v.WiModLFOToVolume;
+    case 21: return v.WidelayModLFO;
+    case 22: return v.WiModLFOfactor;
+    case 23: return v.WidelayVibLFO;
+    case 24: return v.WiVibLFOfactor;
+    case 25: return v.WModEnv.iDelay;
+    case 26: return v.WModEnv.iAttack;
+    case 27: return v.WModEnv.iHold;
+    case 28: return v.WModEnv.iDecay;
+    case 29: return v.WModEnv.iSustain;
+    case 30: return v.WModEnv.iRelease;
+    case 33: return v.WVolEnv.iDelay;
+    case 34: return v.WVolEnv.iAttack;
+    case 35: return v.WVolEnv.iHold;
+    case 36: return v.WVolEnv.iDecay;
+    case 37: return v.WVolEnv.iSustain;
+    default: return v.WVolEnv.iRelease;
+  }
+}
+
+int16_t* CurrentDepthOf(WNoteWaveRec& v, int gen) noexcept
+{
+  switch (gen) {
+    case 5: return &v.WModLFOToPitch;
+    case 6: return &v.WVibLFOToPitch;
+    case 7: return &v.WModEnvToPitch;
+    case 10: return &v.WModLFOToFilterFc;
+    case 11: return &v.WModEnvToFilterFc;
+    case 13: return &v.WModLFOToVolume;
+    default: return nullptr;
+  }
+}
+
+constexpr int ModulationOrder[] = {5, 10, 13, 21, 22, 23, 24, 6, 11, 7, 25, 26, 27, 28, 29, 30, 33, 34, 35, 36, 37, 38};
+
+}  // namespace
+
+void ApplyModulationSums(WNoteWaveRec& v, const int* sums, bool keepAsBase) noexcept
+{
+  for (int gen : ModulationOrder) {
+    int16_t& base = BaseOf(v, gen);
+    if (int16_t* current = CurrentDepthOf(v, gen)) {
+      const int value = Clamped(gen, base + sums[gen]);
+      if (value != *current) {
+        *current = static_cast<int16_t>(value);
+        if (keepAsBase)
+          base = static_cast<int16_t>(value);
+      }
+    } else if (sums[gen] != 0) {
+      const int value = SetterOf(gen)(v, sums[gen], base);
+      if (keepAsBase)
+        base = static_cast<int16_t>(value);
+    }
+  }
 }
 
 // --- modulator curves ---

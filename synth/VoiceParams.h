@@ -10,6 +10,21 @@ namespace zelto {
 
 // Seconds of a time in timecents (0 is exactly 1 s). [ANY]
 double TimecentsToSeconds(int tc) noexcept;
+
+// An attack of f samples after the delay: attacks longer than 50 ms run through the attack curve up
+// to its flat top in exactly that time, shorter ones are linear. For both envelopes. [ANY]
+template <class TEnv>
+void SetAttackShape(TEnv& e, double f, double rate) noexcept
+{
+  e.Attack = e.Delay + static_cast<uint32_t>(f + 0.5);
+  if (f > 0.05 * rate) {
+    e.AttackStep = SynthTables().AttackTopIndex / f;
+    e.AttackStepS = 0;
+  } else {
+    e.AttackStep = -1;
+    e.AttackStepS = static_cast<float>(1 / f);
+  }
+}
 // Hertz of an absolute pitch in cents. [ANY]
 double AbsCentsToHz(int cents) noexcept;
 
@@ -34,6 +49,13 @@ int SetdelayModLFO(WNoteWaveRec& v, int offset, int base) noexcept;
 int SetdelayVibLFO(WNoteWaveRec& v, int offset, int base) noexcept;
 int SetFilterFc(WNoteWaveRec& v, int offset, int base) noexcept;
 int SetFilterQ(WNoteWaveRec& v, int offset, int base) noexcept;
+
+// Applies modulation sums (indexed by generator number, without the base amounts) in a fixed order:
+// the depths 5, 10, 13, the LFO setters 21..24, the depths 6, 11, 7, the modulation-envelope setters
+// 25..30, the volume-envelope setters 33..38. A depth becomes its base plus the sum, within its
+// limits; a setter runs from its base for a non-zero sum. With keepAsBase (note start) the results
+// also become the voice's new base amounts. [MIDI][UI][SONG]
+void ApplyModulationSums(WNoteWaveRec& v, const int* sums, bool keepAsBase) noexcept;
 
 // Where the setters report the physical value of a generator they set, as text ("0.2500 sec",
 // "440.000000 Hz", ...). The modulator page installs its target-value display here; nullptr: nobody.

@@ -227,6 +227,20 @@ TControlMode ChooseControlMode(const WNoteWaveRec& v, uint32_t t, int m, const T
   return still ? cmConstant : cmEnvelope;
 }
 
+// The level of one sample: envelope, tremolo gain and the pressure ramp, which takes its step.
+inline float SampleLevel(const WNoteWaveRec& v, TPolyRamp& poly) noexcept
+{
+  float l = v.WVolEnv.Envelope * v.WVolumeModLFOValue;
+  if (poly.Use) {
+    if (poly.Count > 0) {
+      poly.G += poly.Step;
+      --poly.Count;
+    }
+    l *= poly.G;
+  }
+  return l;
+}
+
 // Volume envelope of one sample while the key is held; false when the voice ends.
 inline bool HeldEnvelopeStep(WNoteWaveRec& v, TEnvelope& e, uint32_t t, float minEnv, const float* attackCurve,
                              const float* decayCurve) noexcept
@@ -371,15 +385,7 @@ TChunk ControlChunk(WNoteWaveRec& v, uint32_t t, int m, const TBlockFlags& bf, T
         if (v.WModLFO != previous && v.WModLFOToVolume != 0)
           v.WVolumeModLFOValue = LfoVolume(v.WModLFOToVolume, v.WModLFO);
       }
-      float l = e.Envelope * v.WVolumeModLFOValue;
-      if (poly.Use) {
-        if (poly.Count > 0) {
-          poly.G += poly.Step;
-          --poly.Count;
-        }
-        l *= poly.G;
-      }
-      level[i * stride] = l;
+      level[i * stride] = SampleLevel(v, poly);
     }
     return out;
   }
@@ -498,63 +504,44 @@ TChunk ControlChunk(WNoteWaveRec& v, uint32_t t, int m, const TBlockFlags& bf, T
       frArr[i * stride] = v.WlpFilter.r;
     }
 
-    float l = e.Envelope * v.WVolumeModLFOValue;
-    if (poly.Use) {
-      if (poly.Count > 0) {
-        poly.G += poly.Step;
-        --poly.Count;
-      }
-      l *= poly.G;
-    }
-    level[i * stride] = l;
+    level[i * stride] = SampleLevel(v, poly);
   }
   return out;
 }
 
-// The band-limited interpolator on the integer impulse table: left wing over s[k], s[k-1] ... s[0],
-// right wing over s[k+1] ... while below size. Playing faster than the data (p >= 1) stretches the
-// filter by the pitch factor, which keeps the output free of aliasing.
-inline float BandLimited(const int16_t* s, uint32_t size, int64_t wf, int64_t k, double p, const TSynthTables& tab) noexcept
+// One wing of the band-limited filter over count points from s[j] on, stepping by step: the filter
+// position hp advances by h per point (in 1/128 of a table step) until it leaves the table.
+inline int64_t BandLimitedWing(const int16_t* s, int64_t j, int step, int64_t count, int64_t hp, int64_t h,
+                               const TSynthTables& tab) noexcept
 {
   const int16_t* imp = tab.BlImpulse.data();
   const int16_t* diff = tab.BlImpulseDiff.data();
-  const int32_t phase = static_cast<int32_t>(wf & 0x7FFF);
-  const int32_t rphase = static_cast<int32_t>((-wf) & 0x7FFF);
   int64_t sum = 0;
-  if (p < 1) {
-    int idx = phase >> 7;
-    int frac = phase & 0x7F;
-    for (int64_t j = k; j >= 0 && idx < BlWingLength; --j, idx += BlPhasesPerZero) {
-      const int32_t coef = imp[idx] + (frac ? (diff[idx] * frac) >> 7 : 0);
-      sum += (s[j] * coef) / 16384;
-    }
-    idx = (rphase >> 7) + (rphase == 0 ? BlPhasesPerZero : 0);
-    frac = rphase & 0x7F;
-    for (int64_t j = k + 1; j < size && idx < BlWingLength; ++j, idx += BlPhasesPerZero) {
-      const int32_t coef = imp[idx] + (frac ? (diff[idx] * frac) >> 7 : 0);
-      sum += (s[j] * coef) / 16384;
-    }
+  for (; count > 0; --count, j += step, hp += h) {
+    const int64_t idx = hp >> 7;
+    if (idx >= BlWingLength)
+      break;
+    const int32_t frac = static_cast<int32_t>(hp & 0x7F);
+    const int32_t coef = imp[idx] + (frac ? (diff[idx] * frac) >> 7 : 0);
+    sum += (s[j] * coef) / 16384;
+  }
+  return sum;
+}
+
+// The band-limited interpolator on the integer impulse table: left wing over s[k], s[k-1] ... s[0],
+// right wing over s[k+1] ... while below size. Playing slower than the data (p < 1) the filter keeps
+// its width, one zero crossing per point; playing faster it is stretched by the pitch factor, which
+// keeps the output free of aliasing.
+inline float BandLimited(const int16_t* s, uint32_t size, int64_t wf, int64_t k, double p, const TSynthTables& tab) noexcept
+{
+  const int64_t phase = wf & 0x7FFF;
+  const int64_t rphase = (-wf) & 0x7FFF;
+  const int64_t h = p < 1 ? 32768 : std::max<int64_t>(1, std::llround(32768 / p));
+  const int64_t sum = BandLimitedWing(s, k, -1, k + 1, (phase * h) >> 15, h, tab) +
+                      BandLimitedWing(s, k + 1, 1, static_cast<int64_t>(size) - k - 1,
+                                      ((rphase * h) >> 15) + (rphase == 0 ? h : 0), h, tab);
+  if (p < 1)
     return static_cast<float>(sum) * (tab.BlScale * 0.25f / 8192.0f);
-  }
-  const int64_t h = std::max<int64_t>(1, std::llround(32768 / p));
-  int64_t hp = (phase * h) >> 15;
-  for (int64_t j = k; j >= 0; --j, hp += h) {
-    const int64_t idx = hp >> 7;
-    if (idx >= BlWingLength)
-      break;
-    const int32_t frac = static_cast<int32_t>(hp & 0x7F);
-    const int32_t coef = imp[idx] + (frac ? (diff[idx] * frac) >> 7 : 0);
-    sum += (s[j] * coef) / 16384;
-  }
-  hp = ((rphase * h) >> 15) + (rphase == 0 ? h : 0);
-  for (int64_t j = k + 1; j < size; ++j, hp += h) {
-    const int64_t idx = hp >> 7;
-    if (idx >= BlWingLength)
-      break;
-    const int32_t frac = static_cast<int32_t>(hp & 0x7F);
-    const int32_t coef = imp[idx] + (frac ? (diff[idx] * frac) >> 7 : 0);
-    sum += (s[j] * coef) / 16384;
-  }
   return static_cast<float>(static_cast<double>(sum) * (tab.BlScale / p * 0.25 / 8192.0));
 }
 
