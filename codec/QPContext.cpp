@@ -76,10 +76,20 @@ bool TQPInput::NextBlock()
         return false;
     }
     if (IsQPBlockHeader(FScan.data())) {
+      const TQPBlockHeader h = ReadQPBlockHeader(FScan.data());
+      const auto index = static_cast<int64_t>(h.BlockIndex | (static_cast<uint64_t>(h.TrackNo) << 32));
+      if (FNextIndex >= 0 && index != FNextIndex) {
+        FEnded = true;
+        return false;
+      }
+      // The blocks of one frame (more than two channels) share its index; the next frame follows it.
+      FNextIndex = (h.Flags & qfFinalBlock) ? index + h.BlockSamples : index;
+      if (FFirstTotal < 0)
+        FFirstTotal = h.TotalSamples;
       std::copy(FScan.begin(), FScan.end(), FHeader.begin());
       std::memcpy(FHeader.data(), QPLibraryId, 4);
       FHeaderLeft = QPHeaderSize;
-      FBlockLeft = ReadQPBlockHeader(FScan.data()).BlockSize + 8 - QPHeaderSize;
+      FBlockLeft = h.BlockSize + 8 - QPHeaderSize;
       FScan.clear();
       return true;
     }

@@ -21,7 +21,8 @@ struct TQPSink {
 
 // A stream as the library sees it while unpacking: only whole blocks, each with the library's own
 // identifier, found in the caller's stream with the codec's header test. Bytes between blocks are
-// never handed over.
+// never handed over, and a block that does not continue where the one before ended ends the stream:
+// the library would fill such a gap with silence, as long as the block's index says.
 class TQPInput {
 public:
   TQPInput(const TQPReaderOps& ops, void* id) : FOps(ops), FId(id) {}
@@ -30,6 +31,8 @@ public:
   int64_t Position() const { return FPos; }
   int PushBack(int c);
   int64_t Length() const { return FOps.GetLength ? FOps.GetLength(FId) : 0; }
+  // The total-samples field of the first block handed over; -1 before there is one.
+  int64_t FirstTotalSamples() const { return FFirstTotal; }
 
 private:
   bool NextBlock();
@@ -42,6 +45,8 @@ private:
   uint64_t FBlockLeft = 0;         // bytes of the block after its header still to hand out
   std::vector<uint8_t> FScan;      // bytes read while looking for a header
   bool FEnded = false;
+  int64_t FNextIndex = -1;  // where the next block must begin; -1 before the first
+  int64_t FFirstTotal = -1;
   int64_t FPos = 0;
   int FPushedBack = -1;
 };

@@ -183,7 +183,8 @@ uint32_t DecompressQP(std::span<const uint8_t> packed, std::vector<int16_t>& unp
   PQPContext ctx = QPOpenFileInputA(QPMemoryReader(), &stream, nullptr, error);
   if (!ctx)
     return 0;
-  const auto result = static_cast<uint32_t>(QPGetNumSamples(ctx.get()));
+  // The first header's own value: the library trusts it only in a block that starts the stream.
+  const auto result = static_cast<uint32_t>(ctx->MainInput->FirstTotalSamples());
   const auto channels = static_cast<uint32_t>(QPGetNumChannels(ctx.get()));
   constexpr size_t OutputPoints = 256 * 1024 / sizeof(int16_t);
   constexpr uint32_t Step = 4096;

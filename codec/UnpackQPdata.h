@@ -35,7 +35,8 @@ const TQPReaderOps& QPMemoryReader();
 
 // An unpacker reading the stream id (and the correction stream wvc_id, or nullptr). Blocks are looked
 // for with the codec's header test; bytes that are no block are skipped, and a search that skips more
-// than 1 MiB ends the stream. nullptr, with the error text, when no block can be read. [ANY]
+// than 1 MiB ends the stream, as does a block that does not begin where the one before it ended.
+// nullptr, with the error text, when no block can be read. [ANY]
 PQPContext QPOpenFileInputA(const TQPReaderOps& reader, void* id, void* wvc_id, std::string& error);
 
 // Unpacks up to count points (count × channels values, interleaved) into buffer; returns the number of

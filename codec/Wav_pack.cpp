@@ -6,7 +6,6 @@
 #include "QPContextImpl.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -117,13 +116,10 @@ bool AppendBlock(void* id, const uint8_t* data, int32_t bcount)
   return true;
 }
 
-void Trace(const TQPTrace& trace, const char* format, auto... args)
+void Trace(const TQPTrace& trace, const std::string& line)
 {
-  if (!trace)
-    return;
-  char line[256];
-  std::snprintf(line, sizeof line, format, args...);
-  trace(line);
+  if (trace)
+    trace(line);
 }
 
 }  // namespace
@@ -161,15 +157,15 @@ void WPackData(std::vector<uint8_t>& buffer, uint32_t sampleRate, int level, uin
     packed = packed && QPFlushSamples(*ctx);
     if (!packed) {
       // Never a stream the packer gave up on: the sample stays as it is.
-      Trace(trace, "packing failed: %s SName=%s", ctx ? QPGetErrorMessage(*ctx).c_str() : "no memory",
-            std::string(sampleName).c_str());
+      Trace(trace, "packing failed: " + (ctx ? QPGetErrorMessage(*ctx) : std::string("no memory")) +
+                       " SName=" + std::string(sampleName));
       return;
     }
     if (output.Bytes.size() != output.Count)
-      Trace(trace, "totbcount<>outfileS.Size %d", static_cast<int>(2 * numSamples));
+      Trace(trace, "totbcount<>outfileS.Size " + std::to_string(2 * numSamples));
     if (static_cast<double>(output.Count) > 0.9 * static_cast<double>(size)) {
-      Trace(trace, "not compressing as totbcount>0.9*datasize, datasize=%d SName=%s", static_cast<int>(size),
-            std::string(sampleName).c_str());
+      Trace(trace, "not compressing as totbcount>0.9*datasize, datasize=" + std::to_string(size) +
+                       " SName=" + std::string(sampleName));
       return;
     }
     const uint32_t hash = hashlittle(output.Bytes.data(), output.Bytes.size(), 0);

@@ -1,9 +1,11 @@
-// Decoding the hydra records shared by the SoundFont 2 file and the compressed container, and the
+// Reading the hydra tables that the SoundFont 2 file and the compressed container share, and the
 // sample names read from them.
 #pragma once
 
 #include "ChunkStream.h"
+#include "Sf2Riff.h"
 #include "Sf2Types.h"
+#include "SfqpFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,6 +62,64 @@ inline sfInst DecodeInst(const uint8_t* p)
   std::memcpy(i.achInstName, p, 20);
   i.wInstBagNdx = GetLE16(p + 20);
   return i;
+}
+
+inline sfSample DecodeShdr(const uint8_t* p)
+{
+  sfSample s;
+  std::memcpy(s.achSampleName, p, 20);
+  s.dwStart = GetLE32(p + 20);
+  s.dwEnd = GetLE32(p + 24);
+  s.dwStartloop = GetLE32(p + 28);
+  s.dwEndloop = GetLE32(p + 32);
+  s.dwSampleRate = GetLE32(p + 36);
+  s.byOriginalKey = p[40];
+  s.shCorrection = static_cast<int8_t>(p[41]);
+  s.wSampleLink = GetLE16(p + 42);
+  s.sfSampleType = GetLE16(p + 44);
+  return s;
+}
+
+// The container's sample header: a SoundFont 2 one followed by the check value and the block size.
+inline sfSampleQP DecodeShdrQP(const uint8_t* p)
+{
+  sfSampleQP s;
+  static_cast<sfSample&>(s) = DecodeShdr(p);
+  s.NData = GetLE32(p + 46);
+  s.QPSIze = GetLE32(p + 50);
+  return s;
+}
+
+// Reads the hydra table that id names: ids holds the identifiers of the nine tables in the order
+// phdr, pbag, pmod, pgen, inst, ibag, imod, igen and the sample headers (the container's when
+// container is set). False, with nothing read, for any other identifier.
+inline bool ReadHydraChunk(TChunkStream& in, const TFourCC& id, uint32_t size, const char* const (&ids)[9],
+                           bool container, TSf2Hydra& hydra)
+{
+  auto is = [&](int k) { return std::memcmp(id.data(), ids[k], 4) == 0; };
+  if (is(0))
+    ReadHydraTable(in, size, PhdrSize, 0, hydra.phdr, DecodePhdr);
+  else if (is(1))
+    ReadHydraTable(in, size, BagSize, 0, hydra.pbag, DecodeBag);
+  else if (is(2))
+    ReadHydraTable(in, size, ModSize, 1, hydra.pmod, DecodeMod);  // at least one (zeroed) record
+  else if (is(3))
+    ReadHydraTable(in, size, GenSize, 0, hydra.pgen, DecodeGen);
+  else if (is(4))
+    ReadHydraTable(in, size, InstSize, 0, hydra.inst, DecodeInst);
+  else if (is(5))
+    ReadHydraTable(in, size, BagSize, 0, hydra.ibag, DecodeBag);
+  else if (is(6))
+    ReadHydraTable(in, size, ModSize, 1, hydra.imod, DecodeMod);
+  else if (is(7))
+    ReadHydraTable(in, size, GenSize, 0, hydra.igen, DecodeGen);
+  else if (is(8) && container)
+    ReadHydraTable(in, size, ShdrQPSize, 0, hydra.shdrQP, DecodeShdrQP);
+  else if (is(8))
+    ReadHydraTable(in, size, ShdrSize, 0, hydra.shdr, DecodeShdr);
+  else
+    return false;
+  return true;
 }
 
 // Sample names: at most 19 characters; control bytes are made visible by adding 65.

@@ -34,22 +34,6 @@ std::string TextUpToZero(const std::vector<uint8_t>& bytes)
   return std::string(reinterpret_cast<const char*>(bytes.data()), n);
 }
 
-sfSample DecodeShdr(const uint8_t* p)
-{
-  sfSample s;
-  std::memcpy(s.achSampleName, p, 20);
-  s.dwStart = GetLE32(p + 20);
-  s.dwEnd = GetLE32(p + 24);
-  s.dwStartloop = GetLE32(p + 28);
-  s.dwEndloop = GetLE32(p + 32);
-  s.dwSampleRate = GetLE32(p + 36);
-  s.byOriginalKey = p[40];
-  s.shCorrection = static_cast<int8_t>(p[41]);
-  s.wSampleLink = GetLE16(p + 42);
-  s.sfSampleType = GetLE16(p + 44);
-  return s;
-}
-
 struct TInfoText {
   const char* Id;
   const char* Label;
@@ -201,25 +185,8 @@ private:
       remaining -= 8;
       if (size > remaining)
         size = static_cast<uint32_t>(remaining);
-      if (IsFourCC(sub, "phdr"))
-        ReadHydraTable(In, size, PhdrSize, 0, Hydra.phdr, DecodePhdr);
-      else if (IsFourCC(sub, "pbag"))
-        ReadHydraTable(In, size, BagSize, 0, Hydra.pbag, DecodeBag);
-      else if (IsFourCC(sub, "pmod"))
-        ReadHydraTable(In, size, ModSize, 1, Hydra.pmod, DecodeMod);
-      else if (IsFourCC(sub, "pgen"))
-        ReadHydraTable(In, size, GenSize, 0, Hydra.pgen, DecodeGen);
-      else if (IsFourCC(sub, "inst"))
-        ReadHydraTable(In, size, InstSize, 0, Hydra.inst, DecodeInst);
-      else if (IsFourCC(sub, "ibag"))
-        ReadHydraTable(In, size, BagSize, 0, Hydra.ibag, DecodeBag);
-      else if (IsFourCC(sub, "imod"))
-        ReadHydraTable(In, size, ModSize, 1, Hydra.imod, DecodeMod);
-      else if (IsFourCC(sub, "igen"))
-        ReadHydraTable(In, size, GenSize, 0, Hydra.igen, DecodeGen);
-      else if (IsFourCC(sub, "shdr"))
-        ReadHydraTable(In, size, ShdrSize, 0, Hydra.shdr, DecodeShdr);
-      else
+      static const char* const ids[9] = {"phdr", "pbag", "pmod", "pgen", "inst", "ibag", "imod", "igen", "shdr"};
+      if (!ReadHydraChunk(In, sub, size, ids, false, Hydra))
         break;
       if (IsFourCC(sub, "phdr"))
         for (sfPresetHeader& h : Hydra.phdr)

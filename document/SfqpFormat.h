@@ -1,6 +1,8 @@
 // The compressed container's file records: its chunk identifiers and the wider sample header.
 #pragma once
 
+#include "Sf2Types.h"
+
 #include <cstdint>
 
 namespace zelto {
@@ -15,18 +17,12 @@ constexpr const char* QPHydraIds[9] = {"\xc0\xb0\x39\x78", "\xe4\x5e\x86\x78", "
                                        "\xce\x70\xab\x60", "\x3e\x0f\x60\x67", "\xce\x73\xac\x80",
                                        "\x45\xcf\x80\x34", "\x01\x89\xcc\x56", "Ug0E"};
 
-// A sample header of the container (54 bytes in the file).
-struct sfSampleQP {
-  char achSampleName[20];
-  uint32_t dwStart;      // byte offset of the sample's block in the sample data
-  uint32_t dwEnd;        // number of points
-  uint32_t dwStartloop;  // from the sample's first point
-  uint32_t dwEndloop;
-  uint32_t dwSampleRate;
-  uint8_t byOriginalKey;
-  int8_t shCorrection;
-  uint16_t wSampleLink;
-  uint16_t sfSampleType;
+// A sample header of the container (54 bytes in the file): the fields of a SoundFont 2 sample header,
+// two of them with another meaning, and two more.
+//   dwStart      byte offset of the sample's block in the sample data
+//   dwEnd        number of points
+//   dwStartloop, dwEndloop   from the sample's first point
+struct sfSampleQP : sfSample {
   uint32_t NData;   // the block's check value, most significant byte first; 0 for none
   uint32_t QPSIze;  // byte size of the block
 };

@@ -13,24 +13,6 @@ namespace {
 // The INFO sizes do not add up: the open fails.
 struct EBadInfoList {};
 
-sfSampleQP DecodeShdrQP(const uint8_t* p)
-{
-  sfSampleQP s;
-  std::memcpy(s.achSampleName, p, 20);
-  s.dwStart = GetLE32(p + 20);
-  s.dwEnd = GetLE32(p + 24);
-  s.dwStartloop = GetLE32(p + 28);
-  s.dwEndloop = GetLE32(p + 32);
-  s.dwSampleRate = GetLE32(p + 36);
-  s.byOriginalKey = p[40];
-  s.shCorrection = static_cast<int8_t>(p[41]);
-  s.wSampleLink = GetLE16(p + 42);
-  s.sfSampleType = GetLE16(p + 44);
-  s.NData = GetLE32(p + 46);
-  s.QPSIze = GetLE32(p + 50);
-  return s;
-}
-
 bool Is(const TFourCC& id, const char* name)
 {
   return std::memcmp(id.data(), name, 4) == 0;
@@ -118,25 +100,7 @@ private:
       remaining -= 8;
       if (size > remaining)
         size = static_cast<uint32_t>(remaining);
-      if (Is(id, QPHydraIds[0]))
-        ReadHydraTable(In, size, PhdrSize, 0, Hydra.phdr, DecodePhdr);
-      else if (Is(id, QPHydraIds[1]))
-        ReadHydraTable(In, size, BagSize, 0, Hydra.pbag, DecodeBag);
-      else if (Is(id, QPHydraIds[2]))
-        ReadHydraTable(In, size, ModSize, 1, Hydra.pmod, DecodeMod);
-      else if (Is(id, QPHydraIds[3]))
-        ReadHydraTable(In, size, GenSize, 0, Hydra.pgen, DecodeGen);
-      else if (Is(id, QPHydraIds[4]))
-        ReadHydraTable(In, size, InstSize, 0, Hydra.inst, DecodeInst);
-      else if (Is(id, QPHydraIds[5]))
-        ReadHydraTable(In, size, BagSize, 0, Hydra.ibag, DecodeBag);
-      else if (Is(id, QPHydraIds[6]))
-        ReadHydraTable(In, size, ModSize, 1, Hydra.imod, DecodeMod);
-      else if (Is(id, QPHydraIds[7]))
-        ReadHydraTable(In, size, GenSize, 0, Hydra.igen, DecodeGen);
-      else if (Is(id, QPHydraIds[8]))
-        ReadHydraTable(In, size, ShdrQPSize, 0, Hydra.shdrQP, DecodeShdrQP);
-      else
+      if (!ReadHydraChunk(In, id, size, QPHydraIds, true, Hydra))
         break;
       remaining -= size;
     }

@@ -305,6 +305,28 @@ TEST(QPUnpack, DamagedOrTruncatedStreamsGiveFewerPointsAndNeverCrash)
   }
 }
 
+TEST(QPUnpack, AStreamIsUnpackedFromItsFirstBlockAndEndsAtAGap)
+{
+  const std::vector<int16_t> points = Tone(100000);
+  const TPacked p = Pack(points, 44100, 5);
+  const std::vector<int16_t> all = Unpack(p.Stream);
+  const std::vector<TQPBlockPos> blocks = ListQPBlocks(p.Stream);
+  ASSERT_EQ(blocks.size(), 3u);
+  // Without its first block the stream starts where the second one does.
+  const std::vector<uint8_t> tail(p.Stream.begin() + static_cast<std::ptrdiff_t>(blocks[1].Offset), p.Stream.end());
+  uint32_t total = 0;
+  const std::vector<int16_t> fromSecond = Unpack(tail, &total);
+  EXPECT_EQ(total, points.size());
+  ASSERT_EQ(fromSecond.size(), points.size() - blocks[1].Header.BlockIndex);
+  EXPECT_TRUE(std::equal(fromSecond.begin(), fromSecond.end(), all.begin() + blocks[1].Header.BlockIndex));
+  // Without its middle block the stream ends after the first: no silence for what is missing.
+  std::vector<uint8_t> gap(p.Stream.begin(), p.Stream.begin() + static_cast<std::ptrdiff_t>(blocks[1].Offset));
+  gap.insert(gap.end(), p.Stream.begin() + static_cast<std::ptrdiff_t>(blocks[2].Offset), p.Stream.end());
+  const std::vector<int16_t> beforeGap = Unpack(gap);
+  ASSERT_EQ(beforeGap.size(), blocks[0].Header.BlockSamples);
+  EXPECT_TRUE(std::equal(beforeGap.begin(), beforeGap.end(), all.begin()));
+}
+
 TEST(QPUnpack, StopsAtTheMostPointsAskedFor)
 {
   const std::vector<int16_t> points = Tone(100000);

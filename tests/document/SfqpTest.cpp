@@ -2,7 +2,7 @@
 // it for a SoundFont 2 save, damaged containers, and saves that fail.
 #include "BankLoad.h"
 #include "BankReport.h"
-#include "ChunkStream.h"
+#include "HydraRecords.h"
 #include "Lookup3.h"
 #include "Recorders.h"
 #include "Sfqp.h"
@@ -129,21 +129,7 @@ std::vector<uint8_t> Bytes(const std::vector<uint8_t>& f, const TChunk& c)
 
 sfSampleQP ShdrQP(const std::vector<uint8_t>& table, size_t i)
 {
-  const uint8_t* p = table.data() + i * ShdrQPSize;
-  sfSampleQP s{};
-  std::memcpy(s.achSampleName, p, 20);
-  s.dwStart = GetLE32(p + 20);
-  s.dwEnd = GetLE32(p + 24);
-  s.dwStartloop = GetLE32(p + 28);
-  s.dwEndloop = GetLE32(p + 32);
-  s.dwSampleRate = GetLE32(p + 36);
-  s.byOriginalKey = p[40];
-  s.shCorrection = static_cast<int8_t>(p[41]);
-  s.wSampleLink = GetLE16(p + 42);
-  s.sfSampleType = GetLE16(p + 44);
-  s.NData = GetLE32(p + 46);
-  s.QPSIze = GetLE32(p + 50);
-  return s;
+  return DecodeShdrQP(table.data() + i * ShdrQPSize);
 }
 
 // The check value as the file stores it: most significant byte first.
