@@ -61,6 +61,38 @@ int ModulatorOutput(const TCCModulator& m, float x1, int ch, const std::array<TL
 
 }  // namespace
 
+namespace {
+
+constexpr int PitchWheelSource = 14;  // general controller: the pitch wheel
+
+// The pitch factor of a voice's pitch-wheel modulators on fine tune at wheel position w.
+double PitchWheelFactor(const WNoteWaveRec& v, float w, int ch, const std::array<TLastController, 128>& last,
+                        const TChannelState& channel) noexcept
+{
+  int cents = 0;
+  for (const TCCModulator* m : v.CCModulatorArr)
+    if (m->Source1 == PitchWheelSource && m->GenOp == genFineTune)
+      cents += ModulatorOutput(*m, w, ch, last, channel);
+  return cents == 0 ? 1.0 : std::exp2(cents / 1200.0);
+}
+
+}  // namespace
+
+void TNoteEngine::ApplyPitchWheel(int channel, float position) noexcept
+{
+  channel &= 15;
+  Channels[channel].PitchWheel = std::clamp(position, 0.0f, 1.0f);
+  for (int i = 0; i < FNoteCount; ++i) {
+    PTrackDataRec note = FNotes[static_cast<size_t>(i)];
+    if (!note || (note->Chnl & 15) != channel)
+      continue;
+    for (PWNoteWaveRec v : note->WTRz) {
+      v->WPitchWheelFactor = PitchWheelFactor(*v, Channels[channel].PitchWheel, channel, FLastCC, Channels[channel]);
+      v->WShiftFactorPW = v->WShiftFactor0 * v->WFineTuneFactor * v->WPitchWheelFactor;
+    }
+  }
+}
+
 void TNoteEngine::UpdateCCModulators(int channel, WNoteWaveRec& voice) noexcept
 {
   channel &= 15;
@@ -77,6 +109,11 @@ void TNoteEngine::UpdateCCModulators(int channel, WNoteWaveRec& voice) noexcept
     evaluated[j] = true;
   }
   ApplyCCModulators(outputs, evaluated, voice, channel);
+  // A wheel away from its centre bends new voices too.
+  if (Channels[channel].PitchWheel != 0.5f) {
+    voice.WPitchWheelFactor = PitchWheelFactor(voice, Channels[channel].PitchWheel, channel, FLastCC, Channels[channel]);
+    voice.WShiftFactorPW = voice.WShiftFactor0 * voice.WFineTuneFactor * voice.WPitchWheelFactor;
+  }
 }
 
 bool TNoteEngine::ApplyCCToModulators(int channel, int controller, int value) noexcept

@@ -84,6 +84,9 @@ public:
   bool ApplyCCToModulators(int channel, int controller, int value) noexcept;
   // Evaluates all of a voice's controller modulators from the last controller values. [MIDI][SONG]
   void UpdateCCModulators(int channel, WNoteWaveRec& voice) noexcept;
+  // Moves the channel's pitch wheel (0..1, 0.5 = centre): the pitch of every voice of the channel
+  // follows its pitch-wheel modulators on fine tune, scaled by the channel's bend range. [SONG]
+  void ApplyPitchWheel(int channel, float position) noexcept;
   // Forgets every last controller value and resets the channels' state. [UI][MIDI]
   void ResetControllers() noexcept;
 

@@ -1,6 +1,7 @@
 // Modulators: curves, the defaults a zone gets, note-start evaluation and controller evaluation.
 #include "GenCatalogue.h"
 #include "NoteEngine.h"
+#include "SignalAnalysis.h"
 #include "SynthFixtures.h"
 #include "VoiceParams.h"
 
@@ -188,6 +189,31 @@ TEST(Modulators, FineTuneFollowsTheControllersCurrentValue)
   }
   p.Engine->ApplyCCToModulators(0, 16, 0);
   EXPECT_DOUBLE_EQ(p.V().WShiftFactorPW, base) << "back to the base pitch";
+}
+
+TEST(Modulators, ThePitchWheelBendsByTheChannelsRange)
+{
+  struct TCase {
+    float Wheel;
+    int RangeSemitones;
+    double Cents;
+  };
+  for (const TCase& c : {TCase{1, 2, 200}, TCase{0, 2, -200}, TCase{0.5f, 2, 0}, TCase{1, 12, 1200}, TCase{0.75f, 2, 100}}) {
+    SCOPED_TRACE(testing::Message() << "wheel " << c.Wheel << ", range " << c.RangeSemitones);
+    TOneZoneBank b;
+    TPlayed p = Play(b);
+    p.Engine->Channels[0].PitchBendRange = c.RangeSemitones / 127.0f;
+    p.Engine->ApplyPitchWheel(0, c.Wheel);
+    EXPECT_NEAR(Cents(p.V().WShiftFactorPW, p.V().WShiftFactor0), c.Cents, 1);
+    // A note started while the wheel is away from its centre starts bent.
+    TPlayed q = Play(b);
+    q.Engine->Channels[0].PitchBendRange = c.RangeSemitones / 127.0f;
+    q.Engine->Channels[0].PitchWheel = c.Wheel;
+    PTrackDataRec note = q.Engine->NewNote(64, 100, 0);
+    ASSERT_EQ(q.Engine->CreateWave(note, FirstPreset(*q.Bank), true, nullptr), 1);
+    ASSERT_TRUE(q.Engine->AddNote(note));
+    EXPECT_NEAR(Cents(note->WTRz.Items[0]->WShiftFactorPW, note->WTRz.Items[0]->WShiftFactor0), c.Cents, 1);
+  }
 }
 
 TEST(Modulators, PresetLevelModulatorsReachEveryDestination)
