@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 using namespace zelto::test;
@@ -35,9 +36,10 @@ TRun RunCli(const std::string& args)
     run.Out.append(buffer, n);
   const int status = ::pclose(pipe);
   run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  {
-    std::ifstream err(errFile);
-    run.Err.assign(std::istreambuf_iterator<char>(err), {});
+  if (std::ifstream err{errFile}; err) {
+    std::ostringstream text;
+    text << err.rdbuf();
+    run.Err = text.str();
   }
   std::filesystem::remove(errFile);
   return run;
