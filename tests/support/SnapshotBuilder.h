@@ -13,32 +13,32 @@
 namespace zelto::test {
 
 struct TSnapSample {
-  std::string Name;
+  std::string Name = {};
   uint32_t Points = 16, LoopStart = 0, LoopEnd = 0, Rate = 44100, FileOfs = 0;
   int8_t Correction = 0;
   uint16_t Partner = 0;
   uint16_t Type = 1;
   uint8_t Key = 60;
-  std::optional<uint64_t> WavePos;  // the points are in the wave file at this byte
+  std::optional<uint64_t> WavePos = {};  // the points are in the wave file at this byte
 };
 
 struct TSnapZone {
-  std::vector<TBGen> Gens;  // defined slots (generator number, amount)
-  std::vector<TBMod> Mods;
+  std::vector<TBGen> Gens = {};  // defined slots (generator number, amount)
+  std::vector<TBMod> Mods = {};
   uint16_t Instrument = 0;  // layers: the stored instrument index
 };
 
 struct TSnapInstrument {
-  std::string Name;
-  std::vector<TSnapZone> Splits;
-  std::optional<uint32_t> SplitCount;  // another count than the splits written
+  std::string Name = {};
+  std::vector<TSnapZone> Splits = {};
+  std::optional<uint32_t> SplitCount = {};  // another count than the splits written
 };
 
 struct TSnapPreset {
-  std::string Name;
+  std::string Name = {};
   uint8_t Bank = 0, Preset = 0;
-  std::vector<TSnapZone> Layers;
-  std::optional<uint32_t> LayerCount;
+  std::vector<TSnapZone> Layers = {};
+  std::optional<uint32_t> LayerCount = {};
 };
 
 class SnapshotBuilder {
