@@ -1,0 +1,1339 @@
+// The song renderer: play list, event timing, workers, channel controllers, output blocks.
+#include "SongRenderer.h"
+
+#include "OfflineRenderer.h"
+#include "Sf2Riff.h"
+#include "SynthTables.h"
+#include "Trace.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <limits>
+
+namespace zelto {
+
+namespace {
+
+constexpr uint8_t ccNone = 0;
+
+bool BankHas(TSf2Riff* bank, int bankNumber, int program, RPresetData& pd)
+{
+  pd = nullptr;
+  return bank && bank->FindPreset(bankNumber, program, pd) && pd;
+}
+
+// The lookup of one bank with the drum-kit and bank-0 fallbacks; nullptr when it fails.
+RPresetData FindInBank(TSf2Riff* bank, int program, int bankNumber)
+{
+  RPresetData pd = nullptr;
+  if (!bank)
+    return nullptr;
+  if (BankHas(bank, bankNumber, program, pd))
+    return pd;
+  if (bankNumber == 128) {
+    int kit = program;
+    if (!bank->FindNearestDrumPreset(kit) && kit == 255)
+      return nullptr;  // no drum kits at all
+    return BankHas(bank, 128, kit, pd) ? pd : nullptr;
+  }
+  if (bankNumber >= 1 && bankNumber <= 127 && BankHas(bank, 0, program, pd))
+    return pd;
+  return nullptr;
+}
+
+void PutLE32(uint8_t* p, uint32_t v)
+{
+  for (int i = 0; i < 4; ++i)
+    p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void PutLE16(uint8_t* p, uint16_t v)
+{
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// One step of a running ramp.
+inline void Advance(TController& c) noexcept
+{
+  c.Val -= c.Delta;
+  if (c.Val < 0) {
+    c.Val = 0;
+    c.NewVal = false;
+  } else if (c.Ix >= c.MaxIx) {
+    c.NewVal = false;
+  } else {
+    ++c.Ix;
+  }
+}
+
+inline void Advance(TPanController& c) noexcept
+{
+  c.Val -= c.Delta;
+  c.Left = 0.5f - c.Val;
+  c.Right = 1 - c.Left;
+  if (c.Ix >= c.MaxIx)
+    c.NewVal = false;
+  else
+    ++c.Ix;
+}
+
+}  // namespace
+
+RPresetData Find_Preset(TSf2Riff* bank, int program, int bankNumber, TSf2Riff* defaultSongBank)
+{
+  program = std::clamp(program, 0, 127);
+  bankNumber = std::clamp(bankNumber, 0, 128);
+  if (RPresetData pd = FindInBank(bank, program, bankNumber))
+    return pd;
+  if (defaultSongBank && defaultSongBank != bank)
+    if (RPresetData pd = FindInBank(defaultSongBank, program, bankNumber))
+      return pd;
+  RPresetData pd = nullptr;
+  if (BankHas(defaultSongBank, 0, 0, pd))
+    return pd;
+  // A bank without preset 0:0 still plays: its first preset.
+  if (defaultSongBank && !defaultSongBank->AllPresets.empty())
+    return defaultSongBank->AllPresets.front().get();
+  return nullptr;
+}
+
+float SongMinWEnv(int voices)
+{
+  if (voices < 20)
+    return 0.0005f;
+  if (voices < 80)
+    return 0.01f;
+  if (voices <= 120)
+    return 0.05f;
+  if (voices <= 150)
+    return 0.1f;
+  return 0.2f;
+}
+
+float PortaTimeOf(int v)
+{
+  if (v <= 0)
+    return 0;
+  const double x = std::min(v, 127);
+  return static_cast<float>(((((4.31112e-10 * x - 9.972381e-8) * x + 8.322291e-6) * x - 0.0002770453) * x + 0.003362591) * x);
+}
+
+// --- WAV file ---
+
+std::array<uint8_t, 44> WavHeader16Stereo(uint32_t rate, uint32_t dataSize)
+{
+  std::array<uint8_t, 44> h{};
+  std::memcpy(h.data(), "RIFF", 4);
+  PutLE32(h.data() + 4, dataSize + 36);
+  std::memcpy(h.data() + 8, "WAVE", 4);
+  std::memcpy(h.data() + 12, "fmt ", 4);
+  PutLE32(h.data() + 16, 16);
+  PutLE16(h.data() + 20, 1);
+  PutLE16(h.data() + 22, 2);
+  PutLE32(h.data() + 24, rate);
+  PutLE32(h.data() + 28, rate * 4);
+  PutLE16(h.data() + 32, 4);
+  PutLE16(h.data() + 34, 16);
+  std::memcpy(h.data() + 36, "data", 4);
+  PutLE32(h.data() + 40, dataSize);
+  return h;
+}
+
+TWavFileOutput::~TWavFileOutput()
+{
+  Abandon();
+}
+
+bool TWavFileOutput::Open(const std::string& fileName, std::string& error)
+{
+  Abandon();
+  FName = fileName;
+  FTempName = fileName + ".part";
+  FFile = std::fopen(FTempName.c_str(), "wb");
+  if (!FFile) {
+    error = "Could not create " + fileName + ": " + std::strerror(errno);
+    return false;
+  }
+  const auto header = WavHeader16Stereo(FRate, 0);
+  FDataSize = 0;
+  FFailed = std::fwrite(header.data(), 1, header.size(), FFile) != header.size();
+  if (FFailed) {
+    error = "Could not write " + fileName;
+    Abandon();
+    return false;
+  }
+  return true;
+}
+
+bool TWavFileOutput::Write(const int16_t* interleaved, int frames)
+{
+  if (!FFile || FFailed || frames < 0)
+    return false;
+  const size_t bytes = static_cast<size_t>(frames) * 4;
+  if (FDataSize > std::numeric_limits<uint32_t>::max() - 36 - bytes) {
+    FFailed = true;  // beyond what a WAV file can describe
+    return false;
+  }
+  uint8_t buffer[SongBlockFrames * 4];
+  for (int done = 0; done < frames;) {
+    const int n = std::min(frames - done, SongBlockFrames);
+    for (int i = 0; i < 2 * n; ++i)
+      PutLE16(buffer + 2 * i, static_cast<uint16_t>(interleaved[2 * done + i]));
+    if (std::fwrite(buffer, 1, static_cast<size_t>(n) * 4, FFile) != static_cast<size_t>(n) * 4) {
+      FFailed = true;
+      return false;
+    }
+    done += n;
+  }
+  FDataSize += static_cast<uint32_t>(bytes);
+  return true;
+}
+
+bool TWavFileOutput::Finish(std::string& error)
+{
+  if (!FFile) {
+    error = "No file is open";
+    return false;
+  }
+  const auto header = WavHeader16Stereo(FRate, FDataSize);
+  bool ok = !FFailed && std::fseek(FFile, 0, SEEK_SET) == 0 &&
+            std::fwrite(header.data(), 1, header.size(), FFile) == header.size() && std::fflush(FFile) == 0;
+  ok = (std::fclose(FFile) == 0) && ok;
+  FFile = nullptr;
+  if (ok && std::rename(FTempName.c_str(), FName.c_str()) != 0)
+    ok = false;
+  if (!ok) {
+    error = "Could not write " + FName;
+    std::remove(FTempName.c_str());
+  }
+  FTempName.clear();
+  return ok;
+}
+
+void TWavFileOutput::Abandon() noexcept
+{
+  if (FFile) {
+    std::fclose(FFile);
+    FFile = nullptr;
+  }
+  if (!FTempName.empty()) {
+    std::remove(FTempName.c_str());
+    FTempName.clear();
+  }
+}
+
+// --- renderer ---
+
+TSongRenderer::TSongRenderer(const TMidiIO& song, TSongRenderOptions options)
+    : FSong(song), FOptions(std::move(options)), FRate(FOptions.OutputRate ? FOptions.OutputRate : DefaultOutputRate)
+{
+}
+
+TSongRenderer::~TSongRenderer()
+{
+  StopWorkers();
+}
+
+void TSongRenderer::Stop() noexcept
+{
+  if (!FEndReached.load())
+    FStopRequest.store(true);
+}
+
+RPresetData TSongRenderer::StartFindPreset(size_t track, size_t entry)
+{
+  const TrackInfoRec& t = FSong.SongTracks[track];
+  if (entry >= t.Progs.size()) {
+    const int bank = t.MidiChnl == 9 ? 128 : 0;
+    return Find_Preset(FDefaultBank, 0, bank, FDefaultBank);
+  }
+  const TProgsRec& p = t.Progs[entry];
+  if (p.PPreset)
+    return p.PPreset;
+  // Without a preset chosen by the reader: the first bank that has this exact program, else the
+  // default song bank with its fallbacks.
+  RPresetData pd = nullptr;
+  for (TSf2Riff* bank : FOptions.Banks)
+    if (BankHas(bank, p.DefBank, p.DefPreset, pd))
+      return pd;
+  return Find_Preset(p.Sf2 ? p.Sf2 : FDefaultBank, p.DefPreset, p.DefBank, FDefaultBank);
+}
+
+bool TSongRenderer::Prepare(std::string& error)
+{
+  error.clear();
+  try {
+    if (FOptions.Banks.empty() || !FOptions.Banks[0]) {
+      error = "No bank to play the song with";
+      return false;
+    }
+    FDefaultBank = FOptions.Banks[0];
+    const int tracks = std::clamp<int>(FSong.numMiditracks, 0, static_cast<int>(FSong.SongTracks.size()) - 1);
+    bool anyNote = false;
+    for (int t = 1; t <= tracks && !anyNote; ++t)
+      for (const TSongEvent& e : FSong.SongTracks[static_cast<size_t>(t)].Data)
+        if (e.Ctrl == evNote && e.Vel > 0) {
+          anyNote = true;
+          break;
+        }
+    if (!anyNote) {
+      error = MsgNoNotes;
+      return false;
+    }
+    int workers = FOptions.Workers;
+    if (workers <= 0)
+      workers = static_cast<int>(std::thread::hardware_concurrency());
+    FWorkerCount = std::clamp(workers, 1, MaxSongWorkers);
+    FEngines.clear();
+    for (int i = 0; i < FWorkerCount; ++i) {
+      FEngines.push_back(std::make_unique<TNoteEngine>(FRate));
+      FEngines.back()->Interpolation = FOptions.Interpolation;
+    }
+    FMainVolume = static_cast<float>(std::pow(10.0, std::clamp(FOptions.MainVolumeDb, -12.0f, 12.0f) / 20.0));
+    FReverb.SetRate(static_cast<int>(FRate));
+    if (FOptions.ReverbProgram >= 0)
+      FReverb.SelectProgram(FOptions.ReverbProgram);
+
+    for (int ch = 0; ch < NumMidiChannels; ++ch)
+      ResetChannel(ch, true);
+    FPortaNotes.fill(0);
+    for (auto& channel : FAftertouch)
+      for (TPolyPressure& p : channel)
+        p = TPolyPressure{};
+
+    FProgPresets.assign(static_cast<size_t>(tracks) + 1, {});
+    for (int t = 1; t <= tracks; ++t) {
+      const TrackInfoRec& track = FSong.SongTracks[static_cast<size_t>(t)];
+      auto& presets = FProgPresets[static_cast<size_t>(t)];
+      for (size_t k = 0; k < track.Progs.size(); ++k)
+        presets.push_back(StartFindPreset(static_cast<size_t>(t), k));
+    }
+    FPresets.fill(Find_Preset(FDefaultBank, 0, 0, FDefaultBank));
+    for (int t = 1; t <= tracks; ++t) {
+      const TrackInfoRec& track = FSong.SongTracks[static_cast<size_t>(t)];
+      if (track.MidiChnl < 0 || track.MidiChnl > 15)
+        continue;
+      const int ch = track.MidiChnl;
+      const int vol = std::min<int>(track.DefVol, 127);
+      SetController(FVolume[static_cast<size_t>(ch)], ch, static_cast<float>(vol * vol) / 16129.0f,
+                    static_cast<uint8_t>(vol), true);
+      FPresets[static_cast<size_t>(ch)] = StartFindPreset(static_cast<size_t>(t), 0);
+    }
+
+    BuildPlayList();
+    if (FEventSample.empty() || static_cast<double>(FEventSample.back()) / FRate > MaxSongSeconds) {
+      error = "The song is too long to play";
+      return false;
+    }
+    FNoteRefs.assign(FPlayList.size(), TNoteRef{});
+    FBlock.assign(2 * static_cast<size_t>(SongBlockFrames), 0.0f);
+    FFrames.assign(2 * static_cast<size_t>(SongBlockFrames), 0);
+
+    // Range: where the output starts and which note-off ends it.
+    int64_t startSample = 0;
+    if (FOptions.StartMark > 0)
+      for (size_t i = 0; i < FPlayList.size(); ++i)
+        if (FPlayList[i].When >= FOptions.StartMark) {
+          startSample = FEventSample[i];
+          break;
+        }
+    int64_t endSample = FEventSample.back();
+    if (FOptions.EndMark > 0 && FOptions.EndMark >= FLastNoteOffTime)
+      FOptions.EndMark = 0;  // at or after the last note's end: no end marker
+    FLastEventEx = 0;
+    if (FOptions.EndMark > 0) {
+      for (size_t i = 0; i < FPlayList.size(); ++i) {
+        const TSongEvent& e = FPlayList[i];
+        if (e.Ctrl == evNoteOff && e.When >= FOptions.EndMark &&
+            FPlayList[static_cast<size_t>(e.Pointr)].When < FOptions.EndMark)
+          FLastEventEx = i;
+        if (e.When >= FOptions.EndMark && endSample == FEventSample.back())
+          endSample = FEventSample[i];
+      }
+      if (FLastEventEx > 0)
+        endSample = FEventSample[FLastEventEx] + static_cast<int64_t>(SongTailSeconds * FRate);
+    }
+    const int64_t frames = std::max<int64_t>(endSample - startSample, 1);
+    FExpectedFrames = (frames + SongBlockFrames - 1) / SongBlockFrames * SongBlockFrames;
+
+    FGlide.resize(MaxVoices);
+    FQuit = false;
+    for (int k = 1; k < FWorkerCount; ++k)
+      FThreads.emplace_back([this, k] { WorkerLoop(k); });
+    FPrepared = true;
+    return true;
+  } catch (const std::exception& e) {
+    error = std::string("Could not start playback engine: ") + e.what();
+    StopWorkers();
+    return false;
+  }
+}
+
+void TSongRenderer::BuildPlayList()
+{
+  const int tracks = static_cast<int>(FProgPresets.size()) - 1;
+  const int32_t ppqn = std::max<int32_t>(FSong.PPQN, 1);
+  const double factor = static_cast<double>(FRate) / (1e6 * ppqn);
+  auto tempoOf = [](int32_t t) { return t > 0 ? std::min<int32_t>(t, 0xFFFFFF) : DefaultMidiTempo; };
+  double samplesPerTick = tempoOf(FSong.MidiTempo) * factor;
+
+  // Note-offs of every note, in tick order.
+  struct TOff {
+    int32_t When;
+    int Track;
+    size_t Index;
+  };
+  std::vector<TOff> offs;
+  std::vector<std::vector<int32_t>> playIndex(static_cast<size_t>(tracks) + 1);
+  FLastNoteOffTime = 0;
+  for (int t = 1; t <= tracks; ++t) {
+    const auto& data = FSong.SongTracks[static_cast<size_t>(t)].Data;
+    playIndex[static_cast<size_t>(t)].assign(data.size(), -1);
+    for (size_t i = 0; i < data.size(); ++i)
+      if (data[i].Ctrl == evNote && data[i].Vel > 0) {
+        const int64_t end = static_cast<int64_t>(data[i].When) + std::max<int32_t>(data[i].NLength, 1);
+        const auto when = static_cast<int32_t>(std::min<int64_t>(end, std::numeric_limits<int32_t>::max() / 2));
+        offs.push_back({when, t, i});
+        // The song ends after the note that ends last, not after the one that starts last.
+        FLastNoteOffTime = std::max(FLastNoteOffTime, when);
+      }
+  }
+  std::stable_sort(offs.begin(), offs.end(), [](const TOff& a, const TOff& b) { return a.When < b.When; });
+
+  // The beat grid of the time signatures.
+  const auto& sigs = FSong.TimeSignature;
+  size_t sigIndex = 0;
+  auto beatLengthOf = [&](const TBarsBeats& s) {
+    const int value = std::clamp<int>(s.BeatLen, 1, 1024);
+    return std::max<int32_t>(4 * ppqn / value, 1);
+  };
+  int32_t beatLength = std::max<int32_t>(ppqn, 1);
+  int beatsPerBar = 4;
+  if (!sigs.empty()) {
+    beatLength = beatLengthOf(sigs[0]);
+    beatsPerBar = std::max<int>(sigs[0].BeatsPerBar, 1);
+    sigIndex = 1;
+  }
+  int64_t nextBeat = 0;
+  int32_t beatNr = 1, barNr = 1, beatInBar = 0;
+  int beatEvents = 0;
+  FPlayList.clear();
+  auto beatsUpTo = [&](int64_t tick) {
+    while (nextBeat <= tick && beatEvents < MaxBeatEvents) {
+      if (sigIndex < sigs.size() && sigs[sigIndex].When <= nextBeat) {
+        const TBarsBeats& s = sigs[sigIndex++];
+        beatLength = beatLengthOf(s);
+        beatsPerBar = std::max<int>(s.BeatsPerBar, 1);
+        if (s.When > 0 && s.When < nextBeat)
+          nextBeat = s.When;  // the grid restarts at the signature
+        if (beatInBar > 0) {
+          ++barNr;
+          beatInBar = 0;
+        }
+        continue;
+      }
+      TSongEvent b;
+      b.When = static_cast<int32_t>(nextBeat);
+      b.Ctrl = evBeat;
+      b.Chnl = -1;
+      b.Trck = 1;
+      b.Pointr = beatNr++;
+      b.NLength = barNr;
+      FPlayList.push_back(b);
+      ++beatEvents;
+      if (++beatInBar >= beatsPerBar) {
+        beatInBar = 0;
+        ++barNr;
+      }
+      nextBeat += beatLength;
+    }
+  };
+
+  // Presets while building, only to load the samples the song needs.
+  std::array<RPresetData, NumMidiChannels> buildPresets{};
+  std::vector<size_t> currProg(static_cast<size_t>(tracks) + 1, 0);
+  TNoteEngine& counter = *FEngines[0];
+  auto loadSamples = [&](const TSongEvent& e, int t) {
+    const int ch = e.Chnl;
+    if (ch < 0 || ch > 15 || e.Note > 127)
+      return;
+    const auto& progs = FProgPresets[static_cast<size_t>(t)];
+    const auto& trackProgs = FSong.SongTracks[static_cast<size_t>(t)].Progs;
+    if (!buildPresets[static_cast<size_t>(ch)])
+      buildPresets[static_cast<size_t>(ch)] = progs.empty() ? FPresets[static_cast<size_t>(ch)] : progs[0];
+    size_t& cp = currProg[static_cast<size_t>(t)];
+    if (cp + 1 < trackProgs.size() && trackProgs[cp + 1].When <= e.When) {
+      ++cp;
+      buildPresets[static_cast<size_t>(ch)] = progs[cp];
+    }
+    PTrackDataRec note = counter.NewNote(e.Note, std::min<int>(e.Vel, 127), ch);
+    if (!note)
+      return;
+    counter.CreateWave(note, buildPresets[static_cast<size_t>(ch)], false, nullptr);
+    counter.FreeNote(note);
+  };
+
+  std::vector<size_t> cursor(static_cast<size_t>(tracks) + 1, 0);
+  size_t nextOff = 0;
+  for (;;) {
+    int bestTrack = -1;
+    int32_t bestWhen = 0;
+    for (int t = 1; t <= tracks; ++t) {
+      const auto& data = FSong.SongTracks[static_cast<size_t>(t)].Data;
+      const size_t c = cursor[static_cast<size_t>(t)];
+      if (c < data.size() && (bestTrack < 0 || data[c].When < bestWhen)) {
+        bestTrack = t;
+        bestWhen = data[c].When;
+      }
+    }
+    const bool offFirst = nextOff < offs.size() && (bestTrack < 0 || offs[nextOff].When < bestWhen);
+    if (offFirst) {
+      const TOff& o = offs[nextOff++];
+      const TSongEvent& on = FSong.SongTracks[static_cast<size_t>(o.Track)].Data[o.Index];
+      beatsUpTo(o.When);
+      TSongEvent off;
+      off.When = o.When;
+      off.Ctrl = evNoteOff;
+      off.Note = on.Note;
+      off.Chnl = on.Chnl;
+      off.Vel = 0;
+      off.Trck = static_cast<uint16_t>(o.Track);
+      off.Pointr = playIndex[static_cast<size_t>(o.Track)][o.Index];
+      FPlayList.push_back(off);
+      continue;
+    }
+    if (bestTrack < 0)
+      break;
+    const size_t index = cursor[static_cast<size_t>(bestTrack)]++;
+    TSongEvent e = FSong.SongTracks[static_cast<size_t>(bestTrack)].Data[index];
+    e.Trck = static_cast<uint16_t>(bestTrack);
+    if (e.When < 0)
+      e.When = 0;
+    if (e.Ctrl == evMeta && e.Note == metaTimeSignature)
+      continue;  // the beat grid follows the song's signatures
+    beatsUpTo(e.When);
+    if (e.Ctrl == evMeta && e.Note == metaTempo)
+      samplesPerTick = tempoOf(e.Pointr) * factor;
+    else if (e.Ctrl == evProgram && e.Chnl >= 0 && e.Chnl <= 15) {
+      const auto& progs = FProgPresets[static_cast<size_t>(bestTrack)];
+      if (e.Pointr >= 0 && static_cast<size_t>(e.Pointr) < progs.size())
+        buildPresets[static_cast<size_t>(e.Chnl)] = progs[static_cast<size_t>(e.Pointr)];
+    } else if (e.Ctrl == evNote) {
+      if (e.Vel == 0)
+        continue;  // a note without a length: nothing to play
+      loadSamples(e, bestTrack);
+    }
+    playIndex[static_cast<size_t>(bestTrack)][index] = static_cast<int32_t>(FPlayList.size());
+    FPlayList.push_back(e);
+  }
+
+  // Two seconds at the last tempo after the last note's end; later events cannot sound.
+  const double tailTicks = std::ceil(SongTailSeconds * FRate / std::max(samplesPerTick, 1e-9));
+  const auto endTick = static_cast<int32_t>(
+      std::min<double>(FLastNoteOffTime + tailTicks, std::numeric_limits<int32_t>::max() / 2));
+  while (!FPlayList.empty() && FPlayList.back().When > endTick && FPlayList.back().Ctrl != evNoteOff)
+    FPlayList.pop_back();
+  beatsUpTo(endTick - 1);
+  TSongEvent end;
+  end.When = endTick;
+  end.Ctrl = evSongEnd;
+  end.Chnl = -1;
+  end.Trck = 1;
+  end.Pointr = 0;
+  FPlayList.push_back(end);
+
+  // Sample positions: each event's distance to the next at the tempo in force at it, with the
+  // fractions carried, so that no rounding accumulates over a song.
+  FEventSample.assign(FPlayList.size(), 0);
+  double pos = 0;
+  samplesPerTick = tempoOf(FSong.MidiTempo) * factor;
+  for (size_t i = 0; i < FPlayList.size(); ++i) {
+    FEventSample[i] = std::llround(pos);
+    const TSongEvent& e = FPlayList[i];
+    if (e.Ctrl == evMeta && e.Note == metaTempo)
+      samplesPerTick = tempoOf(e.Pointr) * factor;
+    if (i + 1 < FPlayList.size()) {
+      const int64_t d = static_cast<int64_t>(FPlayList[i + 1].When) - e.When;
+      if (d > 0)
+        pos += static_cast<double>(d) * samplesPerTick;
+    }
+  }
+}
+
+// --- channel state ---
+
+void TSongRenderer::ResetChannel(int ch, bool atStart) noexcept
+{
+  const auto c = static_cast<size_t>(ch & 15);
+  SetController(FChnlPress[c], ch, 1, 127, true);
+  SetController(FExpression[c], ch, 1, 127, true);
+  if (atStart) {
+    SetController(FVolume[c], ch, 1, 127, true);
+    SetPan(ch, 64, true);
+  }
+  FReleaseTime[c] = 1;
+  FLegato[c] = false;
+  FRPNCoarse[c] = FRPNFine[c] = 127;
+  FNRPN99[c] = FNRPN98[c] = 0;
+  FDataLsb[c] = -1;
+  FCoarseTuning[c] = 0;
+  FFineTuning[c] = 0;
+  FPortamento[c] = false;
+  FPortaTime[c] = 0;
+  FPortaCtrl[c] = 0;
+  FPortaNotes[c] = 0;
+  for (TPolyPressure& p : FAftertouch[c])
+    p = TPolyPressure{};
+  for (auto& engine : FEngines) {
+    engine->Channels[c] = TChannelState{};
+    for (TPolyPressure& p : engine->CAftertouch[c])
+      p = TPolyPressure{};
+  }
+}
+
+bool TSongRenderer::ChannelSounds(int ch) const noexcept
+{
+  for (const auto& engine : FEngines)
+    for (int i = 0; i < engine->NoteCount(); ++i) {
+      PTrackDataRec note = engine->Note(i);
+      if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0)
+        return true;
+    }
+  return false;
+}
+
+void TSongRenderer::SetController(TController& c, int ch, float value, uint8_t raw, bool immediate) noexcept
+{
+  if (immediate || !ChannelSounds(ch & 15)) {
+    c.Val = value;
+    c.NewVal = false;
+    c.Target = raw;
+    return;
+  }
+  if (raw == c.Target)
+    return;
+  c.Target = raw;
+  const long m = std::labs(std::lround((c.Val - value) / 0.001f));
+  if (m > 1) {
+    c.Delta = (c.Val - value) / static_cast<float>(m);
+    c.MaxIx = static_cast<int16_t>(std::min<long>(m, 32767));
+    c.Ix = 1;
+    c.NewVal = true;
+  } else {
+    c.Val = value;
+    c.NewVal = false;
+  }
+}
+
+void TSongRenderer::SetPan(int ch, int pan, bool immediate) noexcept
+{
+  TPanController& p = FPan[static_cast<size_t>(ch & 15)];
+  pan = std::clamp(pan, 0, 127);
+  const float value = static_cast<float>(pan - 64) / 128.0f;
+  p.Pan = static_cast<uint8_t>(pan);
+  if (immediate || !ChannelSounds(ch & 15)) {
+    p.Val = value;
+    p.Left = 0.5f - p.Val;
+    p.Right = 1 - p.Left;
+    p.Target = static_cast<uint8_t>(pan);
+    p.NewVal = false;
+    return;
+  }
+  if (pan == p.Target)
+    return;
+  p.Target = static_cast<uint8_t>(pan);
+  const long m = std::labs(std::lround((p.Val - value) / 0.001f));
+  if (m > 1) {
+    p.Delta = (p.Val - value) / static_cast<float>(m);
+    p.MaxIx = static_cast<int16_t>(std::min<long>(m, 32767));
+    p.Ix = 1;
+    p.NewVal = true;
+  } else {
+    p.Val = value;
+    p.Left = 0.5f - p.Val;
+    p.Right = 1 - p.Left;
+    p.NewVal = false;
+  }
+}
+
+void TSongRenderer::ChangeAftertouch(int ch, int key, int value) noexcept
+{
+  TPolyPressure& p = FAftertouch[ch & 15][key & 127];
+  const float target = static_cast<float>(value * value) / 16129.0f;
+  p.step = 0;
+  p.count = 0;
+  if (p.g != target) {
+    const long n = std::lround((target - p.g) / 0.001f);
+    bool sounding = false;
+    for (const auto& engine : FEngines)
+      for (int i = 0; i < engine->NoteCount() && !sounding; ++i) {
+        PTrackDataRec note = engine->Note(i);
+        sounding = note && (note->Chnl & 15) == (ch & 15) && note->Note == key && note->WTRz.Count > 0;
+      }
+    if (std::labs(n) < 3 || !sounding) {
+      p.g = target;
+    } else {
+      p.step = (target - p.g) / static_cast<float>(std::labs(n));
+      p.count = static_cast<int16_t>(std::min<long>(std::labs(n), 32767));
+    }
+  }
+  // The voices of every worker read the same ramp.
+  for (auto& engine : FEngines)
+    engine->CAftertouch[ch & 15][key & 127] = p;
+}
+
+void TSongRenderer::UpdateAfterTouch(int n) noexcept
+{
+  for (int ch = 0; ch < NumMidiChannels; ++ch)
+    for (int key = 0; key < 128; ++key) {
+      TPolyPressure& p = FAftertouch[ch][key];
+      if (p.count == 0)
+        continue;
+      if (n < p.count) {
+        p.g += static_cast<float>(n) * p.step;
+        p.count = static_cast<int16_t>(p.count - n);
+      } else {
+        p.g = p.g + static_cast<float>(p.count) * p.step;
+        p.step = 0;
+        p.count = 0;
+      }
+      for (auto& engine : FEngines)
+        engine->CAftertouch[ch][key] = p;
+    }
+}
+
+void TSongRenderer::KeepGlides(int ch, const std::function<void()>& change) noexcept
+{
+  // A gliding voice keeps its place in the glide when its pitch factors are computed again.
+  size_t count = 0;
+  for (auto& engine : FEngines)
+    for (int i = 0; i < engine->NoteCount(); ++i) {
+      PTrackDataRec note = engine->Note(i);
+      if (!note || (note->Chnl & 15) != ch)
+        continue;
+      for (PWNoteWaveRec v : note->WTRz)
+        if (v->WPortamentoCount0 > 0 && count < FGlide.size())
+          FGlide[count++] = {v, v->WShiftFactorPW / (v->WFineTuneFactor * v->WPitchWheelFactor)};
+    }
+  change();
+  for (size_t k = 0; k < count; ++k) {
+    WNoteWaveRec& v = *FGlide[k].first;
+    v.WShiftFactorPW = FGlide[k].second * v.WFineTuneFactor * v.WPitchWheelFactor;
+  }
+}
+
+void TSongRenderer::ApplyPitchWheel(int ch, float position) noexcept
+{
+  KeepGlides(ch, [&] {
+    for (auto& engine : FEngines)
+      engine->ApplyPitchWheel(ch, position);
+  });
+}
+
+void TSongRenderer::ReleaseChannel(int ch, bool heldOnly) noexcept
+{
+  for (auto& engine : FEngines)
+    for (int i = 0; i < engine->NoteCount(); ++i) {
+      PTrackDataRec note = engine->Note(i);
+      if (!note || (note->Chnl & 15) != ch)
+        continue;
+      if (note->WKeyState == KEY_HOLD || (!heldOnly && (note->WKeyState == KEY_DOWN || note->WKeyState == KEY_SHORT)))
+        engine->TurnKeyOff(note, false);
+    }
+}
+
+void TSongRenderer::DataEntry(int ch, int v) noexcept
+{
+  const auto c = static_cast<size_t>(ch);
+  if (FNRPN99[c] == 0 || FNRPN98[c] == 0) {
+    const int lsb = FRPNFine[c], msb = FRPNCoarse[c];
+    const int rpn = lsb < 127 ? msb * 128 + lsb : msb;
+    if (rpn == 0) {
+      for (auto& engine : FEngines)
+        engine->Channels[c].PitchBendRange = static_cast<float>(std::min(v, 24)) / 127.0f;
+    } else if (rpn == 1) {
+      const int t = v * 128 + (FDataLsb[c] >= 0 ? FDataLsb[c] : 0);
+      FFineTuning[c] = static_cast<float>(t * 100 - 819200) / 8192.0f;
+    } else if (rpn == 2) {
+      if (v >= 40 && v <= 88)
+        FCoarseTuning[c] = static_cast<int8_t>(v - 64);
+    }
+    FRPNFine[c] = FRPNCoarse[c] = 127;
+  } else {
+    // A data entry for a non-registered parameter: none is implemented, and the RPN stays untouched.
+    FNRPN99[c] = FNRPN98[c] = 0;
+  }
+  FDataLsb[c] = -1;
+}
+
+void TSongRenderer::Controller(int ch, int cc, int v)
+{
+  const auto c = static_cast<size_t>(ch);
+  for (auto& engine : FEngines)
+    engine->SetLastController(ch, cc, v);
+  bool found = false;
+  KeepGlides(ch, [&] {
+    for (auto& engine : FEngines)
+      found = engine->ApplyCCToModulators(ch, cc, v) || found;
+  });
+  if (found)
+    return;
+  switch (cc) {
+    case 5:
+      FPortaTime[c] = PortaTimeOf(v);
+      break;
+    case 6:
+      DataEntry(ch, v);
+      break;
+    case 7:
+      SetController(FVolume[c], ch, static_cast<float>(v * v) / 16129.0f, static_cast<uint8_t>(v), false);
+      break;
+    case 8:
+    case 10:
+      SetPan(ch, v, false);
+      break;
+    case 11:
+      SetController(FExpression[c], ch, static_cast<float>(v * v) / 16129.0f, static_cast<uint8_t>(v), false);
+      break;
+    case 38:
+      if (FNRPN99[c] == 127 && (FNRPN98[c] == 21 || FNRPN98[c] == 22)) {
+        if (FOptions.UseFilterNRPN) {
+          const bool cutoff = FNRPN98[c] == 21;
+          for (auto& engine : FEngines) {
+            (cutoff ? engine->Channels[c].NrpnCutoff : engine->Channels[c].NrpnResonance) = static_cast<uint16_t>(v);
+            for (int i = 0; i < engine->NoteCount(); ++i) {
+              PTrackDataRec note = engine->Note(i);
+              if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0) {
+                if (cutoff)
+                  engine->CalcFilterFc1(note);
+                else
+                  engine->CalcFilterFq1(note);
+              }
+            }
+          }
+        }
+        FDataLsb[c] = -1;
+      } else {
+        FDataLsb[c] = static_cast<int16_t>(v);
+      }
+      break;
+    case 64: {
+      const bool down = v > 63;
+      for (auto& engine : FEngines)
+        engine->Channels[c].HoldPedal = down;
+      if (!down)
+        ReleaseChannel(ch, true);
+      break;
+    }
+    case 65:
+      FPortamento[c] = v > 64;
+      break;
+    case 68:
+      FLegato[c] = v > 63;
+      break;
+    case 72:
+      FReleaseTime[c] = v == 0 ? 1.0f : 2.0f * static_cast<float>(v) / 127.0f;
+      break;
+    case 84:
+      FPortaCtrl[c] = static_cast<uint8_t>(v);
+      break;
+    case 98:
+    case 99:
+      (cc == 98 ? FNRPN98 : FNRPN99)[c] = static_cast<uint8_t>(v);
+      FRPNCoarse[c] = FRPNFine[c] = 127;  // a non-registered parameter replaces the registered one
+      break;
+    case 100:
+    case 101:
+      (cc == 100 ? FRPNFine : FRPNCoarse)[c] = static_cast<uint8_t>(v);
+      FNRPN99[c] = FNRPN98[c] = 0;
+      break;
+    case 120:
+    case 123:
+      ReleaseChannel(ch, false);
+      break;
+    case 121:
+      ResetChannel(ch, false);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- events ---
+
+void TSongRenderer::AddNewNote(TNoteEngine& engine, PTrackDataRec note, int ch)
+{
+  const auto c = static_cast<size_t>(ch);
+  int porta = 0;
+  if (FPortamento[c] && FPortaNotes[c] != 0) {
+    porta = FPortaNotes[c];
+  } else if (FPortaCtrl[c] != 0) {
+    porta = FPortaCtrl[c];
+    FPortaCtrl[c] = 0;
+  }
+  FPortaNotes[c] = 0;
+  note->WKeyState = KEY_DOWN;
+  note->WCount = 0;
+  note->PortaNote = static_cast<int8_t>(porta);
+  double tune = 1;
+  if (FFineTuning[c] != 0)
+    tune *= std::exp2(FFineTuning[c] / 1200.0);
+  if (FCoarseTuning[c] != 0)
+    tune *= std::exp2(FCoarseTuning[c] / 12.0);
+  const int zero = SynthTables().DecayZeroIndex;
+  double source[MaxVoicesPerNote] = {};
+  for (int j = 0; j < note->WTRz.Count; ++j) {
+    WNoteWaveRec& v = *note->WTRz.Items[static_cast<size_t>(j)];
+    // The tunings are part of the note's base pitch, so that later pitch changes keep them.
+    v.WShiftFactor0 *= tune;
+    if (porta >= 1 && FPortaTime[c] > 0) {
+      const double s = (porta - v.WOriginKey) * static_cast<double>(v.WscaleTuning) + v.WKeyShift;
+      const double cf = std::exp2(-s / 12) * std::exp2(-v.WiCorrection / 1200.0);
+      if (cf > 0 && v.WfSampleRate > 0) {
+        const double m = std::round(FRate * static_cast<double>(FPortaTime[c]) * std::abs(porta - note->Note));
+        if (m > 0 && m < 1e9) {
+          source[j] = tune / (cf * v.WfSampleRate);
+          v.WPortamentoCount0 = static_cast<uint32_t>(m);
+          v.WPortamentoShift = static_cast<float>((v.WShiftFactor0 - source[j]) / m);
+        }
+      }
+    }
+    v.WShiftFactorPW = source[j] > 0 ? source[j] : v.WShiftFactor0;
+    if (FReleaseTime[c] != 1) {
+      // The factor applies once, to the length and to the step that follows from it.
+      TEnvelope& e = v.WVolEnv;
+      const double release = std::min(std::round(e.Release * static_cast<double>(FReleaseTime[c])), 4.0e9);
+      e.Release = static_cast<uint32_t>(std::max(release, 1.0));
+      if (std::lround(e.Release / static_cast<double>(zero)) < 3) {
+        e.ReleaseStepS = 1.0f / static_cast<float>(e.Release);
+        e.ReleaseStep = -1;
+      } else {
+        e.ReleaseStepS = 0;
+        e.ReleaseStep = zero / static_cast<double>(e.Release);
+      }
+    }
+  }
+  if (!engine.AddNote(note))
+    return;
+  for (int j = 0; j < note->WTRz.Count; ++j) {
+    WNoteWaveRec& v = *note->WTRz.Items[static_cast<size_t>(j)];
+    if (source[j] > 0 && v.WPortamentoCount0 > 0)
+      v.WShiftFactorPW = source[j] * v.WFineTuneFactor * v.WPitchWheelFactor;
+    v.WcShiftFactor = static_cast<uint32_t>(std::lround(32768 * std::min(v.WShiftFactorPW, 1.0e4)));
+  }
+  TNoteEngine::MakeVolumes(note);
+  if (FOptions.UseFilterNRPN) {
+    if (engine.Channels[c].NrpnCutoff < 128)
+      engine.CalcFilterFc1(note);
+    if (engine.Channels[c].NrpnResonance < 128)
+      engine.CalcFilterFq1(note);
+  }
+}
+
+void TSongRenderer::NoteOn(size_t index, const TSongEvent& e)
+{
+  const int ch = e.Chnl;
+  const auto c = static_cast<size_t>(ch);
+  RPresetData preset = FPresets[c];
+  const int w = FCurrThread;
+  TNoteEngine& engine = *FEngines[static_cast<size_t>(w)];
+  PTrackDataRec note = preset ? engine.NewNote(e.Note, std::min<int>(e.Vel, 127), ch) : nullptr;
+  if (!note) {
+    if (preset)
+      Info("Song: all %d notes of worker %d are in use", MaxNotes, w);
+    return;
+  }
+  note->When = e.When;
+  note->Trck = e.Trck;
+  note->NLength = e.NLength;
+  note->Ctrl = evNote;
+  note->Pointr = static_cast<int32_t>(index) + 1;
+  if (engine.CreateWave(note, preset, true, nullptr) == 0 || note->WTRz.Count == 0) {
+    engine.FreeNote(note);
+    if (FPortamento[c])
+      FPortaNotes[c] = e.Note;
+    return;
+  }
+  if (FChnlPress[c].Target != 127)
+    SetController(FChnlPress[c], ch, 1, 127, false);
+  if (note->WExclusiveClass != 0)
+    for (auto& other : FEngines)
+      for (int i = 0; i < other->NoteCount(); ++i) {
+        PTrackDataRec n = other->Note(i);
+        if (n && (n->Chnl & 15) == ch && n->WExclusiveClass == note->WExclusiveClass && n->WTRz.Count > 0)
+          other->ShutKeyOff(n, true);
+      }
+  AddNewNote(engine, note, ch);
+  if (engine.NoteCount() == 0 || engine.Note(engine.NoteCount() - 1) != note) {
+    engine.FreeNote(note);  // the worker's note list is full
+    return;
+  }
+  FNoteRefs[index] = {w, note};
+  FCurrThread = (FCurrThread + 1) % FWorkerCount;
+}
+
+void TSongRenderer::NoteOff(const TSongEvent& e)
+{
+  const int ch = e.Chnl;
+  const auto c = static_cast<size_t>(ch);
+  FPortaNotes[c] = e.Note;
+  if (e.Pointr < 0 || static_cast<size_t>(e.Pointr) >= FNoteRefs.size())
+    return;
+  const TNoteRef& ref = FNoteRefs[static_cast<size_t>(e.Pointr)];
+  PTrackDataRec note = ref.Note;
+  // A note whose voices have all ended went back to its pool, and may since sound another event.
+  if (!note || note->Pointr != e.Pointr + 1 || note->WTRz.Count == 0)
+    return;
+  for (PWNoteWaveRec v : note->WTRz)
+    if (v->WPortamentoCount0 > 0 && v->WscaleTuning > 0 && v->WShiftFactorPW > 0 && v->WCorrection > 0) {
+      const double p = -12 * std::log2(v->WCorrection / (v->WfSampleRate * v->WShiftFactorPW));
+      const double key = std::round((p - v->WKeyShift) / v->WscaleTuning + v->WOriginKey);
+      if (std::isfinite(key))
+        FPortaNotes[c] = static_cast<uint8_t>(std::clamp(key, 0.0, 127.0));
+      break;
+    }
+  if (note->WKeyState == KEY_DOWN || note->WKeyState == KEY_SHORT)
+    FEngines[static_cast<size_t>(ref.Engine)]->TurnKeyOff(note, true);
+}
+
+void TSongRenderer::PlayEvent(size_t index, bool skipping)
+{
+  const TSongEvent& e = FPlayList[index];
+  const bool beyondEnd = FOptions.EndMark > 0 && e.When >= FOptions.EndMark;
+  const bool channelEvent = e.Ctrl >= evNoteOff && e.Ctrl <= evPitchBend;
+  if (channelEvent && (e.Chnl < 0 || e.Chnl > 15))
+    return;
+  const int ch = e.Chnl;
+  const auto c = static_cast<size_t>(ch & 15);
+  const auto& track = FSong.SongTracks[std::min<size_t>(e.Trck, FSong.SongTracks.size() - 1)];
+  switch (e.Ctrl) {
+    case evNoteOff:
+      if (!skipping && track.Play && e.Note <= 127)
+        NoteOff(e);
+      break;
+    case evNote:
+      if (!skipping && !beyondEnd && track.Play && e.Note <= 127 && e.Vel > 0)
+        NoteOn(index, e);
+      break;
+    case evPolyPressure:
+      if (!skipping && !beyondEnd && e.Note <= 127)
+        ChangeAftertouch(ch, e.Note, std::min<int>(e.Vel, 127));
+      break;
+    case evController:
+      if (!skipping && !beyondEnd && e.Note <= 127) {
+        if (e.Vel <= 127)
+          Controller(ch, e.Note, e.Vel);
+        if (!(FPortamento[c] && FPortaTime[c] != 0))
+          FPortaNotes[c] = 0;
+      }
+      break;
+    case evProgram: {
+      if (beyondEnd || track.MidiChnl < 0)
+        break;
+      const auto& progs = FProgPresets[std::min<size_t>(e.Trck, FProgPresets.size() - 1)];
+      if (progs.size() > 1 && e.Pointr >= 0 && static_cast<size_t>(e.Pointr) < progs.size())
+        FPresets[c] = progs[static_cast<size_t>(e.Pointr)];
+      break;
+    }
+    case evChannelPressure:
+      if (!skipping && !beyondEnd) {
+        const int v = std::min<int>(e.Note, 127);
+        const int scaled = v > 0 ? static_cast<int>(std::lround(0.6 * v)) + 50 : 110;
+        SetController(FChnlPress[c], ch, static_cast<float>(scaled) / 100.0f, static_cast<uint8_t>(scaled), false);
+      }
+      break;
+    case evPitchBend:
+      if (!beyondEnd) {
+        const float position = std::clamp(TMidiIO::ScalePitchWheel(e.Pointr), 0.0f, 1.0f);
+        if (skipping)
+          for (auto& engine : FEngines)
+            engine->Channels[c].PitchWheel = position;
+        else
+          ApplyPitchWheel(ch, position);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// --- rendering ---
+
+void TSongRenderer::WorkerLoop(int worker)
+{
+  uint64_t seen = 0;
+  for (;;) {
+    int n = 0;
+    {
+      std::unique_lock<std::mutex> lock(FSyncMutex);
+      FStartCv.wait(lock, [&] { return FQuit || FGeneration != seen; });
+      if (FQuit)
+        return;
+      seen = FGeneration;
+      n = FChunkLength;
+    }
+    try {
+      if (FOptions.WorkerHook)
+        FOptions.WorkerHook(worker);
+      FEngines[static_cast<size_t>(worker)]->RenderVoices(n);
+    } catch (const std::exception& e) {
+      std::lock_guard<std::mutex> lock(FSyncMutex);
+      FWorkerError = e.what();
+      FWorkerFailed = true;
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(FSyncMutex);
+      FWorkerError = "unknown error";
+      FWorkerFailed = true;
+    }
+    std::lock_guard<std::mutex> lock(FSyncMutex);
+    if (--FPending == 0)
+      FDoneCv.notify_one();
+  }
+}
+
+void TSongRenderer::StopWorkers() noexcept
+{
+  {
+    std::lock_guard<std::mutex> lock(FSyncMutex);
+    FQuit = true;
+  }
+  FStartCv.notify_all();
+  for (std::thread& t : FThreads)
+    if (t.joinable())
+      t.join();
+  FThreads.clear();
+}
+
+bool TSongRenderer::RenderChunk(int n, std::string& error)
+{
+  const float level = FStoppedAtMark ? 0.01f : SongMinWEnv(FVoicesCounted);
+  for (auto& engine : FEngines)
+    engine->MinWEnv = level;
+  if (FWorkerCount > 1) {
+    {
+      std::lock_guard<std::mutex> lock(FSyncMutex);
+      FChunkLength = n;
+      FPending = FWorkerCount - 1;
+      ++FGeneration;
+    }
+    FStartCv.notify_all();
+  }
+  FEngines[0]->RenderVoices(n);
+  if (FWorkerCount > 1) {
+    std::unique_lock<std::mutex> lock(FSyncMutex);
+    if (!FDoneCv.wait_for(lock, std::chrono::seconds(60), [&] { return FPending == 0; })) {
+      for (auto& engine : FEngines)
+        engine->StopRequest = true;
+      error = "A song worker did not finish its voices";
+      return false;
+    }
+    if (FWorkerFailed) {
+      error = "A song worker failed: " + FWorkerError;
+      return false;
+    }
+  }
+  UpdateAfterTouch(n);
+  MixChunk(n);
+  return true;
+}
+
+void TSongRenderer::MixChunk(int n) noexcept
+{
+  float* outL = FBlock.data() + FFill;
+  float* outR = FBlock.data() + SongBlockFrames + FFill;
+  TNoteEngine& first = *FEngines[0];
+  for (int ch = 0; ch < NumMidiChannels; ++ch) {
+    const auto c = static_cast<size_t>(ch);
+    const uint16_t bit = static_cast<uint16_t>(1u << ch);
+    bool written = (first.WrittenChannels() & bit) != 0;
+    float* l = first.ChannelLeft(ch);
+    float* r = first.ChannelRight(ch);
+    for (size_t k = 1; k < FEngines.size(); ++k) {
+      TNoteEngine& other = *FEngines[k];
+      if (!(other.WrittenChannels() & bit))
+        continue;
+      const float* ol = other.ChannelLeft(ch);
+      const float* orr = other.ChannelRight(ch);
+      for (int i = 0; i < n; ++i) {
+        l[i] += ol[i];
+        r[i] += orr[i];
+      }
+      written = true;
+    }
+    TController& vol = FVolume[c];
+    TController& press = FChnlPress[c];
+    TController& expr = FExpression[c];
+    TPanController& pan = FPan[c];
+    const bool ramps = vol.NewVal || press.NewVal || expr.NewVal || pan.NewVal;
+    if (!ramps) {
+      if (!written)
+        continue;
+      const float g = vol.Val * press.Val * expr.Val;
+      const float gl = g * pan.Left, gr = g * pan.Right;
+      for (int i = 0; i < n; ++i) {
+        outL[i] += l[i] * gl;
+        outR[i] += r[i] * gr;
+      }
+    } else {
+      for (int i = 0; i < n; ++i) {
+        if (written) {
+          const float g = vol.Val * press.Val * expr.Val;
+          outL[i] += l[i] * g * pan.Left;
+          outR[i] += r[i] * g * pan.Right;
+        }
+        if (vol.NewVal)
+          Advance(vol);
+        if (press.NewVal)
+          Advance(press);
+        if (expr.NewVal)
+          Advance(expr);
+        if (pan.NewVal)
+          Advance(pan);
+      }
+    }
+    // Sums of the other workers landed in worker 0's buffer, which its own clear may not cover.
+    if (written && !(first.WrittenChannels() & bit)) {
+      std::memset(l, 0, static_cast<size_t>(n) * sizeof(float));
+      std::memset(r, 0, static_cast<size_t>(n) * sizeof(float));
+    }
+  }
+  for (auto& engine : FEngines)
+    engine->ClearChannels(n);
+}
+
+bool TSongRenderer::OutputBlock(TSongOutput& output, std::string& error)
+{
+  float* left = FBlock.data();
+  float* right = FBlock.data() + SongBlockFrames;
+  if (FOptions.ReverbProgram >= 0)
+    FReverb.Process(left, right, SongBlockFrames);
+  const float gl = FMainVolume * SongGainL.load(std::memory_order_relaxed);
+  const float gr = FMainVolume * SongGainR.load(std::memory_order_relaxed);
+  for (int i = 0; i < SongBlockFrames; ++i) {
+    FFrames[static_cast<size_t>(2 * i)] = ToOutputSample(left[i] * gl);
+    FFrames[static_cast<size_t>(2 * i + 1)] = ToOutputSample(right[i] * gr);
+  }
+  std::fill(FBlock.begin(), FBlock.end(), 0.0f);
+  FFill = 0;
+  int voices = 0;
+  for (const auto& engine : FEngines)
+    voices += engine->VoiceCount();
+  FVoicesCounted = voices;
+  FMaxVoices = std::max(FMaxVoices, voices);
+  if (!output.Write(FFrames.data(), SongBlockFrames)) {
+    error = "The output did not take the sound";
+    return false;
+  }
+  FFramesDone.fetch_add(SongBlockFrames, std::memory_order_relaxed);
+  return true;
+}
+
+bool TSongRenderer::RenderSamples(int64_t count, TSongOutput& output, std::string& error)
+{
+  while (count > 0 && !FStopRequest.load(std::memory_order_relaxed)) {
+    const int n = static_cast<int>(std::min<int64_t>(count, SongBlockFrames - FFill));
+    if (!RenderChunk(n, error))
+      return false;
+    FFill += n;
+    count -= n;
+    FPlayedSeconds.store(FPlayedSeconds.load(std::memory_order_relaxed) + static_cast<double>(n) / FRate,
+                         std::memory_order_relaxed);
+    if (FFill == SongBlockFrames && !OutputBlock(output, error))
+      return false;
+  }
+  return true;
+}
+
+bool TSongRenderer::Play(TSongOutput& output, std::string& error)
+{
+  error.clear();
+  if (!FPrepared) {
+    error = "The song was not prepared";
+    return false;
+  }
+  bool ok = true;
+  try {
+    const double factor = static_cast<double>(FRate) / (1e6 * std::max<int32_t>(FSong.PPQN, 1));
+    double samplesPerTick = (FSong.MidiTempo > 0 ? FSong.MidiTempo : DefaultMidiTempo) * factor;
+    bool started = FOptions.StartMark <= 0;
+    int64_t position = 0;  // sample position of the output so far, from the song start
+    size_t i = 0;
+    FPlayedSeconds = 0;
+    for (; i < FPlayList.size() && ok; ++i) {
+      if (FStopRequest.load())
+        break;
+      const TSongEvent& e = FPlayList[i];
+      const bool skipping = !started && e.When < FOptions.StartMark;
+      if (!skipping && !started) {
+        started = true;
+        position = FEventSample[i];
+        FPlayedSeconds = static_cast<double>(position) / FRate;
+      }
+      if (FOptions.EndMark > 0 && e.When >= FOptions.EndMark && (FLastEventEx == 0 || i > FLastEventEx)) {
+        // Up to the marker itself, then the notes sounding there end.
+        if (i > 0 && FLastEventEx == 0) {
+          const int64_t d = static_cast<int64_t>(FOptions.EndMark) - FPlayList[i - 1].When;
+          const int64_t mark = FEventSample[i - 1] + std::llround(std::max<int64_t>(d, 0) * samplesPerTick);
+          ok = RenderSamples(std::min(mark, FEventSample[i]) - position, output, error);
+        }
+        FStoppedAtMark = true;
+        break;
+      }
+      if (!skipping) {
+        ok = RenderSamples(FEventSample[i] - position, output, error);
+        position = FEventSample[i];
+        if (!ok || FStopRequest.load())
+          break;
+      }
+      if (e.Ctrl == evMeta && e.Note == metaTempo)
+        samplesPerTick = (e.Pointr > 0 ? std::min<int32_t>(e.Pointr, 0xFFFFFF) : DefaultMidiTempo) * factor;
+      if (e.Ctrl == evSongEnd) {
+        FEndReached = true;
+        break;
+      }
+      PlayEvent(i, skipping);
+      if (FLastEventEx > 0 && i == FLastEventEx) {
+        FStoppedAtMark = true;
+        break;
+      }
+    }
+    // Whatever still sounds is released; a range ends with the release of its last notes.
+    for (int ch = 0; ch < NumMidiChannels; ++ch)
+      ReleaseChannel(ch, false);
+    if (ok && FStoppedAtMark && !FStopRequest.load()) {
+      const int64_t tailEnd = static_cast<int64_t>(SongTailSeconds * FRate);
+      for (int64_t done = 0; ok && done < tailEnd;) {
+        bool sounding = false;
+        for (const auto& engine : FEngines)
+          sounding = sounding || engine->NoteCount() > 0;
+        if (!sounding)
+          break;
+        const int n = SongBlockFrames - FFill;
+        ok = RenderSamples(n, output, error);
+        done += n;
+      }
+    }
+    // The last block is completed.
+    if (ok && FFill > 0) {
+      const bool stopped = FStopRequest.exchange(false);
+      ok = RenderSamples(SongBlockFrames - FFill, output, error);
+      FStopRequest = stopped;
+    }
+  } catch (const std::exception& e) {
+    error = std::string("The song stopped: ") + e.what();
+    ok = false;
+  }
+  StopWorkers();
+  for (auto& engine : FEngines)
+    for (int k = engine->NoteCount() - 1; k >= 0; --k)
+      engine->TurnKeyOff(engine->Note(k), false);
+  FPrepared = false;
+  return ok;
+}
+
+}  // namespace zelto

@@ -1,0 +1,248 @@
+// The song renderer: plays a loaded song through the banks on worker threads that share its notes,
+// into 16-bit stereo blocks for the speakers or a WAV file.
+#pragma once
+
+#include "MVerb.h"
+#include "MidiFile.h"
+#include "NoteEngine.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace zelto {
+
+class TSf2Riff;
+
+// Play-list kinds of the renderer's own events.
+constexpr uint8_t evBeat = 245;
+constexpr uint8_t evSongEnd = 246;
+
+constexpr int SongBlockFrames = 4410;   // frames per output block
+constexpr int MaxSongWorkers = 4;
+constexpr double SongTailSeconds = 2;   // played after the last note has ended
+constexpr double MaxSongSeconds = 6 * 3600;  // longer songs are refused
+constexpr int MaxBeatEvents = 1 << 20;
+
+// User-visible texts of the song renderer.
+inline constexpr const char* MsgNoNotes = "There doesn't seem to be any notes to play!";
+inline constexpr const char* MsgStopped = "Stopped";
+
+// The preset for a program and bank number, looked up in one bank and then in the default song bank:
+// the exact preset; for bank 128 the nearest drum kit; for banks 1..127 bank 0; finally preset 0 of
+// bank 0 of the default bank (or its first preset). nullptr when neither bank has any preset. [UI]
+RPresetData Find_Preset(TSf2Riff* bank, int program, int bankNumber, TSf2Riff* defaultSongBank);
+
+// The voice-kill level for the number of voices sounding after the last block. [ANY]
+float SongMinWEnv(int voices);
+
+// Portamento time in seconds per semitone for controller 5's value. [ANY]
+float PortaTimeOf(int value);
+
+// Where finished blocks go. Write blocks until the block is taken; false ends the song with an error. [SONG]
+class TSongOutput {
+public:
+  virtual ~TSongOutput() = default;
+  virtual bool Write(const int16_t* interleaved, int frames) = 0;
+};
+
+// A 16-bit stereo WAV file written as the song renders: the header first, the sizes patched when it
+// is finished. The file is written beside the target and renamed over it when complete.
+class TWavFileOutput : public TSongOutput {
+public:
+  explicit TWavFileOutput(uint32_t rate = DefaultOutputRate) : FRate(rate) {}
+  ~TWavFileOutput() override;
+  // Creates the file and writes the header; false (with the reason) when it cannot. [UI]
+  bool Open(const std::string& fileName, std::string& error);
+  bool Write(const int16_t* interleaved, int frames) override;
+  // Writes the sizes and renames the file into place; false (file removed) on any error. [UI]
+  bool Finish(std::string& error);
+  // Removes the unfinished file. [UI]
+  void Abandon() noexcept;
+  uint32_t DataSize() const { return FDataSize; }
+
+private:
+  uint32_t FRate;
+  std::FILE* FFile = nullptr;
+  std::string FName, FTempName;
+  uint32_t FDataSize = 0;
+  bool FFailed = false;
+};
+
+// The 44 bytes of a 16-bit stereo PCM WAV header for dataSize bytes of frames. [ANY]
+std::array<uint8_t, 44> WavHeader16Stereo(uint32_t rate, uint32_t dataSize);
+
+struct TSongRenderOptions {
+  std::vector<TSf2Riff*> Banks;  // the first is the default song bank
+  int Workers = 0;               // 0: the processor cores, at most MaxSongWorkers
+  int32_t StartMark = 0;         // ticks; 0 = from the start
+  int32_t EndMark = 0;           // ticks; 0 = to the end
+  int ReverbProgram = -1;        // 0..4, -1 for none
+  float MainVolumeDb = 0;        // output volume -12..12 dB
+  TInterpolation Interpolation = ipNormal;
+  uint32_t OutputRate = DefaultOutputRate;
+  bool UseFilterNRPN = false;    // NRPN 127/21 and 127/22 set the filter cutoff and resonance
+  // Test seam: called by every worker thread before it renders a chunk (worker number 1..n-1).
+  std::function<void(int)> WorkerHook;
+};
+
+// One channel's smoothed gain: a ramp of about 0.001 per sample towards the last target.
+struct TController {
+  float Val = 1;
+  float Delta = 0;
+  uint8_t Target = 127;
+  bool NewVal = false;
+  int16_t MaxIx = 0, Ix = 0;
+};
+
+struct TPanController {
+  float Val = 0, Delta = 0, Left = 0.5f, Right = 0.5f;
+  uint8_t Pan = 64, Target = 64;
+  bool NewVal = false;
+  int16_t MaxIx = 0, Ix = 0;
+};
+
+class TSongRenderer {
+public:
+  // Keeps the song and options; nothing is prepared yet. [UI]
+  TSongRenderer(const TMidiIO& song, TSongRenderOptions options);
+  ~TSongRenderer();
+  TSongRenderer(const TSongRenderer&) = delete;
+  TSongRenderer& operator=(const TSongRenderer&) = delete;
+
+  // Builds the play list, chooses the presets, loads every sample the song needs and starts the
+  // workers. False with the message when there is nothing to play or the song cannot be played. [UI]
+  bool Prepare(std::string& error);
+  // Plays the song into the output, block by block, until its end, the end marker, a stop request
+  // or an error (false, with the reason). [SONG]
+  bool Play(TSongOutput& output, std::string& error);
+  // Asks a running Play to end at the next event. [ANY]
+  void Stop() noexcept;
+
+  const std::vector<TSongEvent>& PlayList() const { return FPlayList; }
+  int WorkerCount() const { return FWorkerCount; }
+  // Sample position (from the song start) of a play-list event, as Play schedules it. [STOPPED]
+  int64_t EventSample(size_t index) const { return FEventSample[index]; }
+  // Frames the whole song is expected to last (progress); frames delivered so far. [ANY]
+  int64_t ExpectedFrames() const { return FExpectedFrames; }
+  int64_t FramesDone() const { return FFramesDone.load(std::memory_order_relaxed); }
+  int PeakVoices() const { return FMaxVoices; }
+  double PlayedSeconds() const { return FPlayedSeconds.load(std::memory_order_relaxed); }
+  bool EndReached() const { return FEndReached.load(); }
+  bool StoppedAtMark() const { return FStoppedAtMark; }
+  int32_t LastNoteOffTime() const { return FLastNoteOffTime; }
+
+  // Output gains of the two sides, 1 by default. [ANY]
+  std::atomic<float> SongGainL{1}, SongGainR{1};
+
+  // Channel state, for tests and the song tab. [STOPPED]
+  const TController& Volume(int ch) const { return FVolume[ch & 15]; }
+  const TController& Expression(int ch) const { return FExpression[ch & 15]; }
+  const TController& ChannelPressure(int ch) const { return FChnlPress[ch & 15]; }
+  const TPanController& Pan(int ch) const { return FPan[ch & 15]; }
+  float ReleaseTime(int ch) const { return FReleaseTime[ch & 15]; }
+  float PortaTime(int ch) const { return FPortaTime[ch & 15]; }
+  int8_t CoarseTuning(int ch) const { return FCoarseTuning[ch & 15]; }
+  float FineTuning(int ch) const { return FFineTuning[ch & 15]; }
+  RPresetData ChannelPreset(int ch) const { return FPresets[ch & 15]; }
+  TNoteEngine& Engine(int worker) { return *FEngines[static_cast<size_t>(worker)]; }
+
+private:
+  struct TNoteRef {
+    int Engine = -1;
+    PTrackDataRec Note = nullptr;
+  };
+
+  void BuildPlayList();
+  RPresetData StartFindPreset(size_t track, size_t entry);
+  void ResetChannel(int ch, bool atStart) noexcept;
+  void SetController(TController& c, int ch, float value, uint8_t raw, bool immediate) noexcept;
+  void SetPan(int ch, int pan, bool immediate) noexcept;
+  bool ChannelSounds(int ch) const noexcept;
+  void PlayEvent(size_t index, bool skipping);
+  void NoteOn(size_t index, const TSongEvent& e);
+  void NoteOff(const TSongEvent& e);
+  void AddNewNote(TNoteEngine& engine, PTrackDataRec note, int ch);
+  void Controller(int ch, int cc, int value);
+  void DataEntry(int ch, int value) noexcept;
+  void ChangeAftertouch(int ch, int key, int value) noexcept;
+  void UpdateAfterTouch(int n) noexcept;
+  void ApplyPitchWheel(int ch, float position) noexcept;
+  void KeepGlides(int ch, const std::function<void()>& change) noexcept;
+  // Releases the channel's held notes, or (heldOnly false) its held and sounding keys, without the pedal.
+  void ReleaseChannel(int ch, bool heldOnly) noexcept;
+  bool RenderSamples(int64_t count, TSongOutput& output, std::string& error);
+  bool RenderChunk(int n, std::string& error);
+  void MixChunk(int n) noexcept;
+  bool OutputBlock(TSongOutput& output, std::string& error);
+  void WorkerLoop(int worker);
+  void StopWorkers() noexcept;
+
+  const TMidiIO& FSong;
+  TSongRenderOptions FOptions;
+  TSf2Riff* FDefaultBank = nullptr;
+  int FWorkerCount = 1;
+  uint32_t FRate;
+  std::vector<std::unique_ptr<TNoteEngine>> FEngines;
+  TMVerb FReverb;
+
+  std::vector<TSongEvent> FPlayList;
+  std::vector<int64_t> FEventSample;
+  std::vector<TNoteRef> FNoteRefs;  // per play-list index of a note: where it sounds
+  std::vector<std::vector<RPresetData>> FProgPresets;  // per track and Progs entry
+  int32_t FLastNoteOffTime = 0;
+  int64_t FExpectedFrames = 0;
+  size_t FLastEventEx = 0;  // with an end marker: index of the last note-off to play (0 = none)
+  bool FPrepared = false;
+
+  std::array<RPresetData, NumMidiChannels> FPresets{};
+  std::array<uint8_t, NumMidiChannels> FPortaNotes{};
+  std::array<bool, NumMidiChannels> FPortamento{};
+  std::array<float, NumMidiChannels> FPortaTime{};
+  std::array<uint8_t, NumMidiChannels> FPortaCtrl{};
+  std::array<float, NumMidiChannels> FReleaseTime{};
+  std::array<bool, NumMidiChannels> FLegato{};
+  std::array<int8_t, NumMidiChannels> FCoarseTuning{};
+  std::array<float, NumMidiChannels> FFineTuning{};
+  std::array<uint8_t, NumMidiChannels> FNRPN99{}, FNRPN98{}, FRPNCoarse{}, FRPNFine{};
+  std::array<int16_t, NumMidiChannels> FDataLsb{};  // -1: none pending
+  std::array<TController, NumMidiChannels> FChnlPress{}, FExpression{}, FVolume{};
+  std::array<TPanController, NumMidiChannels> FPan{};
+  TPolyPressure FAftertouch[NumMidiChannels][128];
+  int FCurrThread = 0;
+  std::vector<std::pair<PWNoteWaveRec, double>> FGlide;  // scratch of KeepGlides
+
+  std::vector<float> FBlock;  // left then right, SongBlockFrames each
+  std::vector<int16_t> FFrames;
+  int FFill = 0;
+  int FVoicesCounted = 0;
+  int FMaxVoices = 0;
+  float FMainVolume = 1;
+  bool FStoppedAtMark = false;
+  std::atomic<bool> FStopRequest{false};
+  std::atomic<bool> FEndReached{false};
+  std::atomic<int64_t> FFramesDone{0};
+  std::atomic<double> FPlayedSeconds{0};
+
+  // Workers 1..n-1 run on their own threads; the song thread renders worker 0's notes itself.
+  std::vector<std::thread> FThreads;
+  std::mutex FSyncMutex;
+  std::condition_variable FStartCv, FDoneCv;
+  uint64_t FGeneration = 0;
+  int FPending = 0;
+  int FChunkLength = 0;
+  bool FQuit = false;
+  std::atomic<bool> FWorkerFailed{false};
+  std::string FWorkerError;
+};
+
+}  // namespace zelto
