@@ -62,6 +62,8 @@ struct TSongEvent {
   uint16_t Trck = 0;   // track number (set by the analysis)
   int32_t Pointr = 0;  // the 32-bit slot: bend value, Progs index, tempo (µs/quarter), text index ...
   int32_t NLength = 0; // note length in ticks, at least 1
+
+  bool operator==(const TSongEvent&) const = default;
 };
 
 // A time signature in force.
