@@ -72,6 +72,8 @@ void TOfflineRenderer::RenderBlock(int n, int16_t* interleaved) noexcept
   n = std::clamp(n, 0, FBlockLength);
   FEngine.ClearChannels(n);
   FEngine.RenderVoices(n);
+  if (ChannelStage)
+    ChannelStage->ApplyChannels(FEngine, n);
   for (int ch = 1; ch < NumMidiChannels; ++ch) {
     if (!(FEngine.WrittenChannels() & (1u << ch)))
       continue;

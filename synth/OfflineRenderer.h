@@ -12,6 +12,16 @@
 
 namespace zelto {
 
+// A step between the render pass and the channel mix: the live renderer applies its channel
+// controllers (volume, expression, pan) here. [RT]
+class TChannelStage {
+public:
+  virtual void ApplyChannels(TNoteEngine& engine, int n) noexcept = 0;
+
+protected:
+  ~TChannelStage() = default;
+};
+
 class TOfflineRenderer {
 public:
   // Preallocates everything for the rate and a block length of at most MaxBlockLength. [UI]
@@ -26,6 +36,7 @@ public:
   int ReverbProgram() const { return FReverbProgram; }
   void SetInterpolation(TInterpolation interpolation) { FEngine.Interpolation = interpolation; }
   float MasterGain = 1;
+  TChannelStage* ChannelStage = nullptr;  // not owned; runs on every block when set
 
   // Starts a note on what the selector names (nil: the preset, all layers): builds its voices, sets
   // their volumes, releases sounding notes of the same exclusive class and adds it. False when the

@@ -1,0 +1,834 @@
+// The live synthesizer.
+#include "SynthRender.h"
+
+#include "AudioOutput.h"
+#include "BridgeOutput.h"
+#include "JackOutput.h"
+#include "OfflineRenderer.h"
+#include "Settings.h"
+#include "Trace.h"
+#include "UserInterface.h"
+#include "WaveOut.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+namespace zelto {
+namespace {
+
+// A smoothed channel gain.
+struct TController {
+  float Val = 1;        // current value
+  float Delta = 0;      // subtracted per sample while ramping
+  uint8_t Target = 127; // the raw value last set
+  bool NewVal = false;  // a ramp is running
+  int16_t MaxIx = 0, Ix = 0;
+
+  void Advance() noexcept
+  {
+    Val -= Delta;
+    if (Val < 0) {
+      Val = 0;
+      NewVal = false;
+    } else if (Ix >= MaxIx) {
+      NewVal = false;
+    } else {
+      ++Ix;
+    }
+  }
+};
+
+// A channel's smoothed pan.
+struct TPanController {
+  float Val = 0;  // (pan - 64) / 128
+  float Delta = 0;
+  float Left = 0.5f, Right = 0.5f;
+  uint8_t Pan = 64, TargetPan = 64;
+  bool NewVal = false;
+  int16_t MaxIx = 0, Ix = 0;
+
+  void Set(float v) noexcept
+  {
+    Val = v;
+    Left = 0.5f - Val;
+    Right = 1 - Left;
+  }
+  void Advance() noexcept
+  {
+    Set(Val - Delta);
+    if (Ix >= MaxIx)
+      NewVal = false;
+    else
+      ++Ix;  // the ramp counts its steps, so it ends
+  }
+};
+
+// The ramp of a new target: about 0.001 per sample; a jump when immediate, when no note of the
+// channel sounds, or when the distance is too short for a ramp.
+template <typename C>
+bool StartRamp(C& c, float newVal, bool jump, float& value)
+{
+  if (jump) {
+    value = newVal;
+    c.NewVal = false;
+    return false;
+  }
+  const long m = std::labs(std::lround((value - newVal) / 0.001f));
+  if (m > 1) {
+    c.Delta = (value - newVal) / static_cast<float>(m);
+    c.MaxIx = static_cast<int16_t>(std::min<long>(m, 32767));
+    c.Ix = 1;
+    c.NewVal = true;
+    return true;
+  }
+  value = newVal;
+  c.NewVal = false;
+  return false;
+}
+
+std::mutex GStartStop;            // LiveStart / LiveStop; never taken on the audio side
+std::mutex GHooksLock;
+TLiveHooks GHooks;
+std::atomic<TRender*> GLive{nullptr};
+std::atomic<int> GUsers{0};
+
+TLiveHooks Hooks()
+{
+  std::lock_guard lock(GHooksLock);
+  return GHooks;
+}
+
+}  // namespace
+
+const char* OutputKindName(TOutputKind kind)
+{
+  switch (kind) {
+    case okBridge: return "PulseAudio";
+    case okJack: return "JACK";
+    default: return "System Default";
+  }
+}
+
+TLiveSettings ReadLiveSettings()
+{
+  TLiveSettings s;
+  auto ini = GetIniFile();
+  if (ini->ReadBool("Options", "UseASIOOutput", false))
+    s.Output = okJack;
+  else if (ini->ReadBool("Options", "Use WASAPI", false))
+    s.Output = okBridge;
+  int size = ini->ReadInteger("Options", "Small Buffer Size", 1);
+  if (size < 0 || size > 3)
+    size = 1;
+  s.BlockLength = BlockLengthChoices[size];
+  s.Latency = std::max(2, ini->ReadInteger("Options", "Num buffers", 4));
+  s.OutputVolume = std::clamp(ini->ReadInteger("Options", "Output volume", 0), -12, 12);
+  s.BridgeVolume = std::clamp(ini->ReadInteger("Options", "Wasapi volume", 0), -12, 12);
+  s.BridgeDevice = ini->ReadString("Options", "WASAPI device", "");
+  s.DefaultDevice = TWaveOut::PcmName(ini->ReadString("Options", "StdAudioDevice", ""));
+  s.Interpolation = ini->ReadInteger("Options", "Pitch Shift method", 0) == 1 ? ipBetter : ipNormal;
+  s.ReverbOn = ini->ReadBool("Reverb", "Use Reveeerb", true);
+  s.ReverbProgram = ini->ReadInteger("Reverb", "Model", -1);
+  return s;
+}
+
+int LatencyMs(int position, int blockLength)
+{
+  return position * 10 * blockLength / 441;
+}
+
+int LatencyPositionFor(int position, int oldBlockLength, int newBlockLength)
+{
+  if (newBlockLength <= 0)
+    return std::max(position, 2);
+  const double ms = static_cast<double>(position) * oldBlockLength;
+  return std::max(2, static_cast<int>(std::lround(ms / newBlockLength)));
+}
+
+void SetLiveHooks(TLiveHooks hooks)
+{
+  std::lock_guard lock(GHooksLock);
+  GHooks = std::move(hooks);
+}
+
+// Everything the renderer owns besides its settings.
+struct TRender::TImpl final : TBlockSource, TChannelStage {
+  TRender& R;
+  explicit TImpl(TRender& r) : R(r) {}
+
+  std::mutex NoteLock;  // one note or controller change at a time (held while samples are read)
+  std::mutex Lock;      // the notes, voices and channel controls; held by a render pass
+  std::unique_ptr<TOfflineRenderer> Core;
+  std::unique_ptr<TAudioOutput> Out;
+  std::thread Thread;
+  std::atomic<bool> Stop{false};
+  std::mutex FailLock;
+  std::string Failure;
+
+  // Channel controls (under Lock).
+  TController CVolume[NumMidiChannels], CExpression[NumMidiChannels], CChnlPress[NumMidiChannels];
+  TPanController CPan[NumMidiChannels];
+  // Controller bookkeeping (under NoteLock).
+  uint8_t PortaNotes[NumMidiChannels] = {};
+  int8_t MasterCoarseTuning[NumMidiChannels] = {};
+  float MasterFineTuning[NumMidiChannels] = {};
+  uint8_t NRPN99[NumMidiChannels] = {}, NRPN98[NumMidiChannels] = {};
+  bool CPortamento[NumMidiChannels] = {};
+  float CPortaTime[NumMidiChannels] = {};
+  uint8_t CPortaCtrl[NumMidiChannels] = {};
+  float CPitchWheel[NumMidiChannels] = {};
+  float CReleaseTime[NumMidiChannels] = {};
+  bool CLegato[NumMidiChannels] = {};
+  uint8_t RPNFine_100[NumMidiChannels] = {}, RPNCoarse_101[NumMidiChannels] = {};
+  bool LsbPending = false;
+  uint8_t LsbValue = 0;
+
+  TNoteEngine& Engine() { return Core->Engine(); }
+
+  bool ChannelHasVoices(int ch)
+  {
+    TNoteEngine& e = Engine();
+    for (int i = 0; i < e.NoteCount(); ++i) {
+      PTrackDataRec n = e.Note(i);
+      if (n && (n->Chnl & 15) == ch && n->WTRz.Count > 0)
+        return true;
+    }
+    return false;
+  }
+
+  void SetGain(TController& c, uint8_t raw, float value, bool immediate, int ch)
+  {
+    const bool jump = immediate || !ChannelHasVoices(ch);
+    if (!jump && raw == c.Target)
+      return;
+    c.Target = raw;
+    StartRamp(c, value, jump, c.Val);
+  }
+
+  void SetPan(int ch, int pan, bool immediate)
+  {
+    pan = std::clamp(pan, 0, 127);
+    TPanController& p = CPan[ch];
+    const bool jump = immediate || !ChannelHasVoices(ch);
+    if (!jump && pan == p.TargetPan)
+      return;
+    p.TargetPan = static_cast<uint8_t>(pan);
+    p.Pan = static_cast<uint8_t>(pan);
+    float v = p.Val;
+    StartRamp(p, (pan - 64) / 128.0f, jump, v);
+    p.Set(v);
+  }
+
+  // Volume, expression and pan of every channel, sample by sample while a ramp runs. [RT]
+  void ApplyChannels(TNoteEngine& engine, int n) noexcept override
+  {
+    const uint16_t written = engine.WrittenChannels();
+    for (int ch = 0; ch < NumMidiChannels; ++ch) {
+      TController& vol = CVolume[ch];
+      TController& press = CChnlPress[ch];
+      TController& expr = CExpression[ch];
+      TPanController& pan = CPan[ch];
+      const bool hasSound = (written & (1u << ch)) != 0;
+      float* left = engine.ChannelLeft(ch);
+      float* right = engine.ChannelRight(ch);
+      int i = 0;
+      for (; i < n && (vol.NewVal || press.NewVal || expr.NewVal || pan.NewVal); ++i) {
+        if (hasSound) {
+          const float g = vol.Val * press.Val * expr.Val;
+          left[i] *= g * pan.Left;
+          right[i] *= g * pan.Right;
+        }
+        if (vol.NewVal)
+          vol.Advance();
+        if (press.NewVal)
+          press.Advance();
+        if (expr.NewVal)
+          expr.Advance();
+        if (pan.NewVal)
+          pan.Advance();
+      }
+      if (!hasSound || i >= n)
+        continue;
+      const float g = vol.Val * press.Val * expr.Val;
+      const float gl = g * pan.Left, gr = g * pan.Right;
+      for (; i < n; ++i) {
+        left[i] *= gl;
+        right[i] *= gr;
+      }
+    }
+  }
+
+  // Renders frames in passes of at most MaxBlockLength under the render lock. [RT]
+  void RenderFrames(int16_t* out, int frames) noexcept override
+  {
+    for (int done = 0; done < frames;) {
+      const int n = std::min(frames - done, MaxBlockLength);
+      const auto t0 = std::chrono::steady_clock::now();
+      {
+        std::lock_guard lock(Lock);
+        Core->RenderBlock(n, out + 2 * done);
+      }
+      const auto us = static_cast<uint32_t>(
+          std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+      TRenderTiming& t = R.FTiming;
+      t.Count[std::min<uint32_t>(us / 10, TRenderTiming::Buckets - 1)].fetch_add(1, std::memory_order_relaxed);
+      uint32_t worst = t.WorstMicroseconds.load(std::memory_order_relaxed);
+      while (us > worst && !t.WorstMicroseconds.compare_exchange_weak(worst, us, std::memory_order_relaxed)) {
+      }
+      t.Blocks.fetch_add(1, std::memory_order_relaxed);
+      done += n;
+    }
+    R.FTiming.LastFrames.store(static_cast<uint32_t>(frames), std::memory_order_relaxed);
+  }
+};
+
+TRender::TRender(bool playOpenDlg, const TLiveSettings& settings, TSf2Riff* bank)
+    : FPlayOpenDlg(playOpenDlg), FSettings(settings), FUsetSf2(bank), F(std::make_unique<TImpl>(*this))
+{
+}
+
+TRender::~TRender()
+{
+  Finish();
+}
+
+std::string TRender::FailureText() const
+{
+  std::lock_guard lock(F->FailLock);
+  return F->Failure;
+}
+
+void TRender::Fail(const std::string& text)
+{
+  Info("live renderer: %s", text.c_str());
+  std::lock_guard lock(F->FailLock);
+  if (F->Failure.empty())
+    F->Failure = text;
+}
+
+bool TRender::Begin()
+{
+  const TLiveSettings& s = FSettings;
+  uint32_t rate = DefaultOutputRate;
+  int blockLength = 1024;
+  if (std::find(std::begin(BlockLengthChoices), std::end(BlockLengthChoices), s.BlockLength) != std::end(BlockLengthChoices))
+    blockLength = s.BlockLength;
+  std::string error;
+  FOutput = s.Output;
+  if (FOutput == okJack) {
+    F->Out = MakeJackOutput();
+    if (!F->Out->Open(rate, blockLength, error)) {
+      Info("JACK output not available (%s): the default output plays", error.c_str());
+      F->Out.reset();
+    }
+  } else if (FOutput == okBridge) {
+    if (InitWASAPI(s.BridgeFolder)) {
+      F->Out = MakeBridgeOutput(BridgeEndpointIndex(s.BridgeDevice), s.BridgeVolume);
+      if (!F->Out->Open(rate, blockLength, error)) {
+        Info("PulseAudio output not available (%s): the default output plays", error.c_str());
+        F->Out.reset();
+      }
+    } else {
+      Info("InitWASAPI not ok: the default output plays");
+    }
+  }
+  if (!F->Out) {
+    FOutput = okDefault;
+    rate = DefaultOutputRate;
+    blockLength = std::clamp(blockLength, 16, MaxBlockLength);
+    F->Out = MakeDefaultOutput(s.DefaultDevice, s.Latency);
+    if (!F->Out->Open(rate, blockLength, error)) {
+      F->Out.reset();
+      Fail(error);
+      return false;
+    }
+  }
+  FOutputRate = rate;
+  FBlockLength = blockLength;
+  FMasterGain = static_cast<float>(std::pow(10.0, std::clamp(s.OutputVolume, -12, 12) / 20.0)) * F->Out->Gain();
+  F->Core = std::make_unique<TOfflineRenderer>(rate, MaxBlockLength);
+  F->Core->MasterGain = FMasterGain;
+  F->Core->SetInterpolation(s.Interpolation);
+  F->Core->SetReverbProgram(s.ReverbOn && s.ReverbProgram > 0 ? s.ReverbProgram : -1);
+  F->Core->ChannelStage = F.get();
+  ControllersOffLocked(-1);
+  FRunning.store(true);
+  F->Thread = std::thread([this] { ThreadBody(); });
+  return true;
+}
+
+void TRender::ThreadBody()
+{
+  std::string error;
+  if (!F->Out->Run(*F, F->Stop, error)) {
+    // Reported once; the thread ends instead of spinning on a dead device.
+    Fail(error);
+  }
+  FRunning.store(false);
+}
+
+void TRender::Finish()
+{
+  if (!F)
+    return;
+  FStopping.store(true);
+  if (F->Core) {
+    std::lock_guard lock(F->Lock);
+    NotesOffLocked(-1);
+  }
+  F->Stop.store(true, std::memory_order_release);
+  if (F->Out)
+    F->Out->Interrupt();
+  if (F->Thread.joinable())
+    F->Thread.join();
+  if (F->Out)
+    F->Out->Close();
+  FRunning.store(false);
+}
+
+// --- notes ---
+
+bool TRender::StartNote(int channel, int key, int velocity, const RZoneSelector& sound, bool withChord, int track)
+{
+  if (FStopping.load() || !F->Core || key < 0 || key > 127 || (!sound.Preset && !sound.Inst))
+    return false;
+  channel &= 15;
+  velocity = std::clamp(velocity, 0, 127);
+  std::vector<int> keys{key};
+  if (withChord) {
+    const TLiveHooks hooks = Hooks();
+    if (hooks.ChordSteps)
+      for (int step : hooks.ChordSteps())
+        if (step > 0 && step <= 24 && key + step <= 127)
+          keys.push_back(key + step);
+  }
+  std::lock_guard noteLock(F->NoteLock);
+  TNoteEngine& e = F->Engine();
+  // Samples are read from the bank here, before the render lock, so that a render pass never waits
+  // for the disk.
+  for (int k : keys) {
+    TrackDataRec probe;
+    probe.Note = static_cast<uint8_t>(k);
+    probe.Vel = static_cast<uint8_t>(velocity);
+    probe.Chnl = static_cast<int8_t>(channel);
+    if (e.CreateWave(&probe, nullptr, false, &sound) == 0 && k == key)
+      return false;
+  }
+  std::lock_guard lock(F->Lock);
+  if (FStopping.load())
+    return false;
+  PTrackDataRec root = nullptr;
+  for (int k : keys) {
+    PTrackDataRec note = e.NewNote(k, velocity, channel);
+    if (!note)
+      break;
+    note->Trck = static_cast<uint16_t>(track);
+    note->ChordRoot = root;
+    if (e.CreateWave(note, nullptr, true, &sound) == 0 || note->WTRz.Count == 0) {
+      e.FreeNote(note);
+      if (!root)
+        return false;
+      continue;
+    }
+    TNoteEngine::MakeVolumes(note);
+    if (note->WExclusiveClass != 0)
+      for (int i = 0; i < e.NoteCount(); ++i) {
+        PTrackDataRec other = e.Note(i);
+        if (other && other->WExclusiveClass == note->WExclusiveClass)
+          e.ShutKeyOff(other, false);
+      }
+    if (!e.AddNote(note)) {
+      e.FreeNote(note);
+      break;
+    }
+    if (!root)
+      root = note;
+  }
+  return root != nullptr;
+}
+
+bool TRender::PlayOneNote(const RZoneSelector& sound, int aNote, int velo, int track, int midiChnl)
+{
+  return StartNote(midiChnl, aNote, velo, sound, true, track);
+}
+
+bool TRender::NoteOn(int channel, int key, int velocity, const RZoneSelector& sound)
+{
+  if (velocity <= 0) {
+    NoteOff(channel, key);
+    return false;
+  }
+  return StartNote(channel, key, velocity, sound, false, 0);
+}
+
+void TRender::ReleaseKey(int channel, int key)
+{
+  TNoteEngine& e = F->Engine();
+  for (int i = 0; i < e.NoteCount() && !F->Stop.load(std::memory_order_relaxed); ++i) {
+    PTrackDataRec note = e.Note(i);
+    if (!note || note->Note != key || (note->Chnl & 15) != channel)
+      continue;
+    e.TurnKeyOff(note, true);
+    for (int j = i + 1; j < e.NoteCount(); ++j) {
+      PTrackDataRec follower = e.Note(j);
+      if (follower && follower->ChordRoot == note)
+        e.TurnKeyOff(follower, true);
+    }
+  }
+}
+
+void TRender::NoteOff(int channel, int key)
+{
+  if (FStopping.load() || !F->Core || key < 0 || key > 127)
+    return;
+  std::lock_guard noteLock(F->NoteLock);
+  std::lock_guard lock(F->Lock);
+  ReleaseKey(channel & 15, key);
+}
+
+void TRender::KeyOff(int note)
+{
+  if (note >= 128)
+    return;
+  NoteOff(0, note);
+}
+
+void TRender::NotesOffLocked(int chnl)
+{
+  TNoteEngine& e = F->Engine();
+  for (int i = 0; i < e.NoteCount(); ++i) {
+    PTrackDataRec note = e.Note(i);
+    if (note && (chnl < 0 || (note->Chnl & 15) == chnl))
+      e.TurnKeyOff(note, true);
+  }
+}
+
+void TRender::AllChnlNotesOff(int achnl)
+{
+  if (FStopping.load() || !F->Core)
+    return;
+  std::lock_guard noteLock(F->NoteLock);
+  std::lock_guard lock(F->Lock);
+  NotesOffLocked(achnl < 0 ? -1 : achnl & 15);
+}
+
+// --- controllers ---
+
+void TRender::ControllersOffLocked(int chnl)
+{
+  TImpl& f = *F;
+  TNoteEngine& e = f.Engine();
+  const int first = chnl < 0 ? 0 : chnl & 15;
+  const int last = chnl < 0 ? NumMidiChannels - 1 : first;
+  if (chnl < 0) {
+    e.ResetControllers();
+    std::fill(std::begin(f.PortaNotes), std::end(f.PortaNotes), 0);
+  } else {
+    f.PortaNotes[first] = 0;
+  }
+  for (int ch = first; ch <= last; ++ch) {
+    f.CChnlPress[ch] = TController{};
+    f.CExpression[ch] = TController{};
+    if (chnl < 0) {
+      f.CVolume[ch] = TController{};
+      f.CPan[ch] = TPanController{};
+    }
+    f.CReleaseTime[ch] = 1;
+    f.CLegato[ch] = false;
+    f.RPNFine_100[ch] = f.RPNCoarse_101[ch] = 127;
+    f.NRPN98[ch] = f.NRPN99[ch] = 0;
+    f.MasterCoarseTuning[ch] = 0;
+    f.MasterFineTuning[ch] = 0;
+    f.CPitchWheel[ch] = 0;
+    f.CPortamento[ch] = false;
+    f.CPortaTime[ch] = 0;
+    f.CPortaCtrl[ch] = 0;
+    const bool wheelMoved = e.Channels[ch].PitchWheel != 0.5f;
+    e.Channels[ch] = TChannelState{};
+    for (TPolyPressure& p : e.CAftertouch[ch])
+      p = TPolyPressure{};
+    if (wheelMoved)
+      e.ApplyPitchWheel(ch, 0.5f);
+  }
+}
+
+void TRender::AllControllersOff(int chnl)
+{
+  if (FStopping.load() || !F->Core)
+    return;
+  std::lock_guard noteLock(F->NoteLock);
+  std::lock_guard lock(F->Lock);
+  ControllersOffLocked(chnl);
+}
+
+void TRender::ChangePan(int midiChnl, int newPan)
+{
+  if (FStopping.load() || !F->Core)
+    return;
+  std::lock_guard noteLock(F->NoteLock);
+  std::lock_guard lock(F->Lock);
+  const int ch = midiChnl & 15;
+  F->SetPan(ch, F->CPan[ch].Pan + newPan, true);
+}
+
+void TRender::PitchWheel(int chnl, int value)
+{
+  if (FStopping.load() || !F->Core)
+    return;
+  std::lock_guard noteLock(F->NoteLock);
+  std::lock_guard lock(F->Lock);
+  F->Engine().ApplyPitchWheel(chnl & 15, std::clamp(value, 0, 16383) / 16383.0f);
+}
+
+void TRender::ApplyController(int aChnl, int controller, int value)
+{
+  if (FStopping.load() || !F->Core)
+    return;
+  std::lock_guard noteLock(F->NoteLock);
+  std::lock_guard lock(F->Lock);
+  ApplyControllerLocked(aChnl & 15, controller & 127, std::clamp(value, 0, 127));
+}
+
+void TRender::ApplyControllerLocked(int ch, int cc, int v)
+{
+  TImpl& f = *F;
+  TNoteEngine& e = f.Engine();
+  e.SetLastController(ch, cc, v);
+  if (e.ApplyCCToModulators(ch, cc, v))
+    return;
+  switch (cc) {
+    case 5: {
+      const float x = static_cast<float>(v);
+      f.CPortaTime[ch] =
+          v > 0 ? x * (0.003362591f + x * (-0.0002770453f + x * (8.322291e-6f + x * (-9.972381e-8f + x * 4.31112e-10f))))
+                : 0;
+      break;
+    }
+    case 6:
+      if (f.NRPN99[ch] == 0 || f.NRPN98[ch] == 0) {
+        const int rpn = f.RPNFine_100[ch] < 127 ? f.RPNCoarse_101[ch] * 128 + f.RPNFine_100[ch] : f.RPNCoarse_101[ch];
+        if (rpn == 0) {
+          e.Channels[ch].PitchBendRange = std::min(v, 24) / 127.0f;
+        } else if (rpn == 1) {
+          const int t = v * 128 + (f.LsbPending ? f.LsbValue : 0);
+          f.MasterFineTuning[ch] = (t * 100.0f - 819200.0f) / 8192.0f;
+        } else if (rpn == 2) {
+          if (v >= 40 && v <= 88)
+            f.MasterCoarseTuning[ch] = static_cast<int8_t>(v - 64);
+        }
+        f.RPNFine_100[ch] = f.RPNCoarse_101[ch] = 127;
+      } else {
+        f.NRPN98[ch] = f.NRPN99[ch] = 0;
+      }
+      f.LsbPending = false;
+      break;
+    case 7:
+      f.SetGain(f.CVolume[ch], static_cast<uint8_t>(v), v * v / 16129.0f, false, ch);
+      break;
+    case 8:
+    case 10:
+      f.SetPan(ch, v, false);
+      break;
+    case 11:
+      f.SetGain(f.CExpression[ch], static_cast<uint8_t>(v), v * v / 16129.0f, false, ch);
+      break;
+    case 38:
+      f.LsbPending = true;
+      f.LsbValue = static_cast<uint8_t>(v);
+      if (f.NRPN99[ch] == 127 && (f.NRPN98[ch] == 21 || f.NRPN98[ch] == 22) && FSettings.UseFilterNRPN) {
+        const bool cutoff = f.NRPN98[ch] == 21;
+        (cutoff ? e.Channels[ch].NrpnCutoff : e.Channels[ch].NrpnResonance) = static_cast<uint16_t>(v);
+        for (int i = 0; i < e.NoteCount(); ++i) {
+          PTrackDataRec note = e.Note(i);
+          if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0) {
+            if (cutoff)
+              e.CalcFilterFc1(note);
+            else
+              e.CalcFilterFq1(note);
+          }
+        }
+        f.LsbPending = false;
+      }
+      break;
+    case 64: {
+      const bool down = v > 63;
+      e.Channels[ch].HoldPedal = down;
+      if (!down)
+        for (int i = 0; i < e.NoteCount(); ++i) {
+          PTrackDataRec note = e.Note(i);
+          if (note && (note->Chnl & 15) == ch && note->WKeyState == KEY_HOLD)
+            e.TurnKeyOff(note, false);
+        }
+      break;
+    }
+    case 65: f.CPortamento[ch] = v > 64; break;
+    case 68: f.CLegato[ch] = v > 63; break;
+    case 72: f.CReleaseTime[ch] = v == 0 ? 1.0f : 2.0f * v / 127; break;
+    case 84: f.CPortaCtrl[ch] = static_cast<uint8_t>(v); break;
+    case 98: f.NRPN98[ch] = static_cast<uint8_t>(v); break;
+    case 99: f.NRPN99[ch] = static_cast<uint8_t>(v); break;
+    case 100: f.RPNFine_100[ch] = static_cast<uint8_t>(v); break;
+    case 101: f.RPNCoarse_101[ch] = static_cast<uint8_t>(v); break;
+    case 120:
+    case 123:
+      NotesOffLocked(ch);
+      break;
+    case 121:
+      f.LsbPending = false;
+      ControllersOffLocked(ch);
+      break;
+    default:
+      break;
+  }
+}
+
+void TRender::MidiShortMessage(uint8_t status, uint8_t data1, uint8_t data2, const RZoneSelector& sound)
+{
+  const int ch = status & 15;
+  switch (status & 0xF0) {
+    case 0x90:
+      if (data2 > 0)
+        NoteOn(ch, data1 & 127, data2 & 127, sound);
+      else
+        NoteOff(ch, data1 & 127);
+      break;
+    case 0x80: NoteOff(ch, data1 & 127); break;
+    case 0xB0: ApplyController(ch, data1 & 127, data2 & 127); break;
+    case 0xE0: PitchWheel(ch, (data1 & 127) | ((data2 & 127) << 7)); break;
+    default: break;
+  }
+}
+
+// --- queries ---
+
+bool TRender::IsNotePlaying(int key)
+{
+  if (!F->Core)
+    return false;
+  std::lock_guard lock(F->Lock);
+  TNoteEngine& e = F->Engine();
+  for (int i = 0; i < e.NoteCount(); ++i) {
+    PTrackDataRec n = e.Note(i);
+    if (n && n->Note == key && n->WKeyState == KEY_DOWN && n->WTRz.Count > 0)
+      return true;
+  }
+  return false;
+}
+
+void TRender::GetNotesPlaying(bool playing[128])
+{
+  std::fill_n(playing, 128, false);
+  if (!F->Core)
+    return;
+  std::lock_guard lock(F->Lock);
+  TNoteEngine& e = F->Engine();
+  for (int i = 0; i < e.NoteCount(); ++i) {
+    PTrackDataRec n = e.Note(i);
+    if (n && n->WKeyState == KEY_DOWN && n->WTRz.Count > 0)
+      playing[n->Note & 127] = true;
+  }
+}
+
+bool TRender::NoNotesPlaying()
+{
+  if (!F->Core)
+    return true;
+  std::lock_guard lock(F->Lock);
+  TNoteEngine& e = F->Engine();
+  for (int i = 0; i < e.NoteCount(); ++i) {
+    PTrackDataRec n = e.Note(i);
+    if (n && n->WTRz.Count > 0)
+      return false;
+  }
+  return true;
+}
+
+int TRender::SoundingVoices()
+{
+  if (!F->Core)
+    return 0;
+  std::lock_guard lock(F->Lock);
+  return F->Engine().VoiceCount();
+}
+
+// --- the process-wide renderer ---
+
+TLiveRef::TLiveRef()
+{
+  GUsers.fetch_add(1);
+  FRender = GLive.load();
+  if (!FRender)
+    GUsers.fetch_sub(1);
+}
+
+TLiveRef::~TLiveRef()
+{
+  if (FRender)
+    GUsers.fetch_sub(1);
+}
+
+bool LiveStart(bool playOpenDlg, TSf2Riff* bank, const TLiveSettings* settings)
+{
+  std::lock_guard lock(GStartStop);
+  if (GLive.load())
+    return true;
+  const TLiveSettings s = settings ? *settings : ReadLiveSettings();
+  auto render = std::make_unique<TRender>(playOpenDlg, s, bank);
+  if (!render->Begin()) {
+    Info("waveOutOpen? %s", render->FailureText().c_str());
+    UI().ShowMessage(mkError, "Can't open audio output!");
+    return false;
+  }
+  GLive.store(render.release());
+  if (const TLiveHooks hooks = Hooks(); hooks.Started)
+    hooks.Started();
+  return true;
+}
+
+bool LiveStop()
+{
+  std::lock_guard lock(GStartStop);
+  TRender* render = GLive.exchange(nullptr);
+  if (!render)
+    return false;
+  render->Finish();
+  // Callers that took the renderer before it was cleared finish their call first.
+  for (int i = 0; GUsers.load() > 0 && i < 5100; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (GUsers.load() > 0) {
+    Info("LiveStop: the renderer is still in use; it is left allocated");
+  } else {
+    delete render;
+  }
+  if (const TLiveHooks hooks = Hooks(); hooks.Stopped)
+    hooks.Stopped();
+  return true;
+}
+
+bool LiveRunning()
+{
+  return GLive.load() != nullptr;
+}
+
+void LiveNotesOffAndWait()
+{
+  {
+    TLiveRef live;
+    if (!live)
+      return;
+    live->AllChnlNotesOff(-1);
+  }
+  for (int i = 0; i < 51; ++i) {
+    {
+      TLiveRef live;
+      if (!live || live->NoNotesPlaying())
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+}  // namespace zelto
