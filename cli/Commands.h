@@ -31,5 +31,12 @@ int AddSamplesCommand(const TArgs& args, TTerminalInterface& terminal);
 // convert with --quality high|medium for a compressed container; any other output goes to ConvertCommand.
 int ConvertWithQualityCommand(const TArgs& args, TTerminalInterface& terminal);
 int UnpackCommand(const TArgs& args);
+// A MIDI file rendered into a WAV file, or played to the default audio output.
+int RenderCommand(const TArgs& args);
+int PlayCommand(const TArgs& args);
+int MidiInfoCommand(const TArgs& args);
+// The audio outputs and their devices; the live renderer playing a short phrase.
+int DevicesCommand(const TArgs& args);
+int LiveCommand(const TArgs& args);
 
 }  // namespace zelto::cli

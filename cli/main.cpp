@@ -43,6 +43,25 @@ const std::vector<TCommand>& Commands()
        "       each WAV file as a sample (or a left/right pair) of IN, saved as OUT; names that exist are only\n"
        "       checked with --on-duplicate",
        [](const TArgs& args) { return AddSamplesCommand(args, Terminal); }},
+      {"render",
+       "render FILE.mid OUT.wav --bank BANK [--bank BANK2 ...] [--range FROM:TO] [--workers N]\n"
+       "       [--reverb PROGRAM|off] [--volume DB] [--interp normal|better]   the song through the banks as a\n"
+       "       16-bit stereo WAV file; FROM and TO are bars (BAR or BAR.BEAT), either may be left out",
+       RenderCommand},
+      {"play", "play FILE.mid --bank BANK [--bank BANK2 ...] [--reverb PROGRAM|off] [--volume DB]\n"
+               "       the song to the default audio output until its end or Ctrl+C",
+       PlayCommand},
+      {"midi-info",
+       "midi-info FILE.mid [--json]           format, PPQN, tracks (names, channels, notes, programs), tempo\n"
+       "       changes, time signatures, length in seconds and bars",
+       MidiInfoCommand},
+      {"devices", "devices [--json]                      the audio outputs with their devices, endpoints and ports, and which work",
+       DevicesCommand},
+      {"live",
+       "live BANK --preset BANK:PROG [--output default|bridge|jack] [--seconds S] [--lead-in S] [--vel V]\n"
+       "       [--volume DB] [--buffer FRAMES] [--latency BLOCKS] [--device PCM] [--endpoint NAME]\n"
+       "       the live synthesizer playing a short phrase of notes and controllers, then stopping",
+       LiveCommand},
   };
   return commands;
 }
