@@ -1,0 +1,272 @@
+// devices: the audio outputs and what they offer. live: the live renderer playing a short scripted
+// phrase through one of them, for listening and for capture checks.
+#include "BridgeOutput.h"
+#include "Commands.h"
+#include "JackOutput.h"
+#include "JsonWriter.h"
+#include "Sf2Riff.h"
+#include "SynthRender.h"
+#include "WaveOut.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+namespace zelto::cli {
+namespace {
+
+struct TDeviceReport {
+  std::vector<std::string> DefaultDevices;
+  bool DefaultWorks = false;
+  std::string DefaultError;
+  uint32_t DefaultRate = 0;
+  bool BridgeLoaded = false;
+  std::vector<std::string> Endpoints;
+  TJackServerInfo Jack;
+};
+
+TDeviceReport Probe(const std::string& bridgeFolder)
+{
+  TDeviceReport r;
+  r.DefaultDevices = TWaveOut::DeviceNames();
+  TWaveOut wave;
+  const int rc = wave.Open(DefaultOutputRate, 2, 1024, 4);
+  r.DefaultWorks = rc == woOk;
+  r.DefaultRate = wave.Rate();
+  if (!r.DefaultWorks)
+    r.DefaultError = TWaveOut::ErrorText(rc);
+  wave.Close();
+  r.BridgeLoaded = InitWASAPI(bridgeFolder);
+  r.Endpoints = BridgeEndpointNames();
+  r.Jack = ProbeJack();
+  return r;
+}
+
+std::optional<double> Number(const std::string& text, double lo, double hi)
+{
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(v >= lo && v <= hi))
+    return std::nullopt;
+  return v;
+}
+
+// The phrase: what happens when, in seconds from its start.
+struct TStep {
+  double At;
+  enum { On, Off, CC } Kind;
+  int Key;    // or controller
+  int Value;  // velocity or controller value
+};
+
+std::vector<TStep> Phrase(int velocity)
+{
+  return {
+      {0.0, TStep::On, 69, velocity},  {0.6, TStep::Off, 69, 0},
+      {0.8, TStep::On, 60, velocity},  {1.4, TStep::Off, 60, 0},
+      {1.6, TStep::On, 76, velocity},  {2.2, TStep::Off, 76, 0},
+      // a held note under controllers: pan hard left, back to the centre, then the volume faded out
+      {2.4, TStep::On, 64, velocity},  {2.6, TStep::CC, 10, 0}, {2.9, TStep::CC, 10, 64},
+      {3.2, TStep::CC, 7, 0},          {3.5, TStep::Off, 64, 0}, {3.6, TStep::CC, 7, 127},
+  };
+}
+
+}  // namespace
+
+int DevicesCommand(const TArgs& args)
+{
+  bool json = false;
+  for (const std::string& a : args) {
+    if (a == "--json")
+      json = true;
+    else
+      return ExitUsage;
+  }
+  const TDeviceReport r = Probe("");
+  if (json) {
+    TJsonWriter w;
+    w.BeginObject().Key("outputs").BeginArray();
+    w.BeginObject().Key("output").String("default").Key("name").String(OutputKindName(okDefault));
+    w.Key("works").Bool(r.DefaultWorks).Key("rate").Int(r.DefaultRate);
+    if (!r.DefaultWorks)
+      w.Key("error").String(r.DefaultError);
+    w.Key("devices").BeginArray();
+    for (const auto& d : r.DefaultDevices)
+      w.String(d);
+    w.EndArray().EndObject();
+    w.BeginObject().Key("output").String("bridge").Key("name").String(OutputKindName(okBridge));
+    w.Key("works").Bool(r.BridgeLoaded && !r.Endpoints.empty()).Key("library").Bool(r.BridgeLoaded);
+    w.Key("endpoints").BeginArray();
+    for (const auto& e : r.Endpoints)
+      w.String(e);
+    w.EndArray().EndObject();
+    w.BeginObject().Key("output").String("jack").Key("name").String(OutputKindName(okJack));
+    w.Key("works").Bool(r.Jack.Running);
+    if (r.Jack.Running)
+      w.Key("rate").Int(r.Jack.Rate).Key("buffer_frames").Int(r.Jack.BufferFrames);
+    w.Key("ports").BeginArray();
+    for (const auto& p : r.Jack.PlaybackPorts)
+      w.String(p);
+    w.EndArray().EndObject();
+    w.EndArray().EndObject();
+    std::printf("%s\n", w.Text().c_str());
+    return ExitOk;
+  }
+  std::printf("%s (default): %s", OutputKindName(okDefault), r.DefaultWorks ? "works" : "does not work");
+  if (r.DefaultWorks)
+    std::printf(", %u Hz\n", r.DefaultRate);
+  else
+    std::printf(" (%s)\n", r.DefaultError.c_str());
+  for (const auto& d : r.DefaultDevices)
+    std::printf("  device: %s\n", d.c_str());
+  std::printf("%s (bridge): %s\n", OutputKindName(okBridge),
+              !r.BridgeLoaded ? "no endpoint_bridge.so" : r.Endpoints.empty() ? "no endpoints" : "works");
+  for (size_t i = 0; i < r.Endpoints.size(); ++i)
+    std::printf("  endpoint %zu: %s\n", i, r.Endpoints[i].c_str());
+  std::printf("%s (jack): ", OutputKindName(okJack));
+  if (r.Jack.Running)
+    std::printf("works, %u Hz, %u frames per period\n", r.Jack.Rate, r.Jack.BufferFrames);
+  else
+    std::printf("no server running\n");
+  for (const auto& p : r.Jack.PlaybackPorts)
+    std::printf("  port: %s\n", p.c_str());
+  return ExitOk;
+}
+
+int LiveCommand(const TArgs& args)
+{
+  std::vector<std::string> files;
+  std::optional<int> bankNumber, program;
+  TLiveSettings s;
+  s.BlockLength = 1024;
+  double seconds = 4, leadIn = 0.5;
+  int velocity = 100;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
+      files.push_back(a);
+      continue;
+    }
+    if (i + 1 >= args.size())
+      return ExitUsage;
+    const std::string& value = args[++i];
+    if (a == "--preset") {
+      const size_t colon = value.find(':');
+      if (colon == std::string::npos)
+        return ExitUsage;
+      auto b = Number(value.substr(0, colon), 0, 128);
+      auto p = Number(value.substr(colon + 1), 0, 127);
+      if (!b || !p)
+        return ExitUsage;
+      bankNumber = static_cast<int>(*b);
+      program = static_cast<int>(*p);
+    } else if (a == "--output") {
+      if (value == "default")
+        s.Output = okDefault;
+      else if (value == "bridge")
+        s.Output = okBridge;
+      else if (value == "jack")
+        s.Output = okJack;
+      else
+        return ExitUsage;
+    } else if (a == "--seconds" || a == "--lead-in") {
+      auto v = Number(value, 0, 600);
+      if (!v)
+        return ExitUsage;
+      (a == "--seconds" ? seconds : leadIn) = *v;
+    } else if (a == "--vel") {
+      auto v = Number(value, 1, 127);
+      if (!v)
+        return ExitUsage;
+      velocity = static_cast<int>(*v);
+    } else if (a == "--volume") {
+      auto v = Number(value, -12, 12);
+      if (!v)
+        return ExitUsage;
+      s.OutputVolume = static_cast<int>(*v);
+    } else if (a == "--buffer") {
+      auto v = Number(value, 0, 4096);
+      if (!v)
+        return ExitUsage;
+      s.BlockLength = static_cast<int>(*v);
+    } else if (a == "--latency") {
+      auto v = Number(value, 2, 32);
+      if (!v)
+        return ExitUsage;
+      s.Latency = static_cast<int>(*v);
+    } else if (a == "--device") {
+      s.DefaultDevice = value;
+    } else if (a == "--endpoint") {
+      s.BridgeDevice = value;
+    } else {
+      return ExitUsage;
+    }
+  }
+  if (files.size() != 1 || !program)
+    return ExitUsage;
+  auto bank = OpenBank(files[0]);
+  if (!bank)
+    return ExitFailed;
+  RPresetData preset = nullptr;
+  if (!bank->FindPreset(*bankNumber, *program, preset)) {
+    std::fprintf(stderr, "zelto-cli: no preset %d:%d in %s\n", *bankNumber, *program, files[0].c_str());
+    return ExitFailed;
+  }
+  if (!LiveStart(false, bank.get(), &s))
+    return ExitFailed;
+  {
+    TLiveRef live;
+    if (!live)
+      return ExitFailed;
+    std::printf("output: %s\nrate: %u\nblock: %d\n", OutputKindName(live->Output()), live->OutputRate(),
+                live->BlockLength());
+    std::fflush(stdout);
+  }
+  RZoneSelector sound;
+  sound.Preset = preset;
+  const auto start = std::chrono::steady_clock::now() + std::chrono::microseconds(std::lround(leadIn * 1e6));
+  const auto end = start + std::chrono::microseconds(std::lround(seconds * 1e6));
+  // The phrase comes from a thread of its own, as from a MIDI keyboard.
+  std::thread player([&] {
+    for (const TStep& step : Phrase(velocity)) {
+      const auto at = start + std::chrono::microseconds(std::lround(step.At * 1e6));
+      if (at > end)
+        break;
+      std::this_thread::sleep_until(at);
+      TLiveRef live;
+      if (!live)
+        return;
+      if (step.Kind == TStep::On)
+        live->NoteOn(0, step.Key, step.Value, sound);
+      else if (step.Kind == TStep::Off)
+        live->NoteOff(0, step.Key);
+      else
+        live->ApplyController(0, step.Key, step.Value);
+    }
+  });
+  player.join();
+  std::this_thread::sleep_until(end);
+  std::string failure;
+  uint32_t blocks = 0, worst = 0, frames = 0;
+  {
+    TLiveRef live;
+    if (live) {
+      failure = live->FailureText();
+      blocks = live->Timing().Blocks.load();
+      worst = live->Timing().WorstMicroseconds.load();
+      frames = live->Timing().LastFrames.load();
+    }
+  }
+  LiveStop();
+  std::printf("render passes: %u\nworst pass: %u us\nframes per request: %u\n", blocks, worst, frames);
+  if (!failure.empty()) {
+    std::fprintf(stderr, "zelto-cli: %s\n", failure.c_str());
+    return ExitFailed;
+  }
+  return ExitOk;
+}
+
+}  // namespace zelto::cli
