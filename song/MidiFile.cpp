@@ -87,6 +87,8 @@ public:
     }
     return false;
   }
+  // Steps back over the byte just read.
+  void Back() { FPos -= FPos > 0 ? 1 : 0; }
   void Skip(uint64_t count) { FPos = std::min(FPos + std::min(count, Remaining()), FLimit); }
 
 private:
@@ -382,8 +384,17 @@ struct TMidiIO::TReader {
         C.Skip(len);
         continue;
       }
-      if (status > 0xF0)
-        continue;  // system common and real-time bytes carry nothing here
+      if (status > 0xF0) {
+        // System common and real-time messages carry nothing for a song. Song position (F2), song
+        // select (F3) and time code (F1) bring their data bytes, which are passed over.
+        const int count = status == 0xF2 ? 2 : (status == 0xF1 || status == 0xF3) ? 1 : 0;
+        for (int i = 0; i < count && C.Remaining() > 0; ++i)
+          if (C.U8() >= 0x80) {
+            C.Back();
+            break;
+          }
+        continue;
+      }
       auto data = [&]() -> uint8_t {
         if (haveFirst) {
           haveFirst = false;
