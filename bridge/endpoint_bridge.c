@@ -384,5 +384,8 @@ EXPORT int32_t wasapi_idle(endpoint_handle* handle, wasapi_fill_callback callbac
     handle->lost = 1;
     return 0;
   }
+  /* The data goes to the server now, not at the next call. */
+  for (i = 0; i < 16 && pa_mainloop_iterate(m, 0, NULL) > 0; i++) {
+  }
   return 1;
 }
