@@ -9,10 +9,31 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace zelto {
 namespace {
+
+// JACK's messages go to the trace instead of standard error.
+void QuietJack(const char* text)
+{
+  Info("JACK: %s", text);
+}
+
+jack_client_t* OpenClient(const char* name)
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    jack_set_error_function(&QuietJack);
+    jack_set_info_function(&QuietJack);
+  });
+  jack_status_t status{};
+  jack_client_t* client = jack_client_open(name, JackNoStartServer, &status);
+  if (!client)
+    Info("JACK: could not open a client (status 0x%x)", static_cast<unsigned>(status));
+  return client;
+}
 
 class TJackOutput final : public TAudioOutput {
 public:
@@ -21,11 +42,9 @@ public:
 
   bool Open(uint32_t& rate, int& blockLength, std::string& error) override
   {
-    jack_status_t status{};
-    FClient = jack_client_open(FName.c_str(), JackNoStartServer, &status);
+    FClient = OpenClient(FName.c_str());
     if (!FClient) {
       error = "The JACK server is not running.";
-      Info("JACK: could not open a client (status 0x%x)", static_cast<unsigned>(status));
       return false;
     }
     FLeft = jack_port_register(FClient, "out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
@@ -118,8 +137,7 @@ private:
 TJackServerInfo ProbeJack()
 {
   TJackServerInfo info;
-  jack_status_t status{};
-  jack_client_t* client = jack_client_open("Zelto probe", JackNoStartServer, &status);
+  jack_client_t* client = OpenClient("Zelto probe");
   if (!client)
     return info;
   info.Running = true;

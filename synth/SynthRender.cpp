@@ -318,7 +318,14 @@ bool TRender::Begin()
     blockLength = s.BlockLength;
   std::string error;
   FOutput = s.Output;
-  if (FOutput == okJack) {
+  if (s.OutputFactory) {
+    F->Out = s.OutputFactory();
+    if (F->Out && !F->Out->Open(rate, blockLength, error)) {
+      F->Out.reset();
+      Fail(error);
+      return false;
+    }
+  } else if (FOutput == okJack) {
     F->Out = MakeJackOutput();
     if (!F->Out->Open(rate, blockLength, error)) {
       Info("JACK output not available (%s): the default output plays", error.c_str());

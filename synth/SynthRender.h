@@ -30,6 +30,7 @@
 namespace zelto {
 
 class TSf2Riff;
+class TAudioOutput;
 
 // The audio outputs, as the setup dialog offers them.
 enum TOutputKind : int {
@@ -54,6 +55,8 @@ struct TLiveSettings {
   TInterpolation Interpolation = ipNormal;
   bool UseFilterNRPN = false;   // NRPN 127/21 and 127/22 set filter cutoff and resonance
   std::string BridgeFolder;     // where endpoint_bridge.so is looked for; empty: the program's folder
+  // Replaces the chosen output (tests drive the renderer through an output of their own).
+  std::function<std::unique_ptr<TAudioOutput>()> OutputFactory;
 };
 // Reads them through GetIniFile ("Options" and "Reverb" keys). [UI]
 TLiveSettings ReadLiveSettings();

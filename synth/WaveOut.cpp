@@ -1,17 +1,35 @@
 // The default audio output on ALSA.
 #include "WaveOut.h"
 
+#include "Trace.h"
+
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 namespace zelto {
 namespace {
 
 constexpr const char* SystemDefaultName = "System Default";
 constexpr int WaitSliceMs = 50;  // a waiting Write looks at Abort this often
+
+// ALSA's own messages go to the trace instead of standard error.
+void QuietAlsa(const char* file, int line, const char* function, int err, const char* fmt, ...)
+{
+  (void)file;
+  (void)line;
+  (void)fmt;
+  Info("ALSA %s: %s", function ? function : "", snd_strerror(err));
+}
+
+void InstallAlsaHandler()
+{
+  static std::once_flag once;
+  std::call_once(once, [] { snd_lib_error_set_handler(&QuietAlsa); });
+}
 
 snd_pcm_t* Pcm(void* p)
 {
@@ -50,6 +68,7 @@ TWaveOut::~TWaveOut()
 
 std::vector<std::string> TWaveOut::DeviceNames()
 {
+  InstallAlsaHandler();
   std::vector<std::string> names{SystemDefaultName};
   void** hints = nullptr;
   if (snd_device_name_hint(-1, "pcm", &hints) < 0 || !hints)
@@ -86,6 +105,7 @@ int TWaveOut::Open(uint32_t rate, int channels, int blockFrames, int blocks, con
   if (rate < 8000 || rate > 384000 || channels < 1 || channels > 2 || blockFrames < 16 || blockFrames > 65536 ||
       blocks < 2 || blocks > 32)
     return woBadParam;
+  InstallAlsaHandler();
   snd_pcm_t* handle = nullptr;
   int err = snd_pcm_open(&handle, pcm.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
   if (err < 0)
