@@ -9,6 +9,8 @@
 #include "FileInfoPage.h"
 #include "GenCatalogue.h"
 #include "KeyRangeStrip.h"
+#include "KeyboardForm.h"
+#include "LiveSynth.h"
 #include "Settings.h"
 #include "SettingKeys.h"
 #include "Trace.h"
@@ -109,10 +111,13 @@ TKorvanForm::TKorvanForm(QWidget* parent) : QMainWindow(parent)
   ShowPage(dpFileInfo);
   resize(1180, 760);
   splitter->setSizes({430, 750});
+  CreateLivePlay();
 }
 
 TKorvanForm::~TKorvanForm()
 {
+  LiveSynth().Stop();
+  EndLivePlay();
   // The trees go before the documents their nodes point into.
   for (int i = 0; i < NumBankTabs; ++i) {
     SoundFontSlots[i].NodeHistory.clear();
@@ -215,7 +220,7 @@ void TKorvanForm::CreatePages()
   tabLayers = new QWidget(pgSF2Data);
   tabLayers->setObjectName("tabLayers");
   auto* presetLayout = new QVBoxLayout(tabLayers);
-  presetLayout->addWidget(Placeholder("paPresetKeyboard", "", tabLayers));
+  presetLayout->addWidget(CreateKeyboardPanel(true, tabLayers));
   auto* selector = new QHBoxLayout;
   selector->addWidget(new QLabel(texts::SelectPreset, tabLayers));
   sbSelPreset = new QScrollBar(Qt::Horizontal, tabLayers);
@@ -249,7 +254,7 @@ void TKorvanForm::CreatePages()
   tabSplits = new QWidget(pgSF2Data);
   tabSplits->setObjectName("tabSplits");
   auto* instLayout = new QVBoxLayout(tabSplits);
-  instLayout->addWidget(Placeholder("paInstrumentKeyboard", "", tabSplits));
+  instLayout->addWidget(CreateKeyboardPanel(false, tabSplits));
   paChordsI = new QWidget(tabSplits);
   paChordsI->setObjectName("paChordsI");
   paChordsI->setLayout(new QHBoxLayout);
@@ -721,12 +726,13 @@ bool TKorvanForm::eventFilter(QObject* watched, QEvent* event)
 
 bool TKorvanForm::PlayStop()
 {
-  return false;  // no song player and no live synthesizer run yet
+  return LiveSynth().Stop();  // the song player comes with its tab
 }
 
 void TKorvanForm::ReleaseLiveNotes()
 {
-  // runs only while the live renderer exists; there is none yet
+  if (LiveSynth().Running())
+    LiveSynth().AllChnlNotesOff(-1);
 }
 
 }  // namespace zelto

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -29,6 +30,11 @@ namespace zelto {
 
 class TBankTreeModel;
 class TFileInfoPage;
+class TKeyboardForm;
+class TMidiInHandler;
+class TMidiInput;
+class TRenderMidiTarget;
+struct TLivePlay;
 
 // Set while the folders and preset-cache pane has the focus: commands on the bank tabs then do nothing.
 extern bool PoolActive;
@@ -106,6 +112,22 @@ public:
   void ReleaseLiveNotes();
   // Stops the song player and the live synthesizer; true when either was running. [UI]
   bool PlayStop();
+  // --- live playing (KorvanKeyboards.cpp, all [UI]) ---
+  // What the preset (or instrument) keyboard plays: the current preset with the selected layer, or
+  // the current instrument with the selected split.
+  TLivePlay KeyboardPlay(bool presets);
+  // What MIDI input plays on the page shown; published to the MIDI thread by UpdateKeyboards.
+  TLivePlay MidiPlay();
+  // Publishes what MIDI plays and shows the focused zone's key range and root key on the keyboards.
+  void UpdateKeyboards();
+  // Starts the live synthesizer for the current bank; true when it runs.
+  bool StartLive();
+  TKeyboardForm* PresetKeyboard() const { return kbPreset; }
+  TKeyboardForm* InstrumentKeyboard() const { return kbInstrument; }
+  QScrollBar* PresetVolumeBar() const { return sbPresetVolume; }
+  void sbPresetVolumeScroll(int position);
+  void btnApplybPresetVolClick();
+  TMidiInput* MidiInput() const { return FMidiInput.get(); }
 
   // --- state the tests look at ---
   TSoundFontData& Slot(int i) { return SoundFontSlots[i]; }
@@ -188,6 +210,13 @@ private:
   void ShowSampleData();
   void ShowInstrumentData();
   void UpdateStrips();
+  // keyboards
+  QWidget* CreateKeyboardPanel(bool presets, QWidget* parent);
+  QWidget* CreatePresetVolumePanel(QWidget* parent);
+  void PresetVolumeStatus();
+  int SelectedLayer();
+  void CreateLivePlay();
+  void EndLivePlay();
 
   TSoundFontData SoundFontSlots[5];
   TBankTreeModel* FModels[NumBankTabs] = {};
@@ -215,6 +244,15 @@ private:
   TKeyRangeStrip* pbPresetKeyRanges = nullptr;
   TKeyRangeStrip* pbSplitsKeyRanges = nullptr;
   QLabel* paLayersGrid = nullptr;
+  TKeyboardForm* kbPreset = nullptr;
+  TKeyboardForm* kbInstrument = nullptr;
+  QLabel* stKeyInfoP = nullptr;
+  QLabel* stKeyInfoI = nullptr;
+  QScrollBar* sbPresetVolume = nullptr;
+  QLabel* ladB = nullptr;
+  std::unique_ptr<TRenderMidiTarget> FMidiTarget;
+  std::unique_ptr<TMidiInHandler> FMidiHandler;
+  std::unique_ptr<TMidiInput> FMidiInput;
   QLabel* paSplitsGrid = nullptr;
   QLabel* paIgenEdit = nullptr;
   QLabel* paWaveEdit = nullptr;

@@ -4,6 +4,7 @@
 #include "Korvan.h"
 
 #include "AppTexts.h"
+#include "KeyboardForm.h"
 #include "BankTreeModel.h"
 #include "GenCatalogue.h"
 #include "FileInfoPage.h"
@@ -247,6 +248,7 @@ void TKorvanForm::SelectKindHandler(PSoundFontData sfd, TTreeData* node)
   default: break;
   }
   UpdateStrips();
+  UpdateKeyboards();
 }
 
 void TKorvanForm::SelectNode(QTreeView* tree, TTreeData* node)
@@ -722,6 +724,7 @@ void TKorvanForm::pgSF2DataChange(int page)
       break;
     default: break;
     }
+    UpdateKeyboards();
   } catch (const std::exception& e) {
     Info("Page change: %s", e.what());
   }
@@ -802,9 +805,9 @@ void TKorvanForm::FocusonKeyboardClick()
   const int page = CurrentPage();
   if (page == dpFileInfo || page == dpSample)
     return;
-  // The keyboards come with the synthesizer; until then the page's keyboard panel takes the focus.
-  if (QWidget* keyboard = findChild<QWidget*>(page == dpPreset ? "paPresetKeyboard" : "paInstrumentKeyboard");
-      keyboard && keyboard->isVisible())
+  // The synthesizer starts with the first key played, so that stepping through presets on a
+  // machine without a working output does not report the failure at every step.
+  if (QWidget* keyboard = page == dpPreset ? static_cast<QWidget*>(kbPreset) : kbInstrument; keyboard && keyboard->isVisible())
     keyboard->setFocus();
 }
 
