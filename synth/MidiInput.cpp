@@ -199,6 +199,7 @@ void TMidiInput::RtCallback(double, std::vector<unsigned char>* message, void* s
 
 void TMidiInput::Push(const unsigned char* bytes, size_t n) noexcept
 {
+  FReceived.fetch_add(1, std::memory_order_relaxed);
   const uint32_t head = FHead.load(std::memory_order_relaxed);
   if (head - FTail.load(std::memory_order_acquire) >= QueueSize) {
     FOverflows.fetch_add(1, std::memory_order_relaxed);

@@ -103,8 +103,9 @@ public:
   bool IsOpen() const { return FIn != nullptr; }
   TMidiApi Api() const { return FApi; }
   int Port() const { return FPort; }
-  // Messages the queue had no room for.
+  // Messages the queue had no room for, and every message the port delivered.
   uint64_t Overflows() const { return FOverflows.load(std::memory_order_relaxed); }
+  uint64_t Received() const { return FReceived.load(std::memory_order_relaxed); }
 
   // The client name the port is registered under.
   static constexpr const char* ClientName = "Zelto MIDI";
@@ -130,6 +131,7 @@ private:
   std::atomic<uint32_t> FSignal{0};  // counts pushes and the stop request; the handling thread waits on it
   std::atomic<bool> FStop{false};
   std::atomic<uint64_t> FOverflows{0};
+  std::atomic<uint64_t> FReceived{0};
   std::thread FThread;
 };
 
