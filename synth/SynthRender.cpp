@@ -530,6 +530,9 @@ void TRender::ControllersOffLocked(int chnl)
   TNoteEngine& e = f.Engine();
   const int first = chnl < 0 ? 0 : chnl & 15;
   const int last = chnl < 0 ? NumMidiChannels - 1 : first;
+  bool wheelMoved[NumMidiChannels];
+  for (int ch = 0; ch < NumMidiChannels; ++ch)
+    wheelMoved[ch] = e.Channels[ch].PitchWheel != 0.5f;
   if (chnl < 0) {
     e.ResetControllers();
     std::fill(std::begin(f.PortaNotes), std::end(f.PortaNotes), 0);
@@ -553,11 +556,10 @@ void TRender::ControllersOffLocked(int chnl)
     f.CPortamento[ch] = false;
     f.CPortaTime[ch] = 0;
     f.CPortaCtrl[ch] = 0;
-    const bool wheelMoved = e.Channels[ch].PitchWheel != 0.5f;
     e.Channels[ch] = TChannelState{};
     for (TPolyPressure& p : e.CAftertouch[ch])
       p = TPolyPressure{};
-    if (wheelMoved)
+    if (wheelMoved[ch])
       e.ApplyPitchWheel(ch, 0.5f);
   }
 }
