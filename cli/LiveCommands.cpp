@@ -8,6 +8,8 @@
 #include "SynthRender.h"
 #include "WaveOut.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -143,7 +145,7 @@ int LiveCommand(const TArgs& args)
   TLiveSettings s;
   s.BlockLength = 1024;
   double seconds = 4, leadIn = 0.5;
-  int velocity = 100;
+  int velocity = 100, voices = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
@@ -197,6 +199,11 @@ int LiveCommand(const TArgs& args)
       if (!v)
         return ExitUsage;
       s.Latency = static_cast<int>(*v);
+    } else if (a == "--voices") {
+      auto v = Number(value, 0, MaxVoices);
+      if (!v)
+        return ExitUsage;
+      voices = static_cast<int>(*v);
     } else if (a == "--device") {
       s.DefaultDevice = value;
     } else if (a == "--endpoint") {
@@ -227,6 +234,17 @@ int LiveCommand(const TArgs& args)
   }
   RZoneSelector sound;
   sound.Preset = preset;
+  int sounding = 0;
+  if (voices > 0) {
+    // A held cluster on channel 2 keeps that many voices sounding under the phrase (load for the
+    // render timing).
+    TLiveRef live;
+    for (int i = 0; live && live->SoundingVoices() < voices && i < MaxNotes - 16; ++i)
+      live->NoteOn(1, 36 + i % 48, 40, sound);
+    sounding = live ? live->SoundingVoices() : 0;
+    if (live)
+      live->Timing().WorstMicroseconds.store(0);
+  }
   const auto start = std::chrono::steady_clock::now() + std::chrono::microseconds(std::lround(leadIn * 1e6));
   const auto end = start + std::chrono::microseconds(std::lround(seconds * 1e6));
   // The phrase comes from a thread of its own, as from a MIDI keyboard.
@@ -250,7 +268,8 @@ int LiveCommand(const TArgs& args)
   player.join();
   std::this_thread::sleep_until(end);
   std::string failure;
-  uint32_t blocks = 0, worst = 0, frames = 0;
+  uint32_t blocks = 0, worst = 0, frames = 0, rate = 0;
+  std::vector<uint32_t> histogram(TRenderTiming::Buckets);
   {
     TLiveRef live;
     if (live) {
@@ -258,10 +277,34 @@ int LiveCommand(const TArgs& args)
       blocks = live->Timing().Blocks.load();
       worst = live->Timing().WorstMicroseconds.load();
       frames = live->Timing().LastFrames.load();
+      rate = live->OutputRate();
+      for (int i = 0; i < TRenderTiming::Buckets; ++i)
+        histogram[static_cast<size_t>(i)] = live->Timing().Count[i].load();
+      if (voices > 0)
+        sounding = std::min(sounding, live->SoundingVoices());
     }
   }
   LiveStop();
   std::printf("render passes: %u\nworst pass: %u us\nframes per request: %u\n", blocks, worst, frames);
+  if (voices > 0) {
+    // The distribution of the render time per pass, in 10-microsecond steps.
+    uint64_t total = 0;
+    for (uint32_t c : histogram)
+      total += c;
+    auto percentile = [&](double p) {
+      uint64_t seen = 0;
+      for (size_t i = 0; i < histogram.size(); ++i) {
+        seen += histogram[i];
+        if (total > 0 && static_cast<double>(seen) >= p * static_cast<double>(total))
+          return static_cast<int>(10 * (i + 1));
+      }
+      return 10 * TRenderTiming::Buckets;
+    };
+    std::printf("voices sounding: at least %d\nperiod: %.0f us\n", sounding,
+                rate ? 1e6 * frames / rate : 0.0);
+    std::printf("pass time: p50 <= %d us, p90 <= %d us, p99 <= %d us, p99.9 <= %d us, worst %u us\n", percentile(0.5),
+                percentile(0.9), percentile(0.99), percentile(0.999), worst);
+  }
   if (!failure.empty()) {
     std::fprintf(stderr, "zelto-cli: %s\n", failure.c_str());
     return ExitFailed;

@@ -59,8 +59,9 @@ const std::vector<TCommand>& Commands()
        DevicesCommand},
       {"live",
        "live BANK --preset BANK:PROG [--output default|bridge|jack] [--seconds S] [--lead-in S] [--vel V]\n"
-       "       [--volume DB] [--buffer FRAMES] [--latency BLOCKS] [--device PCM] [--endpoint NAME]\n"
-       "       the live synthesizer playing a short phrase of notes and controllers, then stopping",
+       "       [--volume DB] [--buffer FRAMES] [--latency BLOCKS] [--device PCM] [--endpoint NAME] [--voices N]\n"
+       "       the live synthesizer playing a short phrase of notes and controllers, then stopping (with N voices\n"
+       "       held under it, the render time per pass is reported)",
        LiveCommand},
   };
   return commands;
