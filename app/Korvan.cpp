@@ -651,7 +651,10 @@ void TKorvanForm::btnSetupClick()
   try {
     const bool wasPlaying = PlayStop();
     (void)wasPlaying;
-    if (AppUI() && AppUI()->RunSetup()) {
+    CloseMidiInPort();  // the dialog lists the ports; the chosen one opens when it closes
+    const bool accepted = AppUI() && AppUI()->RunSetup();
+    OpenMidiInPort();
+    if (accepted) {
       auto ini = GetIniFile();
       FShowHints = ini->ReadBool(keys::Options, keys::ShowHints, true);
       Action("Showhints1")->setChecked(FShowHints);

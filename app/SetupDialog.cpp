@@ -3,6 +3,7 @@
 
 #include "AppTexts.h"
 #include "GenCatalogue.h"
+#include "MidiInput.h"
 #include "Settings.h"
 #include "SettingKeys.h"
 
@@ -99,7 +100,11 @@ void TSetupForm1::FormShow()
   try {
     auto ini = GetIniFile();
     FAutoMidiPort->setChecked(ini->ReadBool(keys::Options, keys::AutoMidiPort, true));
-    FMidiPorts->setCurrentRow(0);  // no MIDI input devices yet: "[NONE]"
+    // "[NONE]" and the input ports of the ALSA sequencer, or of JACK MIDI where it is absent.
+    for (const std::string& name : TMidiInput::PortNames())
+      FMidiPorts->addItem(QString::fromStdString(name));
+    const int port = ini->ReadInteger(keys::Options, keys::MidiInputPort, -1);
+    FMidiPorts->setCurrentRow(port >= 0 && port + 1 < FMidiPorts->count() ? port + 1 : 0);
     FLoadConfig->setChecked(ini->ReadBool(keys::Options, keys::LoadConfig, false));
     const bool c3 = ini->ReadBool(keys::Options, keys::MiddleC, true);
     FMiddleC3->setChecked(c3);
