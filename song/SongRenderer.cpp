@@ -363,6 +363,7 @@ bool TSongRenderer::Prepare(std::string& error)
 
     FGlide.resize(MaxVoices);
     FQuit = false;
+    FGeneration = 0;
     for (int k = 1; k < FWorkerCount; ++k)
       FThreads.emplace_back([this, k] { WorkerLoop(k); });
     FPrepared = true;
@@ -1062,47 +1063,85 @@ void TSongRenderer::PlayEvent(size_t index, bool skipping)
   }
 }
 
+bool TSongRenderer::NeedsPosition(const TSongEvent& e) const noexcept
+{
+  switch (e.Ctrl) {
+    case evBeat:
+    case evMeta:
+    case evProgram:  // sample positions come from the play list; programs act on later notes
+      return false;
+    case evController:
+      // Controllers that no modulator may use and that act only on later notes or data entries.
+      switch (e.Note) {
+        case 0: case 5: case 6: case 65: case 84: case 98: case 99: case 100: case 101:
+          return false;
+        case 38:
+          return FOptions.UseFilterNRPN;
+        default:
+          return !(e.Note >= 32 && e.Note <= 63);
+      }
+    default:
+      return true;
+  }
+}
+
 // --- rendering ---
+
+namespace {
+
+inline void CpuRelax() noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+constexpr int SpinRounds = 4000;  // about 0.1 ms of pause instructions
+
+}  // namespace
 
 void TSongRenderer::WorkerLoop(int worker)
 {
   uint64_t seen = 0;
   for (;;) {
-    int n = 0;
-    {
-      std::unique_lock<std::mutex> lock(FSyncMutex);
-      FStartCv.wait(lock, [&] { return FQuit || FGeneration != seen; });
-      if (FQuit)
-        return;
-      seen = FGeneration;
-      n = FChunkLength;
+    uint64_t generation = FGeneration.load(std::memory_order_acquire);
+    for (int spin = 0; generation == seen && !FQuit.load(std::memory_order_acquire); ++spin) {
+      if (spin < SpinRounds)
+        CpuRelax();
+      else
+        FGeneration.wait(seen, std::memory_order_acquire);
+      generation = FGeneration.load(std::memory_order_acquire);
     }
+    if (FQuit.load(std::memory_order_acquire))
+      return;
+    seen = generation;
+    if (!FActive[static_cast<size_t>(worker)].load(std::memory_order_acquire))
+      continue;  // no notes of its own in this chunk
+    const int n = FChunkLength.load(std::memory_order_relaxed);
     try {
       if (FOptions.WorkerHook)
         FOptions.WorkerHook(worker);
       FEngines[static_cast<size_t>(worker)]->RenderVoices(n);
     } catch (const std::exception& e) {
-      std::lock_guard<std::mutex> lock(FSyncMutex);
+      std::lock_guard<std::mutex> lock(FErrorMutex);
       FWorkerError = e.what();
       FWorkerFailed = true;
     } catch (...) {
-      std::lock_guard<std::mutex> lock(FSyncMutex);
+      std::lock_guard<std::mutex> lock(FErrorMutex);
       FWorkerError = "unknown error";
       FWorkerFailed = true;
     }
-    std::lock_guard<std::mutex> lock(FSyncMutex);
-    if (--FPending == 0)
-      FDoneCv.notify_one();
+    FPending.fetch_sub(1, std::memory_order_acq_rel);
   }
 }
 
 void TSongRenderer::StopWorkers() noexcept
 {
-  {
-    std::lock_guard<std::mutex> lock(FSyncMutex);
-    FQuit = true;
-  }
-  FStartCv.notify_all();
+  FQuit.store(true, std::memory_order_release);
+  FGeneration.fetch_add(1, std::memory_order_acq_rel);
+  FGeneration.notify_all();
   for (std::thread& t : FThreads)
     if (t.joinable())
       t.join();
@@ -1114,25 +1153,38 @@ bool TSongRenderer::RenderChunk(int n, std::string& error)
   const float level = FStoppedAtMark ? 0.01f : SongMinWEnv(FVoicesCounted);
   for (auto& engine : FEngines)
     engine->MinWEnv = level;
-  if (FWorkerCount > 1) {
-    {
-      std::lock_guard<std::mutex> lock(FSyncMutex);
-      FChunkLength = n;
-      FPending = FWorkerCount - 1;
-      ++FGeneration;
-    }
-    FStartCv.notify_all();
+  // Only workers with notes are woken; with none, the song thread renders alone.
+  int active = 0;
+  for (int k = 1; k < FWorkerCount; ++k) {
+    const bool has = FEngines[static_cast<size_t>(k)]->NoteCount() > 0;
+    FActive[static_cast<size_t>(k)].store(has, std::memory_order_relaxed);
+    active += has ? 1 : 0;
+  }
+  if (active > 0) {
+    FChunkLength.store(n, std::memory_order_relaxed);
+    FPending.store(active, std::memory_order_relaxed);
+    FGeneration.fetch_add(1, std::memory_order_acq_rel);
+    FGeneration.notify_all();
   }
   FEngines[0]->RenderVoices(n);
-  if (FWorkerCount > 1) {
-    std::unique_lock<std::mutex> lock(FSyncMutex);
-    if (!FDoneCv.wait_for(lock, std::chrono::seconds(60), [&] { return FPending == 0; })) {
-      for (auto& engine : FEngines)
-        engine->StopRequest = true;
-      error = "A song worker did not finish its voices";
-      return false;
+  if (active > 0) {
+    // A worker that never comes back ends the song with an error instead of a hang.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int spin = 0; FPending.load(std::memory_order_acquire) > 0; ++spin) {
+      if (spin < SpinRounds) {
+        CpuRelax();
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        if (std::chrono::steady_clock::now() > deadline) {
+          for (auto& engine : FEngines)
+            engine->StopRequest = true;
+          error = "A song worker did not finish its voices";
+          return false;
+        }
+      }
     }
-    if (FWorkerFailed) {
+    if (FWorkerFailed.load()) {
+      std::lock_guard<std::mutex> lock(FErrorMutex);
       error = "A song worker failed: " + FWorkerError;
       return false;
     }
@@ -1284,7 +1336,7 @@ bool TSongRenderer::Play(TSongOutput& output, std::string& error)
         FStoppedAtMark = true;
         break;
       }
-      if (!skipping) {
+      if (!skipping && NeedsPosition(e)) {
         ok = RenderSamples(FEventSample[i] - position, output, error);
         position = FEventSample[i];
         if (!ok || FStopRequest.load())

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -169,6 +168,8 @@ private:
   void SetPan(int ch, int pan, bool immediate) noexcept;
   bool ChannelSounds(int ch) const noexcept;
   void PlayEvent(size_t index, bool skipping);
+  // False for events that change no voice and no mix, which need not wait for their sample.
+  bool NeedsPosition(const TSongEvent& e) const noexcept;
   void NoteOn(size_t index, const TSongEvent& e);
   void NoteOff(const TSongEvent& e);
   void AddNewNote(TNoteEngine& engine, PTrackDataRec note, int ch);
@@ -235,13 +236,14 @@ private:
 
   // Workers 1..n-1 run on their own threads; the song thread renders worker 0's notes itself.
   std::vector<std::thread> FThreads;
-  std::mutex FSyncMutex;
-  std::condition_variable FStartCv, FDoneCv;
-  uint64_t FGeneration = 0;
-  int FPending = 0;
-  int FChunkLength = 0;
-  bool FQuit = false;
+  // Chunks come every few milliseconds of song: the threads spin briefly before they sleep.
+  std::atomic<uint64_t> FGeneration{0};  // raised for every chunk the workers are to render
+  std::atomic<int> FPending{0};           // workers still rendering the current chunk
+  std::atomic<int> FChunkLength{0};
+  std::array<std::atomic<bool>, MaxSongWorkers> FActive{};  // the worker has notes in this chunk
+  std::atomic<bool> FQuit{false};
   std::atomic<bool> FWorkerFailed{false};
+  std::mutex FErrorMutex;
   std::string FWorkerError;
 };
 
