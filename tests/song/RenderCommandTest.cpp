@@ -112,6 +112,27 @@ TEST_F(RenderCommand, WritesTheSongWithoutAnAudioDeviceAndNothingOnStandardOutpu
   EXPECT_NE(c[44 + 4 * 10], 0) << "the second note sounds at once";
 }
 
+TEST_F(RenderCommand, PlayDeliversTheSameFramesToTheDefaultOutput)
+{
+  // ALSA's default PCM redirected into a file through the user's configuration.
+  fs::create_directories(Dir / "home");
+  std::ofstream(Dir / "home" / ".asoundrc") << "pcm.!default { type file slave.pcm \"null\" file \""
+                                           << (Dir / "played.raw").string() << "\" format \"raw\" }\n";
+  const std::string song = (Dir / "song.mid").string(), bank = (Dir / "bank.sf2").string();
+  const std::string command = "HOME=" + (Dir / "home").string() + " " + ZELTO_CLI + " play " + song + " --bank " + bank +
+                              " >" + (Dir / "out").string() + " 2>" + (Dir / "err").string();
+  const int status = std::system(command.c_str());
+  if (!fs::exists(Dir / "played.raw")) {
+    const auto err = Slurp(Dir / "err");
+    GTEST_SKIP() << "no ALSA file output here: " << std::string(err.begin(), err.end());
+  }
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const TRun render = Cli("render " + song + " " + (Dir / "r.wav").string() + " --bank " + bank, Dir);
+  ASSERT_EQ(render.Code, 0) << render.Err;
+  const auto wav = Slurp(Dir / "r.wav");
+  EXPECT_EQ(Slurp(Dir / "played.raw"), std::vector<uint8_t>(wav.begin() + 44, wav.end()));
+}
+
 TEST_F(RenderCommand, ReportsUnusableInput)
 {
   const struct {
