@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Compares two 16-bit stereo WAV renders of the same song: the correlation of their 10 ms loudness
-envelopes in dB and their levels in octave bands (63 Hz .. 16 kHz, measured by sox).
-   compare-renders.py OURS.wav THEIRS.wav   -> one line: correlation, band differences, lengths"""
+envelopes in dB, their overall level difference, and their level differences in octave bands
+(63 Hz .. 16 kHz, measured by sox), absolute and after the overall difference is taken out.
+   compare-renders.py OURS.wav THEIRS.wav   -> one line of figures"""
 import array, math, subprocess, sys, wave
 
 FLOOR_DB = -90.0
@@ -42,11 +43,12 @@ def pearson(a, b):
 
 
 def band_levels(path, seconds):
+    """RMS level in dBFS of the whole mid signal, then of each octave band."""
     levels = []
-    for f in BANDS:
-        lo, hi = f / math.sqrt(2), min(f * math.sqrt(2), 21000)
-        r = subprocess.run(['sox', path, '-n', 'trim', '0', '%.3f' % seconds, 'remix', '-', 'sinc',
-                            '%.0f-%.0f' % (lo, hi), 'stats'], capture_output=True, text=True)
+    for f in [None] + BANDS:
+        band = [] if f is None else ['sinc', '%.0f-%.0f' % (f / math.sqrt(2), min(f * math.sqrt(2), 21000))]
+        r = subprocess.run(['sox', path, '-n', 'trim', '0', '%.3f' % seconds, 'remix', '-'] + band + ['stats'],
+                           capture_output=True, text=True)
         level = FLOOR_DB
         for line in r.stderr.splitlines():
             if line.startswith('RMS lev dB'):
@@ -68,12 +70,15 @@ def main():
     corr = pearson([p[0] for p in pairs], [p[1] for p in pairs])
     seconds = windows / 100.0
     la, lb = band_levels(ours, seconds), band_levels(theirs, seconds)
-    diffs = [x - y for x, y in zip(la, lb)]
+    overall = la[0] - lb[0]
+    diffs = [x - y for x, y in zip(la[1:], lb[1:])]
     # Bands in which both renders are below -70 dBFS carry no music; they are listed but not judged.
-    judged = [d for d, x, y in zip(diffs, la, lb) if max(x, y) > -70]
+    judged = [d for d, x, y in zip(diffs, la[1:], lb[1:]) if max(x, y) > -70]
     worst = max((abs(d) for d in judged), default=0.0)
-    print('corr %.3f  worst band %.1f dB  bands %s  length %.1f s / %.1f s' % (
-        corr, worst, ' '.join('%+.1f' % d for d in diffs), len(a) / 2 / rate, len(b) / 2 / rate))
+    worst_shape = max((abs(d - overall) for d in judged[:-1]), default=0.0)  # 63 Hz .. 8 kHz
+    top = diffs[-1] - overall
+    print('corr %.3f  level %+.1f dB  worst band %.1f dB  shape 63Hz-8kHz %.1f dB  16kHz %+.1f dB  bands %s  length %.1f s / %.1f s' % (
+        corr, overall, worst, worst_shape, top, ' '.join('%+.1f' % d for d in diffs), len(a) / 2 / rate, len(b) / 2 / rate))
 
 
 if __name__ == '__main__':

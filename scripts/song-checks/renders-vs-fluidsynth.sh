@@ -30,5 +30,9 @@ for bank in $BANKS; do
       "$(python3 "$ROOT/scripts/song-checks/compare-renders.py" "$SCRATCH/z.wav" "$SCRATCH/f.wav")"
   done
 done | tee "$SCRATCH/all"
-awk '{ c = $4 + 0; w = $7 + 0; n++; if (n == 1 || c < minc) minc = c; if (w > maxw) maxw = w; sum += c }
-     END { printf "%d renders: envelope correlation lowest %.3f, mean %.3f; worst octave band %.1f dB\n", n, minc, sum / n, maxw }' "$SCRATCH/all"
+awk '{ c = $4 + 0; l = $6 + 0; w = $10 + 0; s = $14 + 0; t = $17 + 0; n++
+       if (n == 1 || c < minc) minc = c; if (w > maxw) maxw = w; if (s > maxs) maxs = s; sum += c
+       if (n == 1 || l < minl) minl = l; if (n == 1 || l > maxl) maxl = l; if (t < 0) t = -t; if (t > maxt) maxt = t }
+     END { printf "%d renders: envelope correlation lowest %.3f, mean %.3f\n", n, minc, sum / n
+           printf "overall level difference %+.1f .. %+.1f dB; worst octave band %.1f dB absolute\n", minl, maxl, maxw
+           printf "octave bands 63 Hz .. 8 kHz against the overall difference: worst %.1f dB; 16 kHz band: worst %.1f dB\n", maxs, maxt }' "$SCRATCH/all"
