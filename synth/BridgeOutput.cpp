@@ -5,6 +5,8 @@
 #include "Trace.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,6 +183,12 @@ public:
   {
     FSource = &source;
     GFilling.store(this);
+    // The bridge is polled: the thread asks for real-time scheduling where the system grants it, so
+    // that a loaded machine does not let the endpoint's short buffer run dry.
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 4;
+    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) != 0)
+      Info("bridge: no real-time scheduling for the render thread");
     FApi->Start(FHandle);
     bool ok = true;
     while (!stop.load(std::memory_order_acquire)) {

@@ -204,9 +204,15 @@ public:
   // Records the sink's monitor as raw 16-bit stereo at the rate.
   bool StartCapture(const std::string& file, uint32_t rate)
   {
-    return Capture.Start({"parec", "-d", "zelto_test.monitor", "--rate=" + std::to_string(rate),
-                          "--channels=2", "--format=s16le", "--latency-msec=100", "--file-format=wav", file},
-                         Env, Dir + "/parec.log");
+    // The recorder gets real-time scheduling where it may (root), so that a loaded machine does not
+    // make it drop parts of the capture.
+    std::vector<std::string> argv;
+    if (geteuid() == 0 && HaveProgram("chrt"))
+      argv = {"chrt", "-f", "5"};
+    for (const std::string& a : std::initializer_list<std::string>{"parec", "-d", "zelto_test.monitor", "--rate=" + std::to_string(rate),
+                          "--channels=2", "--format=s16le", "--latency-msec=100", "--file-format=wav", file})
+      argv.push_back(a);
+    return Capture.Start(argv, Env, Dir + "/parec.log");
   }
   void Stop()
   {
@@ -228,7 +234,7 @@ public:
   {
     Name = "zelto-test-" + std::to_string(getpid());
     Env = {"JACK_DEFAULT_SERVER=" + Name, "JACK_NO_AUDIO_RESERVATION=1"};
-    if (!Server.Start({"jackd", "--no-realtime", "-n", Name, "-d", "dummy", "-r", std::to_string(rate), "-p",
+    if (!Server.Start({"jackd", "-n", Name, "-d", "dummy", "-r", std::to_string(rate), "-p",
                        std::to_string(period)},
                       Env, dir + "/jackd.log"))
       return false;

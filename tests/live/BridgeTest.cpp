@@ -5,6 +5,7 @@
 #include "BridgeOutput.h"
 #include "Recorders.h"
 #include "SynthRender.h"
+#include "WaveOut.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,35 @@ TEST(Bridge, AMissingBridgeLetsTheRendererPlayThroughTheDefaultOutput)
   LiveStop();
   unsetenv("ALSA_CONFIG_PATH");
   EXPECT_TRUE(ui.Messages.empty());
+}
+
+TEST(DefaultOutput, TheRingHoldsLatencyBlocksOfSamplesPerBufferAndTellsItsErrors)
+{
+  TTempDir dir;
+  const std::string config = dir.Path + "/alsa.conf";
+  std::ofstream(config) << "pcm.!default { type null }\n";
+  setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+  for (auto [block, latency] : {std::pair{1536, 4}, {1024, 6}, {4096, 2}}) {
+    TWaveOut out;
+    ASSERT_EQ(out.Open(44100, 2, block, latency), woOk) << out.LastAlsaError();
+    EXPECT_EQ(out.Rate(), 44100u);
+    EXPECT_EQ(out.BufferFrames(), block * latency);
+    EXPECT_EQ(1000 * out.BufferFrames() / 44100, LatencyMs(latency, block));
+    std::vector<int16_t> frames(2 * static_cast<size_t>(block));
+    EXPECT_EQ(out.Write(frames.data(), block), woOk);
+    EXPECT_EQ(out.Pause(), woOk);
+    EXPECT_EQ(out.Restart(), woOk);
+    EXPECT_EQ(out.Reset(), woOk);
+    out.Abort();
+    EXPECT_EQ(out.Write(frames.data(), block), woAborted);
+    out.Close();
+    EXPECT_EQ(out.Write(frames.data(), block), woNotOpen);
+  }
+  TWaveOut out;
+  EXPECT_EQ(out.Open(44100, 2, 1024, 1), woBadParam) << "a ring of one block";
+  EXPECT_EQ(out.Open(44100, 2, 1024, 4, "no-such-device"), woBadDevice);
+  EXPECT_EQ(TWaveOut::ErrorText(woBadDevice), "The audio device does not exist.");
+  unsetenv("ALSA_CONFIG_PATH");
 }
 
 TEST(Bridge, EndpointsBufferPollingAndALostServer)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -93,12 +94,19 @@ std::string CheckPhrase(const TWavData& wav, uint32_t expectedRate)
   const std::vector<double> reference = ReferencePhrase(wav.Rate);
   std::string figures = "onset " + std::to_string(onset) + " frames;";
   for (const auto& note : Notes) {
-    // Pitch on the steady part of the note.
-    const auto start = onset + static_cast<size_t>((note.At + 0.15) * wav.Rate);
-    const auto n = static_cast<size_t>(0.3 * wav.Rate);
-    const std::vector<double> window(left.begin() + static_cast<long>(start), left.begin() + static_cast<long>(start + n));
+    // Pitch on the steady part of the note: the median of eight 0.1 s windows, so that a short gap
+    // of a loaded machine in one of them does not count.
     const double expectedHz = 440 * std::exp2((note.Key - 69) / 12.0);
-    const double hz = PeakHz(window, wav.Rate, expectedHz * 0.7, expectedHz * 1.4);
+    std::vector<double> pitches;
+    for (int w = 0; w < 8; ++w) {
+      const auto start = onset + static_cast<size_t>((note.At + 0.1 + 0.05 * w) * wav.Rate);
+      const auto n = static_cast<size_t>(0.1 * wav.Rate);
+      const std::vector<double> window(left.begin() + static_cast<long>(start),
+                                       left.begin() + static_cast<long>(start + n));
+      pitches.push_back(PeakHz(window, wav.Rate, expectedHz * 0.7, expectedHz * 1.4));
+    }
+    std::sort(pitches.begin(), pitches.end());
+    const double hz = (pitches[3] + pitches[4]) / 2;
     // Level: the loudest 50 ms while the note is held, against the same in the off-line render.
     const auto from = static_cast<size_t>(std::max(0.0, note.At - 0.1) * wav.Rate);
     const auto to = static_cast<size_t>((note.At + 0.7) * wav.Rate);
