@@ -140,29 +140,32 @@ TEST(LiveEndToEnd, JackAtTheServersRateAndPeriodCapturedWithJackRec)
 {
   if (!HaveProgram("jackd") || !HaveProgram("jack_rec"))
     GTEST_SKIP() << "jackd or jack_rec is not installed";
-  TTempDir dir;
-  TJackServer jack;
-  ASSERT_TRUE(jack.Start(dir.Path, 48000, 128)) << ReadText(dir.Path + "/jackd.log");
-  TProcess live;
-  const std::string log = dir.Path + "/live.log";
-  ASSERT_TRUE(live.Start({ZELTO_CLI, "live", ZELTO_DEMO_BANK, "--preset", "0:0", "--output", "jack", "--seconds",
-                          "2.6", "--lead-in", "0.8"},
-                         jack.Env, log));
-  ASSERT_TRUE(WaitFor([&] { return ReadText(log).find("block:") != std::string::npos; }, 10)) << ReadText(log);
-  TProcess rec;
-  const std::string wavFile = dir.Path + "/jack.wav";
-  ASSERT_TRUE(rec.Start({"jack_rec", "-f", wavFile, "-d", "5", "Zelto:out_1", "Zelto:out_2"}, jack.Env,
-                        dir.Path + "/jack_rec.log"));
-  EXPECT_EQ(live.Wait(20), 0) << ReadText(log);
-  rec.Wait(10);
-  const std::string out = ReadText(log);
-  EXPECT_EQ(LiveLine(out, "output"), "JACK");
-  EXPECT_EQ(LiveLine(out, "rate"), "48000");
-  EXPECT_EQ(LiveLine(out, "block"), "128");
-  EXPECT_EQ(LiveLine(out, "frames per request"), "128");
-  TWavData wav;
-  ASSERT_TRUE(ReadWav(wavFile, wav)) << ReadText(dir.Path + "/jack_rec.log");
-  std::printf("JACK 48000/128: %s\n", CheckPhrase(wav, 48000).c_str());
+  for (auto [rate, period] : {std::pair{48000u, 128}, {44100u, 256}}) {
+    SCOPED_TRACE(rate);
+    TTempDir dir;
+    TJackServer jack;
+    ASSERT_TRUE(jack.Start(dir.Path, rate, period)) << ReadText(dir.Path + "/jackd.log");
+    TProcess live;
+    const std::string log = dir.Path + "/live.log";
+    ASSERT_TRUE(live.Start({ZELTO_CLI, "live", ZELTO_DEMO_BANK, "--preset", "0:0", "--output", "jack", "--seconds",
+                            "2.6", "--lead-in", "0.8"},
+                           jack.Env, log));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(log).find("block:") != std::string::npos; }, 10)) << ReadText(log);
+    TProcess rec;
+    const std::string wavFile = dir.Path + "/jack.wav";
+    ASSERT_TRUE(rec.Start({"jack_rec", "-f", wavFile, "-d", "5", "Zelto:out_1", "Zelto:out_2"}, jack.Env,
+                          dir.Path + "/jack_rec.log"));
+    EXPECT_EQ(live.Wait(20), 0) << ReadText(log);
+    rec.Wait(10);
+    const std::string out = ReadText(log);
+    EXPECT_EQ(LiveLine(out, "output"), "JACK");
+    EXPECT_EQ(LiveLine(out, "rate"), std::to_string(rate));
+    EXPECT_EQ(LiveLine(out, "block"), std::to_string(period));
+    EXPECT_EQ(LiveLine(out, "frames per request"), std::to_string(period));
+    TWavData wav;
+    ASSERT_TRUE(ReadWav(wavFile, wav)) << ReadText(dir.Path + "/jack_rec.log");
+    std::printf("JACK %u/%d: %s\n", rate, period, CheckPhrase(wav, rate).c_str());
+  }
 }
 
 TEST(LiveEndToEnd, TheBridgeIntoAPulseAudioNullSinkCapturedFromItsMonitor)
