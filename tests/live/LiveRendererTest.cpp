@@ -127,6 +127,27 @@ TEST_F(LiveRenderer, ANoteSoundsAtOnceAtHalfTheOfflineLevelWithTheChannelPanCent
   EXPECT_NEAR(PeakHz(Channel(0, 1024, 3072), 44100, 200, 2000), 441, 0.5);
 }
 
+TEST_F(LiveRenderer, ADeviceAskingForMoreThan4410FramesGetsThemInSeveralPasses)
+{
+  auto bank = SineBank();
+  Start(*bank, 10000);
+  TLiveRef live;
+  ASSERT_TRUE(live->NoteOn(0, 60, 100, Sound));
+  RenderNow(Shared, 10000);
+  EXPECT_EQ(live->Timing().Blocks.load(), 3u) << "4410 + 4410 + 1180";
+  EXPECT_EQ(live->Timing().LastFrames.load(), 10000u);
+  TOfflineRenderer offline(44100, 1000);
+  ASSERT_TRUE(offline.NoteOn(FirstPreset(*bank), 60, 100));
+  std::vector<int16_t> reference(2 * 10000);
+  for (int i = 0; i < 10; ++i)
+    offline.RenderBlock(1000, reference.data() + 2 * 1000 * i);
+  ASSERT_EQ(Shared.Captured.size(), reference.size());
+  int worst = 0;
+  for (size_t i = 0; i < reference.size(); ++i)
+    worst = std::max(worst, std::abs(Shared.Captured[i] - reference[i] / 2));
+  EXPECT_LE(worst, 1);
+}
+
 TEST_F(LiveRenderer, VolumeAndPanRampInsteadOfJumpingAndTheirRampsEnd)
 {
   auto bank = SineBank();

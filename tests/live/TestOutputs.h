@@ -5,6 +5,7 @@
 #include "AudioOutput.h"
 #include "EngineLimits.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -42,7 +43,7 @@ public:
 
   bool Run(TBlockSource& source, const std::atomic<bool>& stop, std::string& error) override
   {
-    std::vector<int16_t> block(2 * MaxBlockLength);
+    std::vector<int16_t> block(2 * static_cast<size_t>(std::max(S.Block, MaxBlockLength)));
     std::unique_lock lock(S.M);
     while (!stop.load()) {
       S.Cv.wait_for(lock, std::chrono::milliseconds(5), [&] { return S.Requested > 0 || S.FailNext || stop.load(); });
