@@ -260,7 +260,7 @@ bool TKorvanForm::StartLive()
 
 void TKorvanForm::CreateLivePlay()
 {
-  FMidiTarget = std::make_unique<TRenderMidiTarget>([this] {
+  FMidiTarget = std::make_unique<TRenderMidiTarget>(this, [this] {
     if (LiveAutoStart && !LiveSynth().Running())
       StartLive();
   });

@@ -6,8 +6,8 @@
 #include "SynthRender.h"
 #include "Trace.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
+#include <QObject>
 
 #include <algorithm>
 
@@ -71,13 +71,12 @@ void TRenderMidiTarget::RequestLiveStart() noexcept
 {
   if (FStartPosted.exchange(true))
     return;  // one request at a time
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || !FStart) {
+  if (!FContext || !FStart) {
     FStartPosted = false;
     return;
   }
   QMetaObject::invokeMethod(
-      app,
+      FContext,
       [this] {
         try {
           FStart();

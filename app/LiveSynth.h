@@ -8,13 +8,16 @@
 #include <atomic>
 #include <functional>
 
+class QObject;
+
 namespace zelto {
 
 // MIDI input's target bound to the live renderer; a start it asks for runs on the main thread.
 class TRenderMidiTarget final : public TLiveTarget {
 public:
-  // start runs on the main thread when a message asks for the synthesizer.
-  explicit TRenderMidiTarget(std::function<void()> start) : FStart(std::move(start)) {}
+  // start runs on the main thread, in the context of the window that owns this target (a request
+  // still queued when that window goes is dropped with it).
+  TRenderMidiTarget(QObject* context, std::function<void()> start) : FContext(context), FStart(std::move(start)) {}
   bool LiveRunning() const noexcept override;
   void RequestLiveStart() noexcept override;
   void MidiNoteOn(int channel, int key, int velocity, const TLivePlay& play) noexcept override;
@@ -22,6 +25,7 @@ public:
   void MidiController(int channel, int controller, int value) noexcept override;
 
 private:
+  QObject* FContext;
   std::function<void()> FStart;
   std::atomic<bool> FStartPosted{false};
 };

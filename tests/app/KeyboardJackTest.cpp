@@ -24,6 +24,7 @@
 #include <cstring>
 #include <csignal>
 #include <fstream>
+#include <mutex>
 #include <numbers>
 #include <random>
 
@@ -130,13 +131,15 @@ public:
   // Plays the events from a cycle start about lead frames from now; returns that start frame.
   uint64_t Play(std::vector<TEvent> events, uint64_t lead)
   {
+    std::lock_guard<std::mutex> lock(FLock);  // the process callback skips a period meanwhile
     FEvents = std::move(events);
+    FCount = FEvents.size();
     FNext = 0;
     const uint64_t start = (jack_frame_time(FClient) + lead) / Period * Period;
     FStart.store(start, std::memory_order_release);
     return start;
   }
-  bool Done() const { return FNext.load() >= FEvents.size(); }
+  bool Done() const { return FNext.load() >= FCount.load(); }
   // Periods the server ran late in: MIDI written in such a period may never arrive.
   int Xruns() const { return FXruns.load(); }
   bool Ok = false;
@@ -149,6 +152,9 @@ private:
     jack_midi_clear_buffer(midi);
     auto* click = static_cast<float*>(jack_port_get_buffer(self->FClick, n));
     std::fill_n(click, n, 0.0f);
+    std::unique_lock<std::mutex> lock(self->FLock, std::try_to_lock);
+    if (!lock)
+      return 0;
     const uint64_t start = self->FStart.load(std::memory_order_acquire);
     if (start == UINT64_MAX)
       return 0;
@@ -172,7 +178,9 @@ private:
   jack_client_t* FClient = nullptr;
   jack_port_t* FMidi = nullptr;
   jack_port_t* FClick = nullptr;
+  std::mutex FLock;
   std::vector<TEvent> FEvents;
+  std::atomic<size_t> FCount{0};
   std::atomic<size_t> FNext{0};
   std::atomic<uint64_t> FStart{UINT64_MAX};
   std::atomic<int> FXruns{0};
@@ -346,10 +354,13 @@ private slots:
     }
     const QString wav = QString::fromStdString(FScratch->Path("take.wav"));
     bool clean = false;
+    std::vector<std::vector<float>> channels;
+    std::vector<size_t> clicks;
     for (int take = 1; take <= 5 && !clean; ++take) {
       const int xruns = sender.Xruns();
       const uint64_t received = window.MidiInput()->Received();
-      sender.Play(events, Period);
+      // The synthesizer runs from the second take on: no wake-up note, which jack_rec would record.
+      sender.Play(take == 1 ? events : std::vector<TMidiSender::TEvent>(events.begin() + 2, events.end()), Period);
       QElapsedTimer clock;
       clock.start();
       while (!LiveRunning() && clock.elapsed() < 1000)
@@ -366,30 +377,39 @@ private slots:
       QVERIFY(sender.Done());
       QVERIFY(rec.waitForFinished(15000));
       const uint64_t arrived = window.MidiInput()->Received() - received;
-      clean = arrived == events.size();
-      qInfo("take %d: %llu of %d MIDI messages arrived, the server ran late %d times", take,
-            static_cast<unsigned long long>(arrived), static_cast<int>(events.size()), sender.Xruns() - xruns);
+      channels = ReadWav(wav.toStdString());
+      QCOMPARE(int(channels.size()), 2);
+      clicks.clear();
+      for (size_t i = 0; i < channels[1].size(); ++i)
+        if (channels[1][i] > 0.5f)
+          clicks.push_back(i);
+      // The measured notes; the wake-up note came before the take. jack_rec loses periods when
+      // it runs late, and a take with a period missing cannot be measured.
+      bool whole = clicks.size() == 4;  // no period lost between the clicks either
+      for (size_t i = 1; whole && i < clicks.size(); ++i)
+        if (clicks[i] - clicks[i - 1] != Msg(notes[i].On, 0, 0, 0).Frame - Msg(notes[i - 1].On, 0, 0, 0).Frame) {
+          qInfo("take %d: note-ons %zu and %zu recorded %zu frames apart, sent %llu", take, i - 1, i,
+                clicks[i] - clicks[i - 1],
+                static_cast<unsigned long long>(Msg(notes[i].On, 0, 0, 0).Frame - Msg(notes[i - 1].On, 0, 0, 0).Frame));
+          whole = false;
+        }
+      clean = arrived == events.size() - (take == 1 ? 0 : 2) && whole;
+      qInfo("take %d: %llu of %d MIDI messages arrived, %d of 4 note-ons recorded, the server ran late %d times",
+            take, static_cast<unsigned long long>(arrived), static_cast<int>(events.size()) - (take == 1 ? 0 : 2),
+            static_cast<int>(clicks.size()), sender.Xruns() - xruns);
     }
-    QVERIFY2(clean, "MIDI messages were lost in every take");
+    QVERIFY2(clean, "MIDI messages or recorded periods were lost in every take");
     {
       TLiveRef live;
       QVERIFY(live && live->NoNotesPlaying());
     }
 
-    const auto channels = ReadWav(wav.toStdString());
-    QCOMPARE(int(channels.size()), 2);
     const std::vector<float>& out = channels[0];
-    const std::vector<float>& click = channels[1];
-    std::vector<size_t> clicks;
-    for (size_t i = 0; i < click.size(); ++i)
-      if (click[i] > 0.5f)
-        clicks.push_back(i);
-    QCOMPARE(int(clicks.size()), 4);  // the measured notes; the wake-up note came before the take
     std::vector<long> delays;
     for (size_t i = 0; i < 4; ++i) {
       const TNote& n = notes[i];
       const size_t at = clicks[i];
-      const size_t length = static_cast<size_t>((n.Off - n.On) * Rate);
+      const size_t length = Msg(n.Off, 0, 0, 0).Frame - Msg(n.On, 0, 0, 0).Frame;
       if (!n.Sounds) {
         QVERIFY2(Peak(out, at, at + length + 2 * Period) < 1e-4f, "a key of the other split sounded");
         continue;
