@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <exception>
 
 namespace zelto {
@@ -150,7 +149,8 @@ struct TMidiIO::TReader {
   int TrackCount = 0;
   // Per chunk.
   std::vector<TSongEvent> Events;
-  std::array<std::array<std::deque<int32_t>, 128>, 16> Pending;
+  std::array<std::array<std::vector<int32_t>, 128>, 16> Pending;  // notes per channel and key in start order
+  std::array<std::array<uint32_t, 128>, 16> PendingHead{};       // the oldest of them still open
   int8_t ChunkChannel = -1;
   int LastChannel = -1;      // channel of the latest channel message (format 0 and 2 naming)
   std::array<std::string, 17> ListNames;  // formats 0 and 2: names by channel list
@@ -175,10 +175,10 @@ struct TMidiIO::TReader {
   void NoteOff(int ch, int key, int32_t when)
   {
     auto& queue = Pending[static_cast<size_t>(ch)][static_cast<size_t>(key)];
-    if (queue.empty())
+    uint32_t& head = PendingHead[static_cast<size_t>(ch)][static_cast<size_t>(key)];
+    if (head >= queue.size())
       return;
-    TSongEvent& note = Events[static_cast<size_t>(queue.front())];
-    queue.pop_front();
+    TSongEvent& note = Events[static_cast<size_t>(queue[head++])];
     note.NLength = std::max(1, when - note.When);
   }
 
@@ -333,6 +333,8 @@ struct TMidiIO::TReader {
     for (auto& channel : Pending)
       for (auto& queue : channel)
         queue.clear();
+    for (auto& channel : PendingHead)
+      channel.fill(0);
     ChunkChannel = -1;
     int64_t when = 0;
     uint8_t running = 0;
@@ -445,10 +447,10 @@ struct TMidiIO::TReader {
   // ended are dropped.
   void FinishNotes()
   {
-    for (auto& channel : Pending)
+    for (size_t ch = 0; ch < Pending.size(); ++ch)
       for (size_t key = 1; key < 128; ++key) {
-        auto& queue = channel[key];
-        for (size_t i = 0; i + 1 < queue.size(); ++i) {
+        const auto& queue = Pending[ch][key];
+        for (size_t i = PendingHead[ch][key]; i + 1 < queue.size(); ++i) {
           TSongEvent& note = Events[static_cast<size_t>(queue[i])];
           note.NLength = std::max(1, Events[static_cast<size_t>(queue[i + 1])].When - note.When);
         }

@@ -21,7 +21,7 @@ constexpr int32_t MaxSongPPQN = 1024;    // a larger division is scaled down to 
 constexpr int32_t DefaultMidiTempo = 500000;  // µs per quarter note (120 quarter notes a minute)
 // Ticks beyond this are not read: note ends and beat arithmetic then stay inside int32.
 constexpr int32_t MaxSongTick = 0x3FFFFFFF;
-constexpr int MaxTimeMapEntries = 1 << 20;   // beats in the time map (hours of music at any tempo)
+constexpr int MaxTimeMapEntries = 1 << 16;   // beats in the time map (six hours at 180 beats a minute)
 constexpr int MaxMidiText = 10001;            // bytes kept of one text meta event
 
 // Event kinds (`Ctrl`). Note-off is never stored by the reader; the renderer uses it for its own records.

@@ -99,8 +99,9 @@ TEST(MidiRead, RecognisesOrRefusesTheStartOfTheFile)
     } else {
       EXPECT_TRUE(r.Song->ReadMessages.empty());
     }
-    if (c.Ok && c.Result == midiReadOk)
+    if (c.Ok && c.Result == midiReadOk) {
       EXPECT_EQ(r.Song->Track(1).NumNotes, 1);
+    }
   }
 }
 
@@ -206,9 +207,11 @@ TEST(MidiRead, BanksFollowBankSelectsAndTracksShareTheirChannelsPrograms)
   EXPECT_EQ(t1.DefPreset, 41);
   EXPECT_EQ(t1.DefVol, 90);
   EXPECT_EQ(t1.DefPan, 36);
-  for (const TSongEvent& e : r.Song->Track(2).Data)
-    if (e.Ctrl == evController)
+  for (const TSongEvent& e : r.Song->Track(2).Data) {
+    if (e.Ctrl == evController) {
       EXPECT_EQ(e.Vel, 128);  // bank selects on the drum channel read as the drum bank
+    }
+  }
   EXPECT_EQ(r.Song->Track(2).Progs.at(0).DefBank, 128);
   // The third track has no programs of its own: it takes the first track's.
   ASSERT_EQ(r.Song->Track(3).Progs.size(), 2u);
