@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Compares zelto-cli midi-info --json with python3-mido's reading of the same MIDI files.
 
-For each file: note counts per channel, tempo changes (value and time), time signatures and the time at
+For each file (of a format 2 file, its first sequence with events): note counts per channel, tempo changes (value and time), time signatures and the time at
 which the last note ends (within 0.1 s). Prints one line per file and a summary; exits 1 when a file
 that mido reads in full disagrees.
 
@@ -67,6 +67,10 @@ def mido_reading(path):
     """Note-ons and ended notes per channel, tempo changes (tick, seconds, tempo), time signatures and
     the time the last note ends."""
     mf = mido.MidiFile(path, clip=True)
+    if mf.type == 2:
+        # The song reader keeps a format 2 file's first sequence that holds events, as one song.
+        first = next((t for t in mf.tracks if any(m.type != "end_of_track" for m in t)), None)
+        mf.tracks = [first] if first is not None else []
     note_ons = [0] * 16
     tempi, sigs = [], []
     pending = {}
