@@ -708,9 +708,8 @@ void TSongRenderer::UpdateAfterTouch(int n) noexcept
     }
 }
 
-void TSongRenderer::KeepGlides(int ch, const std::function<void()>& change) noexcept
+size_t TSongRenderer::SaveGlides(int ch) noexcept
 {
-  // A gliding voice keeps its place in the glide when its pitch factors are computed again.
   size_t count = 0;
   for (auto& engine : FEngines)
     for (int i = 0; i < engine->NoteCount(); ++i) {
@@ -721,7 +720,11 @@ void TSongRenderer::KeepGlides(int ch, const std::function<void()>& change) noex
         if (v->WPortamentoCount0 > 0 && count < FGlide.size())
           FGlide[count++] = {v, v->WShiftFactorPW / (v->WFineTuneFactor * v->WPitchWheelFactor)};
     }
-  change();
+  return count;
+}
+
+void TSongRenderer::RestoreGlides(size_t count) noexcept
+{
   for (size_t k = 0; k < count; ++k) {
     WNoteWaveRec& v = *FGlide[k].first;
     v.WShiftFactorPW = FGlide[k].second * v.WFineTuneFactor * v.WPitchWheelFactor;
@@ -730,10 +733,10 @@ void TSongRenderer::KeepGlides(int ch, const std::function<void()>& change) noex
 
 void TSongRenderer::ApplyPitchWheel(int ch, float position) noexcept
 {
-  KeepGlides(ch, [&] {
-    for (auto& engine : FEngines)
-      engine->ApplyPitchWheel(ch, position);
-  });
+  const size_t glides = SaveGlides(ch);
+  for (auto& engine : FEngines)
+    engine->ApplyPitchWheel(ch, position);
+  RestoreGlides(glides);
 }
 
 void TSongRenderer::ReleaseChannel(int ch, bool heldOnly) noexcept
@@ -778,10 +781,10 @@ void TSongRenderer::Controller(int ch, int cc, int v)
   for (auto& engine : FEngines)
     engine->SetLastController(ch, cc, v);
   bool found = false;
-  KeepGlides(ch, [&] {
-    for (auto& engine : FEngines)
-      found = engine->ApplyCCToModulators(ch, cc, v) || found;
-  });
+  const size_t glides = SaveGlides(ch);
+  for (auto& engine : FEngines)
+    found = engine->ApplyCCToModulators(ch, cc, v) || found;
+  RestoreGlides(glides);
   if (found)
     return;
   switch (cc) {

@@ -178,7 +178,9 @@ private:
   void ChangeAftertouch(int ch, int key, int value) noexcept;
   void UpdateAfterTouch(int n) noexcept;
   void ApplyPitchWheel(int ch, float position) noexcept;
-  void KeepGlides(int ch, const std::function<void()>& change) noexcept;
+  // Around a change that computes pitch factors again: a gliding voice keeps its place in the glide.
+  size_t SaveGlides(int ch) noexcept;
+  void RestoreGlides(size_t count) noexcept;
   // Releases the channel's held notes, or (heldOnly false) its held and sounding keys, without the pedal.
   void ReleaseChannel(int ch, bool heldOnly) noexcept;
   bool RenderSamples(int64_t count, TSongOutput& output, std::string& error);
@@ -220,7 +222,7 @@ private:
   std::array<TPanController, NumMidiChannels> FPan{};
   TPolyPressure FAftertouch[NumMidiChannels][128];
   int FCurrThread = 0;
-  std::vector<std::pair<PWNoteWaveRec, double>> FGlide;  // scratch of KeepGlides
+  std::vector<std::pair<PWNoteWaveRec, double>> FGlide;  // scratch of SaveGlides
 
   std::vector<float> FBlock;  // left then right, SongBlockFrames each
   std::vector<int16_t> FFrames;

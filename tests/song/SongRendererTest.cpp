@@ -443,6 +443,27 @@ TEST(SongRenderer, AFailingWorkerEndsTheSongWithAnError)
   EXPECT_LT(r.Frames.size(), static_cast<size_t>(2 * r.Renderer->ExpectedFrames()));
 }
 
+TEST(SongRenderer, ReleaseTimeFactorAppliesOnce)
+{
+  auto bank = ToneBank();
+  // The bank's release is the shortest there is, which takes the linear release: with controller 72
+  // at 127 (factor 2) the note must fade out in twice the time, not four times.
+  auto releaseFrames = [&](int value) {
+    auto song = MakeSong({{Ev(0, evController, 72, static_cast<uint8_t>(value)), NoteEv(0, 60, 96)}});
+    const TRender r = Render(*song, *bank);
+    EXPECT_TRUE(r.Ok) << r.Error;
+    const int64_t off = std::llround(96 * SamplesPerTick);
+    int64_t last = off;
+    for (int64_t i = off; i < off + 44100; ++i)
+      if (r.Frames[static_cast<size_t>(2 * i)] != 0)
+        last = i;
+    return static_cast<double>(last - off);
+  };
+  const double plain = releaseFrames(0), doubled = releaseFrames(127);
+  ASSERT_GT(plain, 10);
+  EXPECT_NEAR(doubled / plain, 2.0, 0.25) << plain << " and " << doubled << " frames";
+}
+
 TEST(SongRenderer, HoldPedalKeepsReleasedNotesUntilItRises)
 {
   auto bank = ToneBank();
