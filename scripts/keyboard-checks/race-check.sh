@@ -15,9 +15,9 @@ fi
 nice -n 10 ninja -C $dir -j2 app_keyboard_jack_tests
 log=$(mktemp)
 # Qt and libjack are not instrumented: their own locking is invisible to the sanitizer, so reports
-# whose every frame lies inside them are not ours; second_deadlock_stack helps reading real ones.
+# whose every frame lies inside them are not ours. The test forks jackd after its threads started.
 set +e
-QT_QPA_PLATFORM=offscreen ZELTO_HAMMER_SECONDS=$seconds TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1" \
+QT_QPA_PLATFORM=offscreen ZELTO_HAMMER_SECONDS=$seconds TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 die_after_fork=0" \
   $dir/bin/app_keyboard_jack_tests HammeringFromKeyboardAndMidiLeavesNoStuckOrLostNote 2>&1 | tee "$log" |
   grep -E "QINFO|PASS|FAIL|SKIP|WARNING: ThreadSanitizer|SUMMARY"
 status=${PIPESTATUS[0]}
