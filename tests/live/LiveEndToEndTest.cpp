@@ -186,7 +186,7 @@ TEST(LiveEndToEnd, TheBridgeIntoAPulseAudioNullSinkCapturedFromItsMonitor)
   TProcess live;
   const std::string log = dir.Path + "/live.log";
   ASSERT_TRUE(live.Start({ZELTO_CLI, "live", ZELTO_DEMO_BANK, "--preset", "0:0", "--output", "bridge", "--seconds",
-                          "2.6", "--lead-in", "0.3"},
+                          "2.6", "--lead-in", "1.0"},
                          pulse.Env, log));
   EXPECT_EQ(live.Wait(20), 0) << ReadText(log);
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
