@@ -934,6 +934,9 @@ void TKorvanForm::UpdateStrips()
 {
   pbPresetKeyRanges->update();
   pbSplitsKeyRanges->update();
+  for (QWidget* keys : {static_cast<QWidget*>(kbPreset), static_cast<QWidget*>(kbInstrument)})
+    if (keys)
+      keys->update();  // the octave labels follow "Middle C is C3"
 }
 
 std::vector<TKeyRange> TKorvanForm::PresetRanges()
