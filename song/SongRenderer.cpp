@@ -364,6 +364,8 @@ bool TSongRenderer::Prepare(std::string& error)
     FGlide.resize(MaxVoices);
     FQuit = false;
     FGeneration = 0;
+    for (auto& claim : FClaim)
+      claim = 3;
     for (int k = 1; k < FWorkerCount; ++k)
       FThreads.emplace_back([this, k] { WorkerLoop(k); });
     FPrepared = true;
@@ -1101,9 +1103,27 @@ inline void CpuRelax() noexcept
 #endif
 }
 
-constexpr int SpinRounds = 4000;  // about 0.1 ms of pause instructions
+constexpr int SpinRounds = 2000;  // some 50 microseconds of pause instructions
 
 }  // namespace
+
+void TSongRenderer::RenderWorkerChunk(int worker, int n) noexcept
+{
+  try {
+    if (FOptions.WorkerHook)
+      FOptions.WorkerHook(worker);
+    FEngines[static_cast<size_t>(worker)]->RenderVoices(n);
+  } catch (const std::exception& e) {
+    std::lock_guard<std::mutex> lock(FErrorMutex);
+    FWorkerError = e.what();
+    FWorkerFailed = true;
+  } catch (...) {
+    std::lock_guard<std::mutex> lock(FErrorMutex);
+    FWorkerError = "unknown error";
+    FWorkerFailed = true;
+  }
+  FPending.fetch_sub(1, std::memory_order_acq_rel);
+}
 
 void TSongRenderer::WorkerLoop(int worker)
 {
@@ -1120,23 +1140,10 @@ void TSongRenderer::WorkerLoop(int worker)
     if (FQuit.load(std::memory_order_acquire))
       return;
     seen = generation;
-    if (!FActive[static_cast<size_t>(worker)].load(std::memory_order_acquire))
-      continue;  // no notes of its own in this chunk
-    const int n = FChunkLength.load(std::memory_order_relaxed);
-    try {
-      if (FOptions.WorkerHook)
-        FOptions.WorkerHook(worker);
-      FEngines[static_cast<size_t>(worker)]->RenderVoices(n);
-    } catch (const std::exception& e) {
-      std::lock_guard<std::mutex> lock(FErrorMutex);
-      FWorkerError = e.what();
-      FWorkerFailed = true;
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(FErrorMutex);
-      FWorkerError = "unknown error";
-      FWorkerFailed = true;
-    }
-    FPending.fetch_sub(1, std::memory_order_acq_rel);
+    int open = 0;
+    if (!FClaim[static_cast<size_t>(worker)].compare_exchange_strong(open, 1, std::memory_order_acq_rel))
+      continue;  // nothing to do, or the song thread took it
+    RenderWorkerChunk(worker, FChunkLength.load(std::memory_order_acquire));
   }
 }
 
@@ -1158,19 +1165,24 @@ bool TSongRenderer::RenderChunk(int n, std::string& error)
     engine->MinWEnv = level;
   // Only workers with notes are woken; with none, the song thread renders alone.
   int active = 0;
-  for (int k = 1; k < FWorkerCount; ++k) {
-    const bool has = FEngines[static_cast<size_t>(k)]->NoteCount() > 0;
-    FActive[static_cast<size_t>(k)].store(has, std::memory_order_relaxed);
-    active += has ? 1 : 0;
-  }
+  for (int k = 1; k < FWorkerCount; ++k)
+    active += FEngines[static_cast<size_t>(k)]->NoteCount() > 0 ? 1 : 0;
   if (active > 0) {
     FChunkLength.store(n, std::memory_order_relaxed);
     FPending.store(active, std::memory_order_relaxed);
+    for (int k = 1; k < FWorkerCount; ++k)
+      FClaim[static_cast<size_t>(k)].store(FEngines[static_cast<size_t>(k)]->NoteCount() > 0 ? 0 : 3,
+                                           std::memory_order_release);
     FGeneration.fetch_add(1, std::memory_order_acq_rel);
     FGeneration.notify_all();
   }
   FEngines[0]->RenderVoices(n);
   if (active > 0) {
+    for (int k = 1; k < FWorkerCount; ++k) {
+      int open = 0;
+      if (FClaim[static_cast<size_t>(k)].compare_exchange_strong(open, 2, std::memory_order_acq_rel))
+        RenderWorkerChunk(k, n);
+    }
     // A worker that never comes back ends the song with an error instead of a hang.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int spin = 0; FPending.load(std::memory_order_acquire) > 0; ++spin) {

@@ -188,6 +188,7 @@ private:
   void MixChunk(int n) noexcept;
   bool OutputBlock(TSongOutput& output, std::string& error);
   void WorkerLoop(int worker);
+  void RenderWorkerChunk(int worker, int n) noexcept;
   void StopWorkers() noexcept;
 
   const TMidiIO& FSong;
@@ -242,7 +243,10 @@ private:
   std::atomic<uint64_t> FGeneration{0};  // raised for every chunk the workers are to render
   std::atomic<int> FPending{0};           // workers still rendering the current chunk
   std::atomic<int> FChunkLength{0};
-  std::array<std::atomic<bool>, MaxSongWorkers> FActive{};  // the worker has notes in this chunk
+  // Per worker and chunk: 0 open, 1 taken by its thread, 2 taken by the song thread, 3 nothing to do.
+  // The song thread takes a chunk its worker has not started, so a worker that the system does not
+  // run in time never holds the song up; whoever renders it, a worker's notes sound the same.
+  std::array<std::atomic<int>, MaxSongWorkers> FClaim{};
   std::atomic<bool> FQuit{false};
   std::atomic<bool> FWorkerFailed{false};
   std::mutex FErrorMutex;
