@@ -1,5 +1,6 @@
 // devices: the audio outputs and what they offer. live: the live renderer playing a short scripted
 // phrase through one of them, for listening and for capture checks.
+#include "ArgParsing.h"
 #include "BridgeOutput.h"
 #include "Commands.h"
 #include "JackOutput.h"
@@ -45,15 +46,6 @@ TDeviceReport Probe(const std::string& bridgeFolder)
   r.Endpoints = BridgeEndpointNames();
   r.Jack = ProbeJack();
   return r;
-}
-
-std::optional<double> Number(const std::string& text, double lo, double hi)
-{
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(v >= lo && v <= hi))
-    return std::nullopt;
-  return v;
 }
 
 // The phrase: what happens when, in seconds from its start.
@@ -156,15 +148,11 @@ int LiveCommand(const TArgs& args)
       return ExitUsage;
     const std::string& value = args[++i];
     if (a == "--preset") {
-      const size_t colon = value.find(':');
-      if (colon == std::string::npos)
+      int b = 0, p = 0;
+      if (!ParsePresetNumber(value, b, p))
         return ExitUsage;
-      auto b = Number(value.substr(0, colon), 0, 128);
-      auto p = Number(value.substr(colon + 1), 0, 127);
-      if (!b || !p)
-        return ExitUsage;
-      bankNumber = static_cast<int>(*b);
-      program = static_cast<int>(*p);
+      bankNumber = b;
+      program = p;
     } else if (a == "--output") {
       if (value == "default")
         s.Output = okDefault;
@@ -175,32 +163,32 @@ int LiveCommand(const TArgs& args)
       else
         return ExitUsage;
     } else if (a == "--seconds" || a == "--lead-in") {
-      auto v = Number(value, 0, 600);
+      auto v = ParseNumber(value, 0, 600);
       if (!v)
         return ExitUsage;
       (a == "--seconds" ? seconds : leadIn) = *v;
     } else if (a == "--vel") {
-      auto v = Number(value, 1, 127);
+      auto v = ParseNumber(value, 1, 127);
       if (!v)
         return ExitUsage;
       velocity = static_cast<int>(*v);
     } else if (a == "--volume") {
-      auto v = Number(value, -12, 12);
+      auto v = ParseNumber(value, -12, 12);
       if (!v)
         return ExitUsage;
       s.OutputVolume = static_cast<int>(*v);
     } else if (a == "--buffer") {
-      auto v = Number(value, 0, 4096);
+      auto v = ParseNumber(value, 0, 4096);
       if (!v)
         return ExitUsage;
       s.BlockLength = static_cast<int>(*v);
     } else if (a == "--latency") {
-      auto v = Number(value, 2, 32);
+      auto v = ParseNumber(value, 2, 32);
       if (!v)
         return ExitUsage;
       s.Latency = static_cast<int>(*v);
     } else if (a == "--voices") {
-      auto v = Number(value, 0, MaxVoices);
+      auto v = ParseNumber(value, 0, MaxVoices);
       if (!v)
         return ExitUsage;
       voices = static_cast<int>(*v);

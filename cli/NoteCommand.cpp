@@ -1,4 +1,5 @@
 // note: renders one note or a chord of a preset, held and then released, into a WAV file.
+#include "ArgParsing.h"
 #include "Commands.h"
 #include "MVerb.h"
 #include "OfflineRenderer.h"
@@ -14,23 +15,7 @@
 namespace zelto::cli {
 namespace {
 
-std::optional<long> ParseInt(const std::string& text, long lo, long hi)
-{
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || end == text.c_str() || *end != '\0' || v < lo || v > hi)
-    return std::nullopt;
-  return v;
-}
-
-std::optional<double> ParseSeconds(const std::string& text)
-{
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || end == text.c_str() || *end != '\0' || !(v >= 0) || v > 3600)
-    return std::nullopt;
-  return v;
-}
+std::optional<double> ParseSeconds(const std::string& text) { return ParseNumber(text, 0, 3600); }
 
 std::string Lower(std::string s)
 {
@@ -70,15 +55,11 @@ int NoteCommand(const TArgs& args)
       return ExitUsage;
     const std::string& value = args[++i];
     if (a == "--preset") {
-      const size_t colon = value.find(':');
-      if (colon == std::string::npos)
+      int b = 0, p = 0;
+      if (!ParsePresetNumber(value, b, p))
         return ExitUsage;
-      auto b = ParseInt(value.substr(0, colon), 0, 128);
-      auto p = ParseInt(value.substr(colon + 1), 0, 127);
-      if (!b || !p)
-        return ExitUsage;
-      bankNumber = static_cast<int>(*b);
-      program = static_cast<int>(*p);
+      bankNumber = b;
+      program = p;
     } else if (a == "--key") {
       auto k = ParseInt(value, 0, 127);
       if (!k)

@@ -1,4 +1,5 @@
 // render and play: a MIDI file through one or more banks, into a WAV file or to the default audio output.
+#include "ArgParsing.h"
 #include "Commands.h"
 #include "MVerb.h"
 #include "MidiFile.h"
@@ -17,15 +18,6 @@
 
 namespace zelto::cli {
 namespace {
-
-std::optional<double> ParseNumber(const std::string& text, double lo, double hi)
-{
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || end == text.c_str() || *end != '\0' || !(v >= lo) || v > hi)
-    return std::nullopt;
-  return v;
-}
 
 struct TSongArgs {
   std::vector<std::string> Files;
