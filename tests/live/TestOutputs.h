@@ -2,6 +2,7 @@
 // free-running at a given pace, into preallocated capture buffers.
 #pragma once
 
+#include "AllocationCounter.h"
 #include "AudioOutput.h"
 #include "EngineLimits.h"
 
@@ -15,9 +16,6 @@
 
 namespace zelto::test {
 
-// Set on a thread to count its heap allocations (the test's operator new looks at it).
-extern thread_local bool CountAllocations;
-extern std::atomic<long> Allocations;
 
 // Renders exactly the frames the test asks for, on the renderer's thread.
 class TManualOutput final : public TAudioOutput {

@@ -1,46 +1,13 @@
 // The render thread allocates nothing once warmed up: a counting operator new, armed on that thread
 // only, sees no allocation while notes start, sound, change with controllers, end, and pass through
 // the reverb.
+#include "AllocationCounter.h"
 #include "SynthFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 #include <thread>
-
-namespace {
-
-thread_local bool Counting = false;
-std::atomic<long> Allocations{0};
-
-void* Allocate(std::size_t size, std::size_t alignment = 0)
-{
-  if (Counting)
-    Allocations.fetch_add(1);
-  void* p = alignment > alignof(std::max_align_t)
-                ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                : std::malloc(size ? size : 1);
-  if (!p)
-    throw std::bad_alloc();
-  return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return Allocate(size, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t size, std::align_val_t a) { return Allocate(size, static_cast<std::size_t>(a)); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 using namespace zelto;
 using namespace zelto::test;
@@ -49,9 +16,9 @@ TEST(RealTime, TheRenderThreadAllocatesNothingAfterWarmUp)
 {
   {
     SCOPED_TRACE("the counter counts");
-    Counting = true;
-    delete new int(1);
-    Counting = false;
+    CountAllocations = true;
+    ::operator delete(::operator new(sizeof(int)));  // a call, not a new-expression the compiler may drop
+    CountAllocations = false;
     ASSERT_EQ(Allocations.exchange(0), 1);
   }
   // Three zones: a tremolo, a vibrato with the modulation envelope on a resonant filter, a decay.
@@ -95,7 +62,7 @@ TEST(RealTime, TheRenderThreadAllocatesNothingAfterWarmUp)
     r.NoteOff(48);
     r.NoteOn(preset, 50, 90);
 
-    Counting = true;
+    CountAllocations = true;
     for (int block = 0; block < 300; ++block) {
       if (block == 20)
         e.ApplyCCToModulators(0, 1, 127);
@@ -113,7 +80,7 @@ TEST(RealTime, TheRenderThreadAllocatesNothingAfterWarmUp)
         r.AllNotesOff();
       r.RenderBlock(block % 3 == 0 ? 512 : 333, nullptr);
     }
-    Counting = false;
+    CountAllocations = false;
     counted = Allocations.load();
     sounding = e.NoteCount();
   });
