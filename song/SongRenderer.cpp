@@ -18,8 +18,6 @@ namespace zelto {
 
 namespace {
 
-constexpr uint8_t ccNone = 0;
-
 bool BankHas(TSf2Riff* bank, int bankNumber, int program, RPresetData& pd)
 {
   pd = nullptr;
