@@ -1,5 +1,8 @@
 #include "ArgParsing.h"
 
+#include "MVerb.h"
+
+#include <cctype>
 #include <cstdlib>
 
 namespace zelto::cli {
@@ -33,6 +36,54 @@ bool ParsePresetNumber(const std::string& text, int& bank, int& program)
     return false;
   bank = static_cast<int>(*b);
   program = static_cast<int>(*p);
+  return true;
+}
+
+namespace {
+
+std::string Lower(std::string s)
+{
+  for (char& c : s)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::optional<int> ParseReverb(const std::string& text)
+{
+  if (Lower(text) == "off")
+    return -1;
+  for (int i = 0; i < NumReverbPrograms; ++i)
+    if (Lower(text) == Lower(ReverbProgramNames[i]))
+      return i;
+  if (auto n = ParseInt(text, 0, NumReverbPrograms - 1))
+    return static_cast<int>(*n);
+  return std::nullopt;
+}
+
+std::optional<TInterpolation> ParseInterpolation(const std::string& text)
+{
+  if (text == "normal")
+    return ipNormal;
+  if (text == "better")
+    return ipBetter;
+  return std::nullopt;
+}
+
+bool WalkArguments(const std::vector<std::string>& args, std::vector<std::string>& files,
+                   const TOptionHandler& option)
+{
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
+      files.push_back(a);
+      continue;
+    }
+    if (i + 1 >= args.size() || !option(a, args[i + 1]))
+      return false;
+    ++i;
+  }
   return true;
 }
 

@@ -138,19 +138,11 @@ int LiveCommand(const TArgs& args)
   s.BlockLength = 1024;
   double seconds = 4, leadIn = 0.5;
   int velocity = 100, voices = 0;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
-      files.push_back(a);
-      continue;
-    }
-    if (i + 1 >= args.size())
-      return ExitUsage;
-    const std::string& value = args[++i];
+  const bool parsed = WalkArguments(args, files, [&](const std::string& a, const std::string& value) {
     if (a == "--preset") {
       int b = 0, p = 0;
       if (!ParsePresetNumber(value, b, p))
-        return ExitUsage;
+        return false;
       bankNumber = b;
       program = p;
     } else if (a == "--output") {
@@ -161,45 +153,48 @@ int LiveCommand(const TArgs& args)
       else if (value == "jack")
         s.Output = okJack;
       else
-        return ExitUsage;
+        return false;
     } else if (a == "--seconds" || a == "--lead-in") {
       auto v = ParseNumber(value, 0, 600);
       if (!v)
-        return ExitUsage;
+        return false;
       (a == "--seconds" ? seconds : leadIn) = *v;
     } else if (a == "--vel") {
       auto v = ParseNumber(value, 1, 127);
       if (!v)
-        return ExitUsage;
+        return false;
       velocity = static_cast<int>(*v);
     } else if (a == "--volume") {
       auto v = ParseNumber(value, -12, 12);
       if (!v)
-        return ExitUsage;
+        return false;
       s.OutputVolume = static_cast<int>(*v);
     } else if (a == "--buffer") {
       auto v = ParseNumber(value, 0, 4096);
       if (!v)
-        return ExitUsage;
+        return false;
       s.BlockLength = static_cast<int>(*v);
     } else if (a == "--latency") {
       auto v = ParseNumber(value, 2, 32);
       if (!v)
-        return ExitUsage;
+        return false;
       s.Latency = static_cast<int>(*v);
     } else if (a == "--voices") {
       auto v = ParseNumber(value, 0, MaxVoices);
       if (!v)
-        return ExitUsage;
+        return false;
       voices = static_cast<int>(*v);
     } else if (a == "--device") {
       s.DefaultDevice = value;
     } else if (a == "--endpoint") {
       s.BridgeDevice = value;
     } else {
-      return ExitUsage;
+      return false;
     }
-  }
+    return true;
+  });
+  if (!parsed)
+    return ExitUsage;
   if (files.size() != 1 || !program)
     return ExitUsage;
   auto bank = OpenBank(files[0]);

@@ -6,7 +6,6 @@
 #include "Sf2Riff.h"
 #include "WavWriter.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -17,26 +16,6 @@ namespace {
 
 std::optional<double> ParseSeconds(const std::string& text) { return ParseNumber(text, 0, 3600); }
 
-std::string Lower(std::string s)
-{
-  for (char& c : s)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// A reverb program by name or number 0..4; -1 for "off".
-std::optional<int> ParseReverb(const std::string& text)
-{
-  if (Lower(text) == "off")
-    return -1;
-  for (int i = 0; i < NumReverbPrograms; ++i)
-    if (Lower(text) == Lower(ReverbProgramNames[i]))
-      return i;
-  if (auto n = ParseInt(text, 0, NumReverbPrograms - 1))
-    return static_cast<int>(*n);
-  return std::nullopt;
-}
-
 }  // namespace
 
 int NoteCommand(const TArgs& args)
@@ -45,25 +24,17 @@ int NoteCommand(const TArgs& args)
   TNoteRenderJob job;
   std::optional<int> bankNumber, program;
   bool haveKey = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
-      files.push_back(a);
-      continue;
-    }
-    if (i + 1 >= args.size())
-      return ExitUsage;
-    const std::string& value = args[++i];
+  const bool parsed = WalkArguments(args, files, [&](const std::string& a, const std::string& value) {
     if (a == "--preset") {
       int b = 0, p = 0;
       if (!ParsePresetNumber(value, b, p))
-        return ExitUsage;
+        return false;
       bankNumber = b;
       program = p;
     } else if (a == "--key") {
       auto k = ParseInt(value, 0, 127);
       if (!k)
-        return ExitUsage;
+        return false;
       job.Keys = {static_cast<int>(*k)};
       haveKey = true;
     } else if (a == "--chord") {
@@ -73,38 +44,39 @@ int NoteCommand(const TArgs& args)
       while (std::getline(list, item, ',')) {
         auto k = ParseInt(item, 0, 127);
         if (!k)
-          return ExitUsage;
+          return false;
         job.Keys.push_back(static_cast<int>(*k));
       }
       if (job.Keys.empty())
-        return ExitUsage;
+        return false;
       haveKey = true;
     } else if (a == "--vel") {
       auto v = ParseInt(value, 1, 127);
       if (!v)
-        return ExitUsage;
+        return false;
       job.Velocity = static_cast<int>(*v);
     } else if (a == "--hold" || a == "--tail") {
       auto s = ParseSeconds(value);
       if (!s)
-        return ExitUsage;
+        return false;
       (a == "--hold" ? job.HoldSeconds : job.TailSeconds) = *s;
     } else if (a == "--interp") {
-      if (value == "normal")
-        job.Interpolation = ipNormal;
-      else if (value == "better")
-        job.Interpolation = ipBetter;
-      else
-        return ExitUsage;
+      auto i = ParseInterpolation(value);
+      if (!i)
+        return false;
+      job.Interpolation = *i;
     } else if (a == "--reverb") {
       auto r = ParseReverb(value);
       if (!r)
-        return ExitUsage;
+        return false;
       job.ReverbProgram = *r;
     } else {
-      return ExitUsage;
+      return false;
     }
-  }
+    return true;
+  });
+  if (!parsed)
+    return ExitUsage;
   if (files.size() != 2 || !program || !haveKey)
     return ExitUsage;
   auto bank = OpenBank(files[0]);

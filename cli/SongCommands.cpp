@@ -31,15 +31,7 @@ struct TSongArgs {
 
 bool ParseSongArgs(const TArgs& args, TSongArgs& out, bool file)
 {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
-      out.Files.push_back(a);
-      continue;
-    }
-    if (i + 1 >= args.size())
-      return false;
-    const std::string& value = args[++i];
+  const bool parsed = WalkArguments(args, out.Files, [&](const std::string& a, const std::string& value) {
     if (a == "--bank") {
       out.Banks.push_back(value);
     } else if (a == "--range" && file) {
@@ -52,30 +44,27 @@ bool ParseSongArgs(const TArgs& args, TSongArgs& out, bool file)
         return false;
       out.Workers = static_cast<int>(*n);
     } else if (a == "--reverb") {
-      if (value == "off") {
-        out.Reverb = -1;
-      } else {
-        auto n = ParseNumber(value, 0, NumReverbPrograms - 1);
-        if (!n || *n != static_cast<int>(*n))
-          return false;
-        out.Reverb = static_cast<int>(*n);
-      }
+      auto r = ParseReverb(value);
+      if (!r)
+        return false;
+      out.Reverb = *r;
     } else if (a == "--volume") {
       auto db = ParseNumber(value, -12, 12);
       if (!db)
         return false;
       out.VolumeDb = static_cast<float>(*db);
     } else if (a == "--interp") {
-      if (value == "normal")
-        out.Interpolation = ipNormal;
-      else if (value == "better")
-        out.Interpolation = ipBetter;
-      else
+      auto i = ParseInterpolation(value);
+      if (!i)
         return false;
+      out.Interpolation = *i;
     } else {
       return false;
     }
-  }
+    return true;
+  });
+  if (!parsed)
+    return false;
   return out.Files.size() == (file ? 2u : 1u) && !out.Banks.empty();
 }
 
