@@ -804,10 +804,14 @@ bool LiveStop()
   if (!render)
     return false;
   render->Finish();
-  // Callers that took the renderer before it was cleared finish their call first.
-  for (int i = 0; GUsers.load() > 0 && i < 5100; ++i)
+  // Callers that took the renderer before it was cleared finish their call first. One moment without
+  // users is enough: whoever comes later finds no renderer (a second look could count a newcomer).
+  bool idle = GUsers.load() == 0;
+  for (int i = 0; !idle && i < 5100; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (GUsers.load() > 0) {
+    idle = GUsers.load() == 0;
+  }
+  if (!idle) {
     Info("LiveStop: the renderer is still in use; it is left allocated");
   } else {
     delete render;

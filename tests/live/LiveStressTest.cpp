@@ -45,6 +45,7 @@ TEST(LiveStress, ThreeSendingThreadsAgainstTheRenderThreadAndAStopInTheMiddleOfT
 
   std::atomic<bool> playing{true}, sending{true};
   std::atomic<long> sent{0};
+  std::atomic<int> doneSending{0};  // threads past their playing phase, every key released
   // Each thread owns its keys and channel, and releases every key it started.
   auto midi = [&] {
     std::mt19937 rng(1);
@@ -56,6 +57,7 @@ TEST(LiveStress, ThreeSendingThreadsAgainstTheRenderThreadAndAStopInTheMiddleOfT
       }
       sent.fetch_add(1);
     }
+    doneSending.fetch_add(1);
     while (sending.load())
       if (TLiveRef live; live)
         live->MidiShortMessage(0x91, 40, 90, sound);  // during and after the stop
@@ -71,6 +73,7 @@ TEST(LiveStress, ThreeSendingThreadsAgainstTheRenderThreadAndAStopInTheMiddleOfT
       }
       sent.fetch_add(1);
     }
+    doneSending.fetch_add(1);
     while (sending.load())
       if (TLiveRef live; live)
         live->KeyOff(61);
@@ -90,6 +93,7 @@ TEST(LiveStress, ThreeSendingThreadsAgainstTheRenderThreadAndAStopInTheMiddleOfT
       }
       sent.fetch_add(1);
     }
+    doneSending.fetch_add(1);
     while (sending.load())
       if (TLiveRef live; live)
         live->ApplyController(1, 7, 100);
@@ -97,8 +101,11 @@ TEST(LiveStress, ThreeSendingThreadsAgainstTheRenderThreadAndAStopInTheMiddleOfT
   std::thread t1(midi), t2(keyboard), t3(controllers);
   std::this_thread::sleep_for(std::chrono::duration<double>(StressSeconds()));
   playing.store(false);
-  // The sending threads have stopped starting notes; every key they pressed has been released.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Wait until the sending threads have stopped starting notes and released every key they pressed
+  // (a loaded machine may hold one of them between its note-on and its note-off for a while).
+  for (int i = 0; doneSending.load() < 3 && i < 10000; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(doneSending.load(), 3);
   {
     TLiveRef live;
     ASSERT_TRUE(live);
