@@ -1,5 +1,6 @@
 // Song renderer tests on songs and banks built in code: event timing, tempo changes, determinism,
 // worker counts, the WAV file, ranges, controllers, portamento, tuning and failures.
+#include "AllocationCounter.h"
 #include "BankLoad.h"
 #include "MidiFile.h"
 #include "Sf2Builder.h"
@@ -269,6 +270,44 @@ TEST(SongRenderer, RendersAreDeterministicAndWorkerCountsAgreeWithinTwoSteps)
   }
   EXPECT_LE(worst, 2);
   EXPECT_GT(energy / static_cast<double>(a.Frames.size()), 1e5);  // the song is far from silent
+}
+
+// The song thread (the caller of Play) allocates nothing from block to block once the song runs:
+// notes, controllers, program changes, bends and the reverb all work in memory made beforehand.
+TEST(SongRenderer, TheSongThreadAllocatesNothingBetweenBlocks)
+{
+  class TCountingOutput : public TSongOutput {
+  public:
+    bool Write(const int16_t*, int) override
+    {
+      const long now = test::Allocations.load();
+      if (Blocks >= 2)
+        Counted += now - AtLastBlock;
+      AtLastBlock = now;
+      test::CountAllocations = ++Blocks >= 2;
+      return true;
+    }
+    int Blocks = 0;
+    long AtLastBlock = 0, Counted = 0;
+  };
+  auto bank = ToneBank();
+  auto song = BusySong();
+  for (int workers : {1, 2}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    TSongRenderOptions options;
+    options.Banks = {bank.get()};
+    options.Workers = workers;
+    options.ReverbProgram = 2;
+    TSongRenderer renderer(*song, options);
+    std::string error;
+    ASSERT_TRUE(renderer.Prepare(error)) << error;
+    TCountingOutput out;
+    const bool ok = renderer.Play(out, error);
+    test::CountAllocations = false;
+    ASSERT_TRUE(ok) << error;
+    EXPECT_GT(out.Blocks, 10);
+    EXPECT_EQ(out.Counted, 0);
+  }
 }
 
 TEST(SongRenderer, WavFileHeaderIsExact)
