@@ -25,7 +25,7 @@ std::optional<long> ParseInt(const std::string& text, long lo, long hi)
   return v;
 }
 
-bool ParsePresetNumber(const std::string& text, int& bank, int& program)
+bool ParsePresetNumber(const std::string& text, std::optional<int>& bank, std::optional<int>& program)
 {
   const size_t colon = text.find(':');
   if (colon == std::string::npos)

@@ -14,8 +14,8 @@ namespace zelto::cli {
 std::optional<double> ParseNumber(const std::string& text, double lo, double hi);
 std::optional<long> ParseInt(const std::string& text, long lo, long hi);
 
-// "BANK:PROGRAM" with a bank of 0..128 and a program of 0..127.
-bool ParsePresetNumber(const std::string& text, int& bank, int& program);
+// "BANK:PROGRAM" with a bank of 0..128 and a program of 0..127; both are left alone when the text is not one.
+bool ParsePresetNumber(const std::string& text, std::optional<int>& bank, std::optional<int>& program);
 // A reverb program by name or number 0..4; -1 for "off".
 std::optional<int> ParseReverb(const std::string& text);
 // "normal" or "better".

@@ -140,11 +140,8 @@ int LiveCommand(const TArgs& args)
   int velocity = 100, voices = 0;
   const bool parsed = WalkArguments(args, files, [&](const std::string& a, const std::string& value) {
     if (a == "--preset") {
-      int b = 0, p = 0;
-      if (!ParsePresetNumber(value, b, p))
+      if (!ParsePresetNumber(value, bankNumber, program))
         return false;
-      bankNumber = b;
-      program = p;
     } else if (a == "--output") {
       if (value == "default")
         s.Output = okDefault;

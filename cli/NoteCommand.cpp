@@ -26,11 +26,8 @@ int NoteCommand(const TArgs& args)
   bool haveKey = false;
   const bool parsed = WalkArguments(args, files, [&](const std::string& a, const std::string& value) {
     if (a == "--preset") {
-      int b = 0, p = 0;
-      if (!ParsePresetNumber(value, b, p))
+      if (!ParsePresetNumber(value, bankNumber, program))
         return false;
-      bankNumber = b;
-      program = p;
     } else if (a == "--key") {
       auto k = ParseInt(value, 0, 127);
       if (!k)
