@@ -57,6 +57,14 @@ std::unique_ptr<TSf2Riff> OpenBank(const std::string& fileName)
   return bank;
 }
 
+RPresetData FindPresetOrSay(TSf2Riff& bank, int bankNumber, int program, const std::string& fileName)
+{
+  RPresetData preset = nullptr;
+  if (!bank.FindPreset(bankNumber, program, preset))
+    std::fprintf(stderr, "zelto-cli: no preset %d:%d in %s\n", bankNumber, program, fileName.c_str());
+  return preset;
+}
+
 int SaveBankAs(TSf2Riff& bank, const std::string& fileName, bool backup, TTerminalInterface& terminal)
 {
   TWriteFile options;

@@ -1,6 +1,7 @@
 // The commands of zelto-cli. Each takes the arguments after its name and returns the exit code.
 #pragma once
 
+#include "Sf2Records.h"
 #include "TerminalInterface.h"
 
 #include <memory>
@@ -18,6 +19,8 @@ using TArgs = std::vector<std::string>;
 
 // Opens a bank for reading; nullptr (after the reader's messages) when it cannot be used.
 std::unique_ptr<TSf2Riff> OpenBank(const std::string& fileName);
+// The preset BANK:PROGRAM of an opened bank; nullptr after saying on standard error that it is missing.
+RPresetData FindPresetOrSay(TSf2Riff& bank, int bankNumber, int program, const std::string& fileName);
 // Saves a bank as the file named (its extension picks the kind); the exit code.
 int SaveBankAs(TSf2Riff& bank, const std::string& fileName, bool backup, TTerminalInterface& terminal);
 

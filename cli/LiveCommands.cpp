@@ -197,11 +197,9 @@ int LiveCommand(const TArgs& args)
   auto bank = OpenBank(files[0]);
   if (!bank)
     return ExitFailed;
-  RPresetData preset = nullptr;
-  if (!bank->FindPreset(*bankNumber, *program, preset)) {
-    std::fprintf(stderr, "zelto-cli: no preset %d:%d in %s\n", *bankNumber, *program, files[0].c_str());
+  const RPresetData preset = FindPresetOrSay(*bank, *bankNumber, *program, files[0]);
+  if (!preset)
     return ExitFailed;
-  }
   if (!LiveStart(false, bank.get(), &s))
     return ExitFailed;
   {

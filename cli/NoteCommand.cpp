@@ -79,11 +79,9 @@ int NoteCommand(const TArgs& args)
   auto bank = OpenBank(files[0]);
   if (!bank)
     return ExitFailed;
-  RPresetData preset = nullptr;
-  if (!bank->FindPreset(*bankNumber, *program, preset)) {
-    std::fprintf(stderr, "zelto-cli: no preset %d:%d in %s\n", *bankNumber, *program, files[0].c_str());
+  const RPresetData preset = FindPresetOrSay(*bank, *bankNumber, *program, files[0]);
+  if (!preset)
     return ExitFailed;
-  }
   job.Preset = preset;
   std::vector<int16_t> frames;
   if (!RenderNotes(job, frames)) {
