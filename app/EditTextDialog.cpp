@@ -1,7 +1,7 @@
 // The "Edit text" dialog.
 #include "EditTextDialog.h"
 
-#include "AppTexts.h"
+#include "SessionTexts.h"
 #include "UserInterface.h"
 
 #include <QAction>

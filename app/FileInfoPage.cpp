@@ -1,7 +1,7 @@
 // The "File Info" page.
 #include "FileInfoPage.h"
 
-#include "AppTexts.h"
+#include "SessionTexts.h"
 #include "InfoText.h"
 #include "Sf2Riff.h"
 

@@ -27,8 +27,6 @@ namespace zelto {
 
 namespace {
 
-TLiveSynth* InstalledSynth = nullptr;
-
 int Round(double v)
 {
   return static_cast<int>(std::lround(v));
@@ -39,20 +37,6 @@ constexpr int BlackNotes[5] = {1, 3, 6, 8, 10};
 constexpr int WhiteNotes[7] = {0, 2, 4, 5, 7, 9, 11};
 
 }  // namespace
-
-TLiveSynth& RenderSynth();  // the binding to the live renderer (LiveSynth.cpp)
-
-TLiveSynth& LiveSynth()
-{
-  return InstalledSynth ? *InstalledSynth : RenderSynth();
-}
-
-TLiveSynth* SetLiveSynth(TLiveSynth* synth)
-{
-  TLiveSynth* previous = InstalledSynth;
-  InstalledSynth = synth;
-  return previous;
-}
 
 std::array<bool, 128>& TKeyboardForm::KeyHeld()
 {

@@ -3,6 +3,7 @@
 // computer keys and which zones a key and velocity reach.
 #pragma once
 
+#include "LiveSynth.h"
 #include "MidiInput.h"
 
 #include <QWidget>
@@ -18,28 +19,6 @@ class QTimer;
 namespace zelto {
 
 class TSf2Riff;
-
-// The live synthesizer as the keyboards play it. The program binds it to the live renderer; tests
-// install a recorder. [UI]
-class TLiveSynth {
-public:
-  virtual ~TLiveSynth() = default;
-  virtual bool Running() = 0;
-  // Starts the synthesizer for the bank when it does not run; true when it runs afterwards.
-  virtual bool Start(TSf2Riff* bank) = 0;
-  // Stops it; true when it was running.
-  virtual bool Stop() = 0;
-  virtual bool PlayOneNote(const RZoneSelector& sound, int key, int velocity) = 0;
-  virtual void KeyOff(int key) = 0;
-  virtual void AllChnlNotesOff(int channel) = 0;
-  virtual void GetNotesPlaying(bool playing[128]) = 0;
-  virtual bool IsNotePlaying(int key) = 0;
-};
-
-// The synthesizer the keyboards play: the installed one, else the live renderer.
-TLiveSynth& LiveSynth();
-// Installs another (nullptr: the live renderer again); returns the previous one. [UI]
-TLiveSynth* SetLiveSynth(TLiveSynth* synth);
 
 // What the keyboard needs from the window that holds it.
 struct TKeyboardHost {

@@ -2,7 +2,7 @@
 #include "Korvan.h"
 
 #include "AppInterface.h"
-#include "AppTexts.h"
+#include "SessionTexts.h"
 #include "BankTreeModel.h"
 #include "Chords.h"
 #include "Common.h"

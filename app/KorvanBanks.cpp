@@ -3,7 +3,7 @@
 #include "Korvan.h"
 
 #include "AppInterface.h"
-#include "AppTexts.h"
+#include "SessionTexts.h"
 #include "BankTreeModel.h"
 #include "Common.h"
 #include "FileInfoPage.h"

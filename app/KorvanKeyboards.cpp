@@ -2,7 +2,7 @@
 // play from the page and selection shown, the preset-volume panel and the MIDI input port.
 #include "Korvan.h"
 
-#include "AppTexts.h"
+#include "SessionTexts.h"
 #include "Chords.h"
 #include "GenCatalogue.h"
 #include "KeyboardForm.h"

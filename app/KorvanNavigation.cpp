@@ -3,7 +3,7 @@
 // Every entry point first drops current references whose bank has gone.
 #include "Korvan.h"
 
-#include "AppTexts.h"
+#include "SessionTexts.h"
 #include "KeyboardForm.h"
 #include "BankTreeModel.h"
 #include "GenCatalogue.h"

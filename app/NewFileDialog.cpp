@@ -1,7 +1,7 @@
 // The "New file name" dialog.
 #include "NewFileDialog.h"
 
-#include "AppTexts.h"
+#include "SessionTexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The Setup dialog.
 #include "SetupDialog.h"
 
-#include "AppTexts.h"
+#include "SessionTexts.h"
 #include "GenCatalogue.h"
 #include "MidiInput.h"
 #include "Settings.h"

@@ -1,6 +1,8 @@
 // Small process-wide helpers: file-name tests, the file prompt and file ages.
 #pragma once
 
+#include "UserInterface.h"
+
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -19,10 +21,6 @@ bool SupportedSoundSourceType(const std::string& fileName);
 extern std::atomic<bool> CompressedFormatEnabled;
 
 // Which single file type a "|"-separated filter offers: part 1 and 2 (or 3 and 4 when there are four parts).
-struct TFileType {
-  std::string DisplayName;
-  std::string Mask;
-};
 TFileType PromptFilterFileType(const std::string& filter);
 
 // Lets the user choose a file to open (or to save when save is set); fileName is the start name and,

@@ -20,8 +20,9 @@ using RPresetData = RPresetDataObj*;  // non-owning
 
 using TWaveArr = std::vector<int16_t>;
 
-// A number that names one sample or instrument for its whole life, kept by its undo copies, so that
-// references can be found again after lists were renumbered or records replaced. Never 0.
+// A number that names one sample, instrument, preset or bank for its whole life, kept by its undo
+// copies, so that references can be found again after lists were renumbered or records replaced.
+// Never 0, never given twice in a run.
 uint64_t NewRecordUid();
 
 // Where a sample's data lives when it is not in the bank's own file.
@@ -118,6 +119,7 @@ struct RPresetDataObj {
   bool PChanged = false;
   int8_t PresetVolume = 0;  // pending whole-preset volume change in dB
   std::vector<RPresetLayersData> Layers;  // layer 0 is the global layer
+  uint64_t Uid = NewRecordUid();
 
   int32_t numLayers() const { return static_cast<int32_t>(Layers.size()); }
 };

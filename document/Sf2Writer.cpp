@@ -315,7 +315,8 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
       if (ICRD.empty())
         ICRD = DateTimeText();
       const std::pair<const char*, std::string> texts[] = {
-          {"INAM", fs::path(target).filename().string()},
+          // The bank's own name; only a bank without one is named after its file.
+          {"INAM", INAM.empty() ? fs::path(target).filename().string() : INAM},
           {"isng", ISNG},
           {"IPRD", IPRD},
           {"ISFT", ISFT},

@@ -47,6 +47,7 @@ std::unique_ptr<RPresetDataObj> CopyPreset(const RPresetDataObj& p)
   copy->PChanged = p.PChanged;
   copy->PresetVolume = p.PresetVolume;
   copy->Layers = p.Layers;
+  copy->Uid = p.Uid;
   return copy;
 }
 

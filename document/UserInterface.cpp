@@ -1,8 +1,12 @@
 // The default user interface, used until a program installs its own.
 #include "UserInterface.h"
 
+#include "Trace.h"
+
 #include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace zelto {
 namespace {
@@ -35,12 +39,90 @@ public:
 TStderrInterface DefaultInterface;
 std::atomic<TUserInterface*> Installed{nullptr};
 
+std::atomic<bool> HasUiThread{false};
+std::thread::id UiThread;  // written only while HasUiThread is false
+std::mutex SinkLock;
+TOffThreadMessageSink Sink;
+
+// What a thread other than the user interface's gets: nothing is shown from there.
+class TOffThreadInterface final : public TUserInterface {
+public:
+  void ShowMessage(TMessageKind kind, const std::string& text) override
+  {
+    Info("Message from another thread (%s): %s", MessageKindName(kind), text.c_str());
+    TOffThreadMessageSink sink;
+    {
+      std::lock_guard lock(SinkLock);
+      sink = Sink;
+    }
+    if (sink)
+      sink(kind, text);
+  }
+  TModalResult Ask(TMessageKind kind, const std::string& text, unsigned buttons) override
+  {
+    const TModalResult answer = (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+    Info("Question from another thread not asked (%s): %s", MessageKindName(kind), text.c_str());
+    return answer;
+  }
+  bool ChooseFile(std::string&, const std::string&, const std::string&, const std::string&, bool,
+                  const std::string&, const std::string& title) override
+  {
+    Info("File prompt from another thread not shown: %s", title.c_str());
+    return false;
+  }
+  bool ChooseFileOfTypes(std::string&, const std::vector<TFileType>&, const std::string&, bool, const std::string&,
+                         const std::string& title) override
+  {
+    Info("File prompt from another thread not shown: %s", title.c_str());
+    return false;
+  }
+  void ProgressBegin(const std::string&, int64_t) override {}
+  bool ProgressStep(int64_t) override { return true; }
+  void ProgressEnd() override {}
+  void ShowTitledMessage(TMessageKind kind, const std::string& title, const std::string& text) override
+  {
+    ShowMessage(kind, title + "\n" + text);
+  }
+  bool SampleNameExists(const std::string& name, TfSampleExists&) override
+  {
+    Info("\"Sample name exists\" from another thread not asked: %s", name.c_str());
+    return false;
+  }
+};
+
+TOffThreadInterface OffThreadInterface;
+
 }  // namespace
 
 TUserInterface& UI()
 {
+  if (HasUiThread.load(std::memory_order_acquire) && std::this_thread::get_id() != UiThread)
+    return OffThreadInterface;
   TUserInterface* ui = Installed.load(std::memory_order_acquire);
   return ui ? *ui : DefaultInterface;
+}
+
+void SetUiThread()
+{
+  HasUiThread.store(false, std::memory_order_release);
+  UiThread = std::this_thread::get_id();
+  HasUiThread.store(true, std::memory_order_release);
+}
+
+void ClearUiThread()
+{
+  HasUiThread.store(false, std::memory_order_release);
+}
+
+bool OnUiThread()
+{
+  return !HasUiThread.load(std::memory_order_acquire) || std::this_thread::get_id() == UiThread;
+}
+
+void SetOffThreadMessageSink(TOffThreadMessageSink sink)
+{
+  std::lock_guard lock(SinkLock);
+  Sink = std::move(sink);
 }
 
 TUserInterface* SetUserInterface(TUserInterface* ui)

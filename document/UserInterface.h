@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace zelto {
 
@@ -27,6 +29,13 @@ struct TfSampleExists {
   bool ApplyToAll = false;     // "Apply to all samples (no dialog)"; unchecked before each showing
 };
 
+// One file type a file dialog offers: "SoundFont 2 (*.sf2)" with the mask "*.sf2" (several masks
+// separated by ";"). A display name that shows no mask gets it added in parentheses.
+struct TFileType {
+  std::string DisplayName;
+  std::string Mask;
+};
+
 class TUserInterface {
 public:
   virtual ~TUserInterface() = default;
@@ -41,6 +50,16 @@ public:
   virtual bool ChooseFile(std::string& fileName, const std::string& displayName, const std::string& mask,
                           const std::string& defaultExt, bool save, const std::string& startFolder,
                           const std::string& title) = 0;
+
+  // A file dialog offering several types, the first one chosen at first. Without an override it
+  // offers the first type only. [UI]
+  virtual bool ChooseFileOfTypes(std::string& fileName, const std::vector<TFileType>& types,
+                                 const std::string& defaultExt, bool save, const std::string& startFolder,
+                                 const std::string& title)
+  {
+    return !types.empty() &&
+           ChooseFile(fileName, types[0].DisplayName, types[0].Mask, defaultExt, save, startFolder, title);
+  }
 
   // Progress of long work: Begin, any number of Step calls (false = the user cancelled), End. [UI]
   virtual void ProgressBegin(const std::string& caption, int64_t total) = 0;
@@ -86,10 +105,24 @@ public:
 
 // The process-wide user interface. Never null: until a program installs its own, messages go to
 // standard error and questions get their first offered answer of No, Cancel or OK.
+// Once a program has named its user-interface thread (SetUiThread), a call from any other thread
+// never reaches the installed interface: a message goes to the off-thread sink (and the trace), a
+// question is traced and answered with Cancel (else No, else OK) without being shown, a file prompt
+// is cancelled and progress is ignored. [ANY]
 TUserInterface& UI();
 
 // Installs the program's implementation (nullptr restores the default); returns the previous one.
 TUserInterface* SetUserInterface(TUserInterface* ui);
+
+// Names the calling thread as the one dialogs may be shown on (ClearUiThread: any thread again). [UI]
+void SetUiThread();
+void ClearUiThread();
+// True on the named user-interface thread, and everywhere while none is named. [ANY]
+bool OnUiThread();
+// Receives messages shown from other threads; the program queues them for its user-interface
+// thread. Called on the thread that showed the message; empty: the message is only traced. [ANY]
+using TOffThreadMessageSink = std::function<void(TMessageKind kind, const std::string& text)>;
+void SetOffThreadMessageSink(TOffThreadMessageSink sink);
 
 // Shows the busy cursor for its lifetime.
 class TBusyCursor {

@@ -503,10 +503,13 @@ int TNoteEngine::CreateWave(PTrackDataRec note, RPresetData preset, bool create,
         continue;
       if (zone.SplitDefined(57))
         note->WExclusiveClass = static_cast<uint8_t>(zone.SplitAmount(57));
-      if (sd->Wave.empty() && inst->Sf2)
+      if (sd->Wave.empty() && inst->Sf2 && LoadMissingSamples)
         inst->Sf2->GetRSampleDataWav(sd, nullptr);
-      if (sd->Wave.empty())
+      if (sd->Wave.empty()) {
+        if (!LoadMissingSamples && SampleNotLoaded)
+          SampleNotLoaded(sd->Uid);
         continue;
+      }
       if (!create) {
         ++count;
         continue;

@@ -104,6 +104,14 @@ public:
   // The channels a render pass has written into since the last clear, one bit each. [RT]
   uint16_t WrittenChannels() const noexcept { return FWrittenChannels; }
 
+  // Whether CreateWave may read a sample that is not loaded from its bank. The live renderer clears
+  // it for notes from MIDI input: that thread plays what the editor loaded and reports the rest.
+  bool LoadMissingSamples = true;
+  // Called (on the note's thread) for a zone skipped because its sample is not loaded; must not
+  // allocate or block. [MIDI]
+  using TSampleNotLoaded = void (*)(uint64_t sampleUid) noexcept;
+  TSampleNotLoaded SampleNotLoaded = nullptr;
+
   std::atomic<bool> StopRequest{false};   // a render pass returns early when set
   bool FullControlOnly = false;  // every chunk takes the per-sample road (tests compare the shortcuts with it)
   std::atomic<int> Interpolation{ipNormal};

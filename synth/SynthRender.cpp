@@ -5,12 +5,14 @@
 #include "BridgeOutput.h"
 #include "JackOutput.h"
 #include "OfflineRenderer.h"
+#include "SettingKeys.h"
 #include "Settings.h"
 #include "Trace.h"
 #include "UserInterface.h"
 #include "WaveOut.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -93,7 +95,16 @@ std::mutex GStartStop;            // LiveStart / LiveStop; never taken on the au
 std::mutex GHooksLock;
 TLiveHooks GHooks;
 std::atomic<TRender*> GLive{nullptr};
+std::atomic<TNoteEngine::TSampleNotLoaded> GNotLoadedHook{nullptr};
+std::string GNoticedFailure;  // the settings whose start failure the user was told about (under GStartStop)
 std::atomic<int> GUsers{0};
+
+// What identifies the output settings a start failed with.
+std::string FailureKey(const TLiveSettings& s)
+{
+  return std::to_string(s.Output) + "|" + s.DefaultDevice + "|" + s.BridgeDevice + "|" + s.BridgeFolder + "|" +
+         std::to_string(s.BlockLength) + "|" + std::to_string(s.Latency) + (s.OutputFactory ? "|own" : "");
+}
 
 TLiveHooks Hooks()
 {
@@ -116,22 +127,22 @@ TLiveSettings ReadLiveSettings()
 {
   TLiveSettings s;
   auto ini = GetIniFile();
-  if (ini->ReadBool("Options", "UseASIOOutput", false))
+  if (ini->ReadBool(keys::Options, keys::UseASIOOutput, false))
     s.Output = okJack;
-  else if (ini->ReadBool("Options", "Use WASAPI", false))
+  else if (ini->ReadBool(keys::Options, keys::UseWASAPI, false))
     s.Output = okBridge;
-  int size = ini->ReadInteger("Options", "Small Buffer Size", 1);
+  int size = ini->ReadInteger(keys::Options, keys::SmallBufferSize, 1);
   if (size < 0 || size > 3)
     size = 1;
   s.BlockLength = BlockLengthChoices[size];
-  s.Latency = std::max(2, ini->ReadInteger("Options", "Num buffers", 4));
-  s.OutputVolume = std::clamp(ini->ReadInteger("Options", "Output volume", 0), -12, 12);
-  s.BridgeVolume = std::clamp(ini->ReadInteger("Options", "Wasapi volume", 0), -12, 12);
-  s.BridgeDevice = ini->ReadString("Options", "WASAPI device", "");
-  s.DefaultDevice = TWaveOut::PcmName(ini->ReadString("Options", "StdAudioDevice", ""));
-  s.Interpolation = ini->ReadInteger("Options", "Pitch Shift method", 0) == 1 ? ipBetter : ipNormal;
-  s.ReverbOn = ini->ReadBool("Reverb", "Use Reveeerb", true);
-  s.ReverbProgram = ini->ReadInteger("Reverb", "Model", -1);
+  s.Latency = std::max(2, ini->ReadInteger(keys::Options, keys::NumBuffers, 4));
+  s.OutputVolume = std::clamp(ini->ReadInteger(keys::Options, keys::OutputVolume, 0), -12, 12);
+  s.BridgeVolume = std::clamp(ini->ReadInteger(keys::Options, keys::WasapiVolume, 0), -12, 12);
+  s.BridgeDevice = ini->ReadString(keys::Options, keys::WASAPIDevice, "");
+  s.DefaultDevice = TWaveOut::PcmName(ini->ReadString(keys::Options, keys::StdAudioDevice, ""));
+  s.Interpolation = ini->ReadInteger(keys::Options, keys::PitchShiftMethod, 0) == 1 ? ipBetter : ipNormal;
+  s.ReverbOn = ini->ReadBool(keys::Reverb, keys::UseReverb, true);
+  s.ReverbProgram = ini->ReadInteger(keys::Reverb, keys::ReverbModel, -1);
   return s;
 }
 
@@ -398,38 +409,45 @@ void TRender::Finish()
 
 // --- notes ---
 
-bool TRender::StartNote(int channel, int key, int velocity, const RZoneSelector& sound, bool withChord, int track)
+bool TRender::StartNote(int channel, int key, int velocity, const RZoneSelector& sound, bool withChord, int track,
+                        bool mayLoad)
 {
   if (FStopping.load() || !F->Core || key < 0 || key > 127 || (!sound.Preset && !sound.Inst))
     return false;
   channel &= 15;
   velocity = std::clamp(velocity, 0, 127);
-  std::vector<int> keys{key};
+  std::array<int, 26> keys{key};  // the key and at most one note per chord step
+  size_t keyCount = 1;
   if (withChord) {
     const TLiveHooks hooks = Hooks();
     if (hooks.ChordSteps)
       for (int step : hooks.ChordSteps())
-        if (step > 0 && step <= 24 && key + step <= 127)
-          keys.push_back(key + step);
+        if (step > 0 && step <= 24 && key + step <= 127 && keyCount < keys.size())
+          keys[keyCount++] = key + step;
   }
   std::lock_guard noteLock(F->NoteLock);
   TNoteEngine& e = F->Engine();
   // Samples are read from the bank here, before the render lock, so that a render pass never waits
-  // for the disk.
-  for (int k : keys) {
+  // for the disk. MIDI notes read nothing: they play what the editor has loaded.
+  e.LoadMissingSamples = mayLoad;
+  e.SampleNotLoaded = GNotLoadedHook.load();
+  for (size_t i = 0; i < keyCount; ++i) {
     TrackDataRec probe;
-    probe.Note = static_cast<uint8_t>(k);
+    probe.Note = static_cast<uint8_t>(keys[i]);
     probe.Vel = static_cast<uint8_t>(velocity);
     probe.Chnl = static_cast<int8_t>(channel);
-    if (e.CreateWave(&probe, nullptr, false, &sound) == 0 && k == key)
+    if (e.CreateWave(&probe, nullptr, false, &sound) == 0 && i == 0) {
+      e.SampleNotLoaded = nullptr;
       return false;
+    }
   }
+  e.SampleNotLoaded = nullptr;  // the probe has reported what was missing
   std::lock_guard lock(F->Lock);
   if (FStopping.load())
     return false;
   PTrackDataRec root = nullptr;
-  for (int k : keys) {
-    PTrackDataRec note = e.NewNote(k, velocity, channel);
+  for (size_t i = 0; i < keyCount; ++i) {
+    PTrackDataRec note = e.NewNote(keys[i], velocity, channel);
     if (!note)
       break;
     note->Trck = static_cast<uint16_t>(track);
@@ -442,8 +460,8 @@ bool TRender::StartNote(int channel, int key, int velocity, const RZoneSelector&
     }
     TNoteEngine::MakeVolumes(note);
     if (note->WExclusiveClass != 0)
-      for (int i = 0; i < e.NoteCount(); ++i) {
-        PTrackDataRec other = e.Note(i);
+      for (int n = 0; n < e.NoteCount(); ++n) {
+        PTrackDataRec other = e.Note(n);
         if (other && other->WExclusiveClass == note->WExclusiveClass)
           e.ShutKeyOff(other, false);
       }
@@ -457,9 +475,22 @@ bool TRender::StartNote(int channel, int key, int velocity, const RZoneSelector&
   return root != nullptr;
 }
 
+bool TRender::ChangeSamples(const std::function<void()>& change, bool onlyWhenSilent)
+{
+  if (!F->Core) {
+    change();
+    return true;
+  }
+  std::lock_guard noteLock(F->NoteLock);
+  if (onlyWhenSilent && !NoNotesPlaying())
+    return false;
+  change();
+  return true;
+}
+
 bool TRender::PlayOneNote(const RZoneSelector& sound, int aNote, int velo, int track, int midiChnl)
 {
-  return StartNote(midiChnl, aNote, velo, sound, true, track);
+  return StartNote(midiChnl, aNote, velo, sound, true, track, true);
 }
 
 bool TRender::NoteOn(int channel, int key, int velocity, const RZoneSelector& sound)
@@ -468,7 +499,7 @@ bool TRender::NoteOn(int channel, int key, int velocity, const RZoneSelector& so
     NoteOff(channel, key);
     return false;
   }
-  return StartNote(channel, key, velocity, sound, false, 0);
+  return StartNote(channel, key, velocity, sound, false, 0, false);
 }
 
 void TRender::ReleaseKey(int channel, int key)
@@ -787,10 +818,18 @@ bool LiveStart(bool playOpenDlg, TSf2Riff* bank, const TLiveSettings* settings)
   const TLiveSettings s = settings ? *settings : ReadLiveSettings();
   auto render = std::make_unique<TRender>(playOpenDlg, s, bank);
   if (!render->Begin()) {
-    Info("waveOutOpen? %s", render->FailureText().c_str());
-    UI().ShowMessage(mkError, "Can't open audio output!");
+    const std::string reason = render->FailureText();
+    Info("waveOutOpen? %s", reason.c_str());
+    // One box per output setting: a keyboard played without a device does not raise it per key.
+    const std::string key = FailureKey(s);
+    if (key != GNoticedFailure) {
+      GNoticedFailure = key;
+      UI().ShowMessage(mkError, std::string("Can't open audio output!") + "\n" + OutputKindName(s.Output) +
+                                    (reason.empty() ? std::string() : ": " + reason));
+    }
     return false;
   }
+  GNoticedFailure.clear();
   GLive.store(render.release());
   if (const TLiveHooks hooks = Hooks(); hooks.Started)
     hooks.Started();
@@ -824,6 +863,27 @@ bool LiveStop()
 bool LiveRunning()
 {
   return GLive.load() != nullptr;
+}
+
+bool LiveSampleChange(const std::function<void()>& change, bool onlyWhenSilent)
+{
+  TLiveRef live;
+  if (!live) {
+    change();
+    return true;
+  }
+  return live->ChangeSamples(change, onlyWhenSilent);
+}
+
+void SetLiveSampleNotLoadedHook(void (*hook)(uint64_t sampleUid) noexcept)
+{
+  GNotLoadedHook.store(hook);
+}
+
+void ResetLiveFailureNotice()
+{
+  std::lock_guard lock(GStartStop);
+  GNoticedFailure.clear();
 }
 
 void LiveNotesOffAndWait()

@@ -58,7 +58,7 @@ struct TLiveSettings {
   // Replaces the chosen output (tests drive the renderer through an output of their own).
   std::function<std::unique_ptr<TAudioOutput>()> OutputFactory;
 };
-// Reads them through GetIniFile ("Options" and "Reverb" keys). [UI]
+// Reads them from the settings store. [UI]
 TLiveSettings ReadLiveSettings();
 
 // "Samples / buffer" items and the latency label: position x 10 x length / 441 ms (integer). [ANY]
@@ -128,6 +128,11 @@ public:
   // controllers and pitch wheel; note-ons play what sound names. Other messages are ignored. [MIDI]
   void MidiShortMessage(uint8_t status, uint8_t data1, uint8_t data2, const RZoneSelector& sound);
 
+  // Runs change while no note can start, so that it may load or drop samples' points that note
+  // starts read; with onlyWhenSilent it runs only when no note sounds either (nothing renders from
+  // the points then) and false is answered otherwise. [UI]
+  bool ChangeSamples(const std::function<void()>& change, bool onlyWhenSilent);
+
   // --- queries ---
   bool IsNotePlaying(int key);
   void GetNotesPlaying(bool playing[128]);
@@ -153,7 +158,8 @@ private:
 
   bool Begin();    // opens the output and starts the thread; false when nothing can play
   void Finish();   // asks the thread to stop, waits for it and cleans up
-  bool StartNote(int channel, int key, int velocity, const RZoneSelector& sound, bool withChord, int track);
+  bool StartNote(int channel, int key, int velocity, const RZoneSelector& sound, bool withChord, int track,
+                 bool mayLoad);
   void ReleaseKey(int channel, int key);
   void ApplyControllerLocked(int chnl, int controller, int value);
   void ControllersOffLocked(int chnl);
@@ -177,13 +183,24 @@ private:
 // Starts the live renderer when none runs (settings: ReadLiveSettings unless given; bank: the
 // bank notes are played from, nullptr when they come from the open-bank dialog's preview). True
 // when a renderer is running afterwards. A renderer whose output could not start is not kept: its
-// failure is reported once to the user and false is answered. [UI]
+// failure is told to the user (once for the same output settings, see ResetLiveFailureNotice) and
+// false is answered. [UI]
 bool LiveStart(bool playOpenDlg = false, TSf2Riff* bank = nullptr, const TLiveSettings* settings = nullptr);
 // Stops and frees the live renderer: releases all notes, stops the thread, waits for the output to
 // close (at most about 5 s) and for every TLiveRef to let go. True when one was running. [UI]
 bool LiveStop();
 // Whether a live renderer exists. [ANY]
 bool LiveRunning();
+// Runs change on samples' cached points safely against the live renderer (see
+// TRender::ChangeSamples); without a renderer it simply runs. [UI]
+bool LiveSampleChange(const std::function<void()>& change, bool onlyWhenSilent);
+// Told about every zone a MIDI note could not play because its sample was not loaded (on the MIDI
+// thread; the hook must not allocate or block). nullptr: nobody is told. [UI]
+void SetLiveSampleNotLoadedHook(void (*hook)(uint64_t sampleUid) noexcept);
+// A start that fails tells the user once ("Can't open audio output!" with the reason); further
+// failures with the same output settings are only traced, until this is called (the settings
+// changed) or a start succeeds. [UI]
+void ResetLiveFailureNotice();
 // Releases every note and waits (100 ms steps, up to 5.1 s) until none sounds. [UI]
 void LiveNotesOffAndWait();
 

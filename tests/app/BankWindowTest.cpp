@@ -1,7 +1,7 @@
 // The main window's banks: opening, failing to open, the trees, the File Info page, the changed
 // state and the question to save it on close, open and quit.
 #include "AppFixture.h"
-#include "AppTexts.h"
+#include "SessionTexts.h"
 #include "BankLoad.h"
 #include "FileInfoPage.h"
 #include "ScriptedInterface.h"

@@ -1,7 +1,7 @@
 // Moving around a bank: clicks, go to and back, next and previous preset, navigator buttons,
 // pages, the "Used by" list, the key-range strips, and references that outlive their bank.
 #include "AppFixture.h"
-#include "AppTexts.h"
+#include "SessionTexts.h"
 #include "ScriptedInterface.h"
 
 #include <QComboBox>

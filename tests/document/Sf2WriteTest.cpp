@@ -88,7 +88,7 @@ TEST_F(Sf2Write, RoundTripKeepsTheModelAndReachesAFixedPoint)
 TEST_F(Sf2Write, LayoutChoices)
 {
   Sf2Builder b = SmallBank();
-  b.InfoTexts = {{"INAM", "ignored: the file name is written"}, {"ICOP", "abc"}, {"IENG", "ab"}, {"irom", "NONE"}};
+  b.InfoTexts = {{"INAM", "Kept name"}, {"ICOP", "abc"}, {"IENG", "ab"}, {"irom", "NONE"}};
   b.Samples[0].Name = "ABCDEFGHIJKLMNOPQRS";
   TBSample rom = b.Samples[0];
   rom.Type = 0x8001;
@@ -104,9 +104,15 @@ TEST_F(Sf2Write, LayoutChoices)
   ASSERT_EQ(Save(*bank, Path("out.sf2")), wrWritten);
   const std::vector<uint8_t> out = ReadBytes(Path("out.sf2"));
 
+  // The bank keeps its own name; a bank without one is named after the file written.
   const size_t inam = FindChunk(out, "INAM");
-  EXPECT_EQ(GetLE32At(out, inam + 4), 8u);  // "out.sf2" and its zero
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&out[inam + 8])), "out.sf2");
+  EXPECT_EQ(GetLE32At(out, inam + 4), 10u);  // "Kept name" and its zero
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&out[inam + 8])), "Kept name");
+  bank = Open(Path("out.sf2"));
+  bank->INAM.clear();
+  ASSERT_EQ(Save(*bank, Path("unnamed.sf2")), wrWritten);
+  const std::vector<uint8_t> unnamed = ReadBytes(Path("unnamed.sf2"));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&unnamed[FindChunk(unnamed, "INAM") + 8])), "unnamed.sf2");
   EXPECT_EQ(GetLE32At(out, FindChunk(out, "ICOP") + 4), 4u);  // "abc" and one zero
   EXPECT_EQ(GetLE32At(out, FindChunk(out, "IENG") + 4), 4u);  // "ab" and two zeros
   EXPECT_EQ(FindChunk(out, "irom"), std::string::npos);         // "NONE" is no ROM name

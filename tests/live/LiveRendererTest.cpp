@@ -275,12 +275,22 @@ TEST(LiveStart, AnOutputThatCannotOpenIsReportedOnceAndNoRendererStays)
   };
   TLiveSettings s;
   s.OutputFactory = [] { return std::make_unique<TBroken>(); };
+  ResetLiveFailureNotice();
   EXPECT_FALSE(LiveStart(false, bank.get(), &s));
   EXPECT_FALSE(LiveRunning());
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Kind, mkError);
-  EXPECT_EQ(ui.Messages[0].Text, "Can't open audio output!");
+  EXPECT_EQ(ui.Messages[0].Text, "Can't open audio output!\nSystem Default: no device");
   EXPECT_FALSE(TLiveRef());
+  // Every further note tries again, but tells the user only when the output settings changed.
+  EXPECT_FALSE(LiveStart(false, bank.get(), &s));
+  EXPECT_EQ(ui.Messages.size(), 1u);
+  s.BlockLength = 2048;
+  EXPECT_FALSE(LiveStart(false, bank.get(), &s));
+  EXPECT_EQ(ui.Messages.size(), 2u);
+  ResetLiveFailureNotice();
+  EXPECT_FALSE(LiveStart(false, bank.get(), &s));
+  EXPECT_EQ(ui.Messages.size(), 3u);
 }
 
 TEST(LiveStart, LatencyFollowsSamplesPerBufferAndTheSlider)

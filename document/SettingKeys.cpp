@@ -1,19 +1,45 @@
 // The defaults of the settings keys.
 #include "SettingKeys.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <strings.h>
 
 namespace zelto::keys {
+namespace {
+
+// The Documents folder as the desktop names it in user-dirs.dirs ("$HOME/..." or an absolute path).
+std::string XdgDocumentsDir(const std::string& home)
+{
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string folder = config && *config ? config : home + "/.config";
+  std::ifstream in(folder + "/user-dirs.dirs");
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"')
+      continue;
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.rfind("$HOME", 0) == 0)
+      value = home + value.substr(5);
+    return value;
+  }
+  return {};
+}
+
+}  // namespace
 
 std::string DocumentsFolder()
 {
-  QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (docs.isEmpty())
-    docs = QDir::homePath();
-  return docs.toStdString();
+  const char* homeEnv = std::getenv("HOME");
+  const std::string home = homeEnv && *homeEnv ? homeEnv : "/";
+  std::error_code ec;
+  for (const std::string& candidate : {XdgDocumentsDir(home), home + "/Documents"})
+    if (!candidate.empty() && std::filesystem::is_directory(candidate, ec))
+      return candidate;
+  return home;
 }
 
 std::vector<TSettingDefault> SettingDefaults()

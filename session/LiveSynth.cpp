@@ -1,19 +1,15 @@
-// The keyboards and MIDI input bound to the live renderer; the program's MIDI input port.
+// The keyboards' synthesizer bound to the live renderer, MIDI input's target and the input port.
 #include "LiveSynth.h"
 
-#include "Settings.h"
 #include "SettingKeys.h"
+#include "Settings.h"
 #include "SynthRender.h"
-#include "Trace.h"
-
-#include <QMetaObject>
-#include <QObject>
 
 #include <algorithm>
 
 namespace zelto {
 
-// --- the keyboards ----------------------------------------------------------------------------
+std::atomic<bool> LiveAutoStart{false};
 
 namespace {
 
@@ -51,63 +47,54 @@ public:
   }
 };
 
+TLiveSynth* InstalledSynth = nullptr;
+TMidiInput* ProgramInput = nullptr;
+
 }  // namespace
 
-TLiveSynth& RenderSynth()
+TLiveSynth& LiveSynth()
 {
-  static TRenderSynth synth;
-  return synth;
+  static TRenderSynth render;
+  return InstalledSynth ? *InstalledSynth : render;
 }
 
-// --- MIDI input -----------------------------------------------------------------------------
+TLiveSynth* SetLiveSynth(TLiveSynth* synth)
+{
+  TLiveSynth* previous = InstalledSynth;
+  InstalledSynth = synth;
+  return previous;
+}
 
-bool TRenderMidiTarget::LiveRunning() const noexcept
+bool TSessionMidiTarget::LiveRunning() const noexcept
 {
   TLiveRef live;
   return live && live->Running();
 }
 
-void TRenderMidiTarget::RequestLiveStart() noexcept
+void TSessionMidiTarget::RequestLiveStart() noexcept
 {
   if (FStartPosted.exchange(true))
     return;  // one request at a time
-  if (!FContext || !FStart) {
+  if (!FReports.Post({rkStartLive, 0, 0}))
     FStartPosted = false;
-    return;
-  }
-  QMetaObject::invokeMethod(
-      FContext,
-      [this] {
-        try {
-          FStart();
-        } catch (const std::exception& e) {
-          Info("MIDI start: %s", e.what());
-        }
-        FStartPosted = false;
-      },
-      Qt::QueuedConnection);
 }
 
-void TRenderMidiTarget::MidiNoteOn(int channel, int key, int velocity, const TLivePlay& play) noexcept
+void TSessionMidiTarget::MidiNoteOn(int channel, int key, int velocity, const TLivePlay& play) noexcept
 {
   if (TLiveRef live; live)
     live->NoteOn(channel, key, velocity, play.Selector);
 }
 
-void TRenderMidiTarget::MidiNoteOff(int channel, int key) noexcept
+void TSessionMidiTarget::MidiNoteOff(int channel, int key) noexcept
 {
   if (TLiveRef live; live)
     live->NoteOff(channel, key);
 }
 
-void TRenderMidiTarget::MidiController(int channel, int controller, int value) noexcept
+void TSessionMidiTarget::MidiController(int channel, int controller, int value) noexcept
 {
   if (TLiveRef live; live)
     live->ApplyController(channel, controller, value);
-}
-
-namespace {
-TMidiInput* ProgramInput = nullptr;
 }
 
 void SetMidiInput(TMidiInput* input)

@@ -1,4 +1,4 @@
-// The main window's texts for the user and the trace, verbatim, in one table.
+// The editor's texts for the user and the trace, verbatim, in one table.
 #pragma once
 
 namespace zelto::texts {
@@ -64,9 +64,27 @@ constexpr const char* NewFileDefault = "NewSoundFont";
 constexpr const char* NewFileInvalid = "Invalid characters in a file name:";
 constexpr const char* NewFileInvalidChars = "\\ / : * ? \" < > |";
 
-// Open dialog
+// Open dialog: every bank the program reads under one type, then each kind alone
 constexpr const char* OpenDialogTitle = "Open SoundFont file";
-constexpr const char* OpenFilter = "SoundFont 2 (*.sf2)|*.sf2";
+constexpr const char* OpenAllBanks = "SoundFont banks (*.sf2 *.dls *.snap *.sfqp)";
+constexpr const char* OpenAllBanksMask = "*.sf2;*.dls;*.snap;*.sfqp";
+constexpr const char* OpenSf2 = "SoundFont 2 (*.sf2)";
+constexpr const char* OpenDls = "DLS collections (*.dls)";
+constexpr const char* OpenSnap = "Snapshots (*.snap)";
+constexpr const char* OpenSfqp = "Compressed SoundFonts (*.sfqp)";
+
+// Saving
+constexpr const char* SaveFailed = "File could not be saved (Error code=%d). Create a Snapshot instead?";
+constexpr const char* SnapshotFailed = "Could not save Snapshot file";
+constexpr const char* SnapshotCommentTitle = "Add a short comment to file name?";
+constexpr const char* SnapshotCommentPrompt = "Comment";
+constexpr const char* SnapshotDialogTitle = "Save Snapshot text";
+constexpr const char* SnapshotFileType = "Zelto Snapshot files (*.snap)";
+
+// Undo hint: a line per state, newest first, at most six
+constexpr const char* UndoHintStart = "Undo actions:";
+constexpr const char* UndoHintMore = "  and %d more...";
+constexpr int UndoHintLines = 6;
 
 // Navigation
 constexpr const char* SelectPreset = "Select preset:";

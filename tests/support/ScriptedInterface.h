@@ -1,11 +1,12 @@
-// A user interface for the GUI tests: records every message and question with its exact text and
-// answers dialogs from scripted queues, so every dialog path runs offscreen without a window.
+// A user interface for the editor's tests: records every message and question with its exact text
+// and answers dialogs from scripted queues, so every dialog path runs without a window.
 #pragma once
 
-#include "AppInterface.h"
+#include "SessionUI.h"
 #include "Trace.h"
 
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,16 +19,20 @@ struct TShown {
   unsigned Buttons = 0;  // 0 for a message box
 };
 
-class TScriptedInterface final : public TAppInterface {
+class TScriptedInterface final : public TSessionUI {
 public:
   TScriptedInterface()
   {
-    SetAppInterface(this);
-    FPreviousSink = SetTraceSink([this](const std::string& line) { Trace.push_back(line); });
+    SetSessionUI(this);
+    // Trace lines may come from any thread.
+    FPreviousSink = SetTraceSink([this](const std::string& line) {
+      std::lock_guard lock(FTraceLock);
+      Trace.push_back(line);
+    });
   }
   ~TScriptedInterface() override
   {
-    SetAppInterface(nullptr);
+    SetSessionUI(nullptr);
     SetTraceSink(FPreviousSink);
   }
   TScriptedInterface(const TScriptedInterface&) = delete;
@@ -45,19 +50,32 @@ public:
     Answers.pop_front();
     return answer;
   }
-  bool ChooseFile(std::string& fileName, const std::string&, const std::string&, const std::string&, bool save,
+  bool ChooseFile(std::string& fileName, const std::string& displayName, const std::string& mask, const std::string&,
+                  bool save,
                   const std::string&, const std::string& title) override
   {
     FileDialogs.push_back(title + (save ? " (save)" : " (open)"));
+    FileTypes.push_back(displayName + "|" + mask);
+    return Take(Files, fileName);
+  }
+  bool ChooseFileOfTypes(std::string& fileName, const std::vector<TFileType>& types, const std::string&, bool save,
+                         const std::string&, const std::string& title) override
+  {
+    FileDialogs.push_back(title + (save ? " (save)" : " (open)"));
+    std::string list;
+    for (const TFileType& t : types)
+      list += (list.empty() ? "" : ";;") + t.DisplayName + "|" + t.Mask;
+    FileTypes.push_back(list);
     return Take(Files, fileName);
   }
   void ProgressBegin(const std::string&, int64_t) override {}
   bool ProgressStep(int64_t) override { return true; }
   void ProgressEnd() override {}
 
-  bool AskNewFileName(std::string& name) override { return Take(NewNames, name); }
-  bool EditLongText(std::string& text, const std::string&) override { return Take(EditedTexts, text); }
-  bool RunSetup() override { return false; }
+  bool AskNewFileName(TNewFileRequest& request) override { return Take(NewNames, request.Name); }
+  bool EditLongText(TEditTextRequest& request) override { return Take(EditedTexts, request.Text); }
+  bool InputText(TInputRequest& request) override { return Take(Inputs, request.Text); }
+  bool RunSetup() override { return SetupAccepted; }
 
   // The texts shown or asked, in order.
   std::vector<std::string> Texts() const
@@ -69,6 +87,7 @@ public:
   }
   bool Traced(const std::string& part) const
   {
+    std::lock_guard lock(FTraceLock);
     for (const std::string& line : Trace)
       if (line.find(part) != std::string::npos)
         return true;
@@ -79,9 +98,12 @@ public:
   std::deque<std::optional<std::string>> Files;        // nullopt: the user cancels
   std::deque<std::optional<std::string>> NewNames;
   std::deque<std::optional<std::string>> EditedTexts;
+  std::deque<std::optional<std::string>> Inputs;
+  bool SetupAccepted = false;
   std::vector<TShown> Shown;
   std::vector<std::string> Unanswered;
   std::vector<std::string> FileDialogs;
+  std::vector<std::string> FileTypes;  // "name|mask" per dialog, several joined by ";;"
   std::vector<std::string> Trace;
 
 private:
@@ -97,6 +119,7 @@ private:
     return true;
   }
   TTraceSink FPreviousSink;
+  mutable std::mutex FTraceLock;
 };
 
 }  // namespace zelto::test

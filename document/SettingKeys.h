@@ -1,4 +1,5 @@
 // Every settings key of the program with its section and default: the one place that names them.
+// Core and program alike read and write settings through these names only.
 #pragma once
 
 #include <string>
@@ -82,7 +83,8 @@ std::vector<TSettingDefault> SettingDefaults();
 // The default of one key ("" when the key has none or is unknown).
 std::string DefaultOf(const std::string& section, const std::string& key);
 
-// The user's Documents folder, the default of "Last many files path".
+// The user's Documents folder (the desktop's XDG name for it, else ~/Documents, else the home
+// folder), the default of "Last many files path".
 std::string DocumentsFolder();
 
 }  // namespace zelto::keys

@@ -33,6 +33,9 @@ struct TTreeData {
   RSampleData SD = nullptr;
   RInstData Inst = nullptr;
   RPresetData Prst = nullptr;
+  // The Uid of the record the node stands for (sample, instrument or preset), kept so that an old
+  // node can be matched with a new one without reading a record that may be gone.
+  uint64_t Uid = 0;
 
   TTreeData* Parent = nullptr;
   int Row = 0;  // position among the parent's children
@@ -49,6 +52,9 @@ struct TTreeData {
 
 // The label of a preset: bank and preset number zero-padded, " = ", the name.
 std::string PresetLabel(const RPresetDataObj& preset);
+
+// Two labels compared case-insensitively under the user's locale (<0, 0, >0).
+int CompareLabels(const std::string& a, const std::string& b);
 
 // Sort orders of a root's children: by the whole label, case-insensitively under the user's
 // locale, or (presets) by the name after the ten characters of bank and preset number.

@@ -1,0 +1,54 @@
+// Pieces the session's own files share: the command boundary and the remembered node of a bank.
+#pragma once
+
+#include "EditorSession.h"
+#include "Trace.h"
+
+#include <exception>
+
+namespace zelto {
+
+// Every user command runs inside one: the selection is checked first, an exception ends the command
+// with a trace line instead of escaping, and the listeners hear of the changes once at the end.
+template <typename F>
+void TEditorSession::Command(const char* name, F&& body)
+{
+  ++FDepth;
+  try {
+    Revalidate();
+    body();
+  } catch (const std::exception& e) {
+    Info("%s: %s", name, e.what());
+  } catch (...) {
+    Info("%s: unexpected failure", name);
+  }
+  if (--FDepth == 0)
+    Flush();
+}
+
+// While it lives, a command that changes a bank's structure runs: MIDI input may not start the live
+// synthesizer meanwhile.
+class TStructuralScope {
+public:
+  explicit TStructuralScope(TEditorSession& s) : FSession(s)
+  {
+    ++FSession.FStructural;
+    LiveAutoStart = false;  // set again from the page when the command ends
+  }
+  ~TStructuralScope() { --FSession.FStructural; }
+  TStructuralScope(const TStructuralScope&) = delete;
+  TStructuralScope& operator=(const TStructuralScope&) = delete;
+
+private:
+  TEditorSession& FSession;
+};
+
+// The node a bank showed, as the recent-files pool keeps it: its kind and where it lies.
+struct TEditorSession::TRemembered {
+  TNodeType Kind = nNone;
+  int Bank = -1, Preset = -1, Layer = -1;  // a preset or layer node
+  int Instrument = -1, Split = -1;         // an instrument or split node
+  int Sample = -1;                         // a sample node
+};
+
+}  // namespace zelto

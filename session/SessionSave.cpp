@@ -1,0 +1,183 @@
+// Putting the current bank on disk: Save, Save As and the snapshot that a failed save offers.
+// After a save the tab's bank is read again from the file written, showing the same node.
+#include "SessionInternal.h"
+
+#include "Common.h"
+#include "SessionTexts.h"
+#include "SessionUI.h"
+#include "SettingKeys.h"
+#include "Settings.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+
+namespace zelto {
+namespace fs = std::filesystem;
+
+namespace {
+
+// "[2024-03-03_14;05;09]" for the time given.
+std::string SnapshotStamp(std::time_t now)
+{
+  std::tm t{};
+  localtime_r(&now, &t);
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "[%d-%.2d-%.2d_%.2d;%.2d;%.2d]", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                t.tm_hour, t.tm_min, t.tm_sec);
+  return stamp;
+}
+
+}  // namespace
+
+bool TEditorSession::Save()
+{
+  bool saved = false;
+  Command("Save", [&] {
+    PSoundFontData sfd = GetCurrSf2();
+    if (PoolActive || !sfd->Sf2File)
+      return;
+    if (sfd->SaveAs) {
+      saved = SaveAsSlot(sfd);
+      return;
+    }
+    TStructuralScope structural(*this);
+    PlayStop();
+    TWriteFile options;
+    options.aFileName.clear();
+    options.saveAs = false;
+    options.ScreenPos = {-1, -1};
+    options.asQP = false;
+    options.AskCreateBackup = true;
+    options.ShowProgress = true;
+    options.batchMode = false;
+    int code = wrNothingWritten;
+    try {
+      code = sfd->Sf2File->WriteSoundFont(options);
+    } catch (const std::exception& e) {
+      Info("Save: %s", e.what());
+    }
+    if (code == wrWritten) {
+      // The file actually written: the writer may have had to choose another name beside a locked one.
+      const TRemembered remembered = Remember(sfd);
+      CloseSlot(sfd);
+      if (OpenSoundFont(options.aFileName, false, true, false)) {
+        GoRemembered(sfd, remembered);
+        sfd->NodeHistory.clear();  // a fresh bank has no way back
+      }
+      Sf2HasChanged(sfd);
+      saved = true;
+    } else if (code > 0) {
+      char text[160];
+      std::snprintf(text, sizeof text, texts::SaveFailed, code);
+      if (UI().Ask(mkError, text, mbYes | mbNo) == mrYes)
+        Snapshot();
+    }
+  });
+  return saved;
+}
+
+bool TEditorSession::SaveAs()
+{
+  bool saved = false;
+  Command("Save as", [&] {
+    PSoundFontData sfd = GetCurrSf2();
+    if (!PoolActive && sfd->Sf2File)
+      saved = SaveAsSlot(sfd);
+  });
+  return saved;
+}
+
+bool TEditorSession::SaveAsSlot(PSoundFontData sfd)
+{
+  TStructuralScope structural(*this);
+  PlayStop();
+  TWriteFile options;
+  options.aFileName.clear();
+  options.saveAs = true;
+  options.ScreenPos = {-1, -1};
+  options.asQP = false;
+  options.AskCreateBackup = false;
+  options.ShowProgress = true;
+  options.batchMode = false;
+  int code = wrNothingWritten;
+  try {
+    code = sfd->Sf2File->WriteSoundFont(options);
+  } catch (const std::exception& e) {
+    Info("Save as: %s", e.what());
+  }
+  if (code != wrWritten)
+    return false;
+  if (!options.asSnapshot) {
+    // The tab shows the bank as written, under its new name.
+    const TRemembered remembered = Remember(sfd);
+    CloseSlot(sfd);
+    FLastSf2File = options.aFileName;
+    if (OpenSoundFont(options.aFileName, false, true, false)) {
+      GoRemembered(sfd, remembered);
+      sfd->NodeHistory.clear();
+    }
+  } else {
+    sfd->SnapShotFile = options.aFileName;
+  }
+  Sf2HasChanged(sfd);
+  sfd->SaveAs = false;
+  return true;
+}
+
+bool TEditorSession::Snapshot()
+{
+  bool written = false;
+  Command("Snapshot", [&] {
+    PSoundFontData sfd = GetCurrSf2();
+    if (PoolActive || !sfd->Sf2File)
+      return;
+    TSf2Riff& doc = *sfd->Sf2File;
+    auto ini = GetIniFile();
+    const std::string base = fs::path(doc.FileName).replace_extension().string();
+    std::string comment;
+    if (ini->ReadBool(keys::Files, keys::SnapshotComments, false) && SessionUI()) {
+      TInputRequest request{texts::SnapshotCommentTitle, texts::SnapshotCommentPrompt, {}};
+      if (SessionUI()->InputText(request))
+        comment = request.Text;
+    }
+    const std::string tail = comment.empty() ? std::string(".snap") : " (" + comment + ").snap";
+    std::string name = base + tail;
+    if (ini->ReadBool(keys::Files, keys::UniqueSnapshots, true)) {
+      // A name of its own: the time to the second, waiting for the next second when it is taken.
+      const auto start = std::chrono::steady_clock::now();
+      for (;;) {
+        name = base + SnapshotStamp(std::time(nullptr)) + tail;
+        std::error_code ec;
+        if (!fs::exists(name, ec) || std::chrono::steady_clock::now() - start > std::chrono::seconds(10))
+          break;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+      }
+    }
+    if (!fs::path(name).has_parent_path() || doc.newFile) {
+      std::string folder = fs::path(name).parent_path().string();
+      if (folder.empty())
+        folder = !FLastSourcePath.empty() ? FLastSourcePath : keys::DocumentsFolder();
+      if (!UI().ChooseFile(name, texts::SnapshotFileType, "*.snap", ".snap", true, folder,
+                           texts::SnapshotDialogTitle))
+        return;
+      if (LowCaseFileExt(name) != ".snap")
+        name = fs::path(name).replace_extension(".snap").string();
+    }
+    written = doc.WriteSnapshot(name);
+    if (written) {
+      sfd->SnapShotFile = name;
+      doc.newFile = false;
+    } else {
+      UI().ShowMessage(mkError, texts::SnapshotFailed);
+      sfd->SnapShotFile.clear();
+    }
+    Sf2HasChanged(sfd);
+    sfd->SnapShotSaved = written;
+  });
+  return written;
+}
+
+}  // namespace zelto

@@ -1,0 +1,135 @@
+// Undo states around edits, the Undo command and the copy list.
+#include "SessionInternal.h"
+
+#include "SessionTexts.h"
+
+namespace zelto {
+namespace {
+
+// Layers name instruments and splits name samples: when those lists change, the nodes below the
+// other roots are made again too, so that none refers to a record that is gone.
+unsigned WithDependents(unsigned roots)
+{
+  if (roots & (RootBit(riInstruments) | RootBit(riSamples)))
+    roots |= RootBit(riPresets) | RootBit(riInstruments);
+  return roots;
+}
+
+}  // namespace
+
+bool TEditorSession::AddUndo(PSoundFontData sfd, TUndoActions action)
+{
+  sfd = SlotOrCurrent(sfd);
+  if (!sfd->Sf2File)
+    return false;
+  PublishSelection();  // a state of the selected preset, instrument or sample is taken of these
+  if (!SaveUndoState(*sfd->Sf2File, action))
+    return false;
+  Changed(ckCommands | ckStatus);
+  return true;
+}
+
+void TEditorSession::DeleteUndo()
+{
+  if (TSf2Riff* doc = CurrentDoc())
+    DropUndoState(*doc);
+  Changed(ckCommands | ckStatus);
+}
+
+bool TEditorSession::Edit(TUndoActions action, unsigned roots, const std::function<bool(TSf2Riff&)>& change)
+{
+  bool done = false;
+  Command("Edit", [&] {
+    PSoundFontData sfd = GetCurrSf2();
+    if (PoolActive || !sfd->Sf2File)
+      return;
+    TStructuralScope structural(*this);
+    PlayStop();
+    if (!AddUndo(sfd, action))
+      return;
+    if (!change(*sfd->Sf2File)) {
+      DeleteUndo();
+      return;
+    }
+    sfd->Sf2File->FChanged = true;
+    BuildRoots(sfd, WithDependents(roots));
+    Revalidate();
+    Sf2HasChanged(sfd);
+    Changed(ckSelection);
+    done = true;
+  });
+  return done;
+}
+
+void TEditorSession::Undo()
+{
+  Command("Undo", [&] {
+    PSoundFontData sfd = GetCurrSf2();
+    TSf2Riff* doc = sfd->Sf2File.get();
+    if (PoolActive || !doc || doc->UndoStates.empty())
+      return;
+    TStructuralScope structural(*this);
+    PlayStop();
+    const int page = FPage;
+    const TUndoActions action = doc->UndoStates.back()->UndoAction;
+    PublishSelection();
+    RestoreUndoState(*doc);
+    unsigned roots = 0;
+    switch (action) {
+    case UndoAll:
+    case UndoPastePreset: roots = AllRoots; break;
+    case UndoNewPreset:
+    case UndoDelPreset:
+    case UndoEditAllPresets:
+    case UndoEditLayer:
+    case UndoEditPreset: roots = RootBit(riPresets); break;
+    case UndoPasteInstr:
+    case UndoNewInstr:
+    case UndoDelInstr:
+    case UndoEditInstr:
+    case UndoEditSplit:
+    case UndoEditAllInstr: roots = RootBit(riInstruments); break;
+    case UndoPurgeUnused: roots = RootBit(riInstruments) | RootBit(riSamples); break;
+    case UndoNewSamples:
+    case UndoDelSample:
+    case UndoEditSamples:
+    case UndoEditSample: roots = RootBit(riSamples); break;
+    case UndoEditInfo: break;
+    }
+    BuildRoots(sfd, WithDependents(roots));
+    sfd->ProgNode->Expanded = true;
+    if (doc->UndoStates.empty())
+      doc->FChanged = false;
+    Revalidate();
+    if (action == UndoEditInfo) {
+      ShowPage(dpFileInfo);
+    } else {
+      TreeClick();
+      ShowPage(page);
+    }
+    Sf2HasChanged(sfd);
+    Changed(ckFileInfo | ckSelection);
+  });
+}
+
+void TEditorSession::Copy()
+{
+  Command("Copy", [&] {
+    PSoundFontData sfd = GetCurrSf2();
+    const TTreeData* node = sfd->Focused;
+    if (PoolActive || !sfd->Sf2File || !node || node->IsRoot())
+      return;
+    const TSf2Riff* doc = sfd->Sf2File.get();
+    TCopyItem item;
+    item.iType = node->iType;
+    item.SLIndex = node->SLIndex;
+    item.iName = doc->FileName;
+    item.SD = RefOf(doc, node->SD);
+    item.Inst = RefOf(doc, node->Inst);
+    item.Prst = RefOf(doc, node->Prst);
+    FCopyList.push_back(item);
+    Changed(ckCommands);
+  });
+}
+
+}  // namespace zelto
