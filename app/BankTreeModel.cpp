@@ -1,65 +1,43 @@
 // The bank tree model: labels and icons come straight from the document's records.
 #include "BankTreeModel.h"
 
+#include "InfoText.h"
 #include "NodeIcons.h"
-#include "SoundFontData.h"
-
-#include <QString>
 
 namespace zelto {
 
-TBankTreeModel::TBankTreeModel(TSoundFontData& slot, QObject* parent) : QAbstractItemModel(parent), FSlot(slot)
+TBankTreeModel::TBankTreeModel(const TSoundFontData& slot, QObject* parent) : QAbstractItemModel(parent), FSlot(slot) {}
+
+void TBankTreeModel::BeginRebuild()
 {
-  const TNodeType kinds[3] = {nSamples, nInstruments, nPresets};
-  for (int i = 0; i < 3; ++i) {
-    FRoots[i] = std::make_unique<TTreeData>();
-    FRoots[i]->iType = kinds[i];
-    FRoots[i]->Row = i;
-  }
+  if (FResetting)
+    return;
+  FResetting = true;
+  beginResetModel();
 }
 
-TBankTreeModel::~TBankTreeModel() = default;
-
-void TBankTreeModel::SetChildren(TTreeData* root, std::vector<std::unique_ptr<TTreeData>> children)
+void TBankTreeModel::EndRebuild()
 {
-  const QModelIndex parentIndex = IndexOf(root);
-  if (!root->Children.empty()) {
-    beginRemoveRows(parentIndex, 0, static_cast<int>(root->Children.size()) - 1);
-    root->Children.clear();
-    endRemoveRows();
-  }
-  if (children.empty())
+  if (!FResetting)
     return;
-  beginInsertRows(parentIndex, 0, static_cast<int>(children.size()) - 1);
-  root->Children = std::move(children);
-  for (auto& child : root->Children)
-    child->Parent = root;
-  root->NumberChildren();
-  endInsertRows();
+  FResetting = false;
+  endResetModel();
 }
 
 void TBankTreeModel::RefreshLabels()
 {
-  for (auto& root : FRoots) {
-    const QModelIndex r = IndexOf(root.get());
-    emit dataChanged(r, r);
+  for (int r = 0; r < 3; ++r) {
+    const TTreeData* root = FSlot.Root(r);
+    const QModelIndex ri = IndexOf(root);
+    emit dataChanged(ri, ri);
     if (!root->Children.empty())
-      emit dataChanged(index(0, 0, r), index(static_cast<int>(root->Children.size()) - 1, 0, r));
-    for (auto& child : root->Children)
+      emit dataChanged(index(0, 0, ri), index(static_cast<int>(root->Children.size()) - 1, 0, ri));
+    for (const auto& child : root->Children)
       if (!child->Children.empty()) {
         const QModelIndex c = IndexOf(child.get());
         emit dataChanged(index(0, 0, c), index(static_cast<int>(child->Children.size()) - 1, 0, c));
       }
   }
-}
-
-void TBankTreeModel::SetExpanded(TTreeData* node, bool expanded)
-{
-  if (!node || node->Expanded == expanded)
-    return;
-  node->Expanded = expanded;
-  const QModelIndex i = IndexOf(node);
-  emit dataChanged(i, i, {Qt::DecorationRole});
 }
 
 QModelIndex TBankTreeModel::IndexOf(const TTreeData* node) const
@@ -76,10 +54,10 @@ TTreeData* TBankTreeModel::NodeOf(const QModelIndex& index)
 
 QModelIndex TBankTreeModel::index(int row, int column, const QModelIndex& parent) const
 {
-  if (column != 0 || row < 0)
+  if (column != 0 || row < 0 || FResetting)
     return {};
   if (!parent.isValid())
-    return row < 3 ? createIndex(row, 0, FRoots[row].get()) : QModelIndex();
+    return row < 3 ? createIndex(row, 0, FSlot.Root(row)) : QModelIndex();
   TTreeData* child = NodeOf(parent)->Child(row);
   return child ? createIndex(row, 0, child) : QModelIndex();
 }
@@ -87,11 +65,13 @@ QModelIndex TBankTreeModel::index(int row, int column, const QModelIndex& parent
 QModelIndex TBankTreeModel::parent(const QModelIndex& child) const
 {
   TTreeData* node = NodeOf(child);
-  return node ? IndexOf(node->Parent) : QModelIndex();
+  return node && !FResetting ? IndexOf(node->Parent) : QModelIndex();
 }
 
 int TBankTreeModel::rowCount(const QModelIndex& parent) const
 {
+  if (FResetting)
+    return 0;
   if (!parent.isValid())
     return 3;
   if (parent.column() != 0)
@@ -107,12 +87,10 @@ int TBankTreeModel::columnCount(const QModelIndex&) const
 QVariant TBankTreeModel::data(const QModelIndex& index, int role) const
 {
   const TTreeData* node = NodeOf(index);
-  if (!node)
+  if (!node || FResetting)
     return {};
-  if (role == Qt::DisplayRole) {
-    const std::string label = node->iName();
-    return QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size()));
-  }
+  if (role == Qt::DisplayRole)
+    return FromInfo(node->iName());
   if (role == Qt::DecorationRole) {
     const TSf2Riff* doc = FSlot.Sf2File.get();
     switch (node->iType) {

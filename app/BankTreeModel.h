@@ -1,32 +1,23 @@
-// The tree of one bank slot as a Qt item model over the slot's nodes, which point into the document.
+// The tree of one bank slot as a Qt item model over the session's nodes, which point into the
+// document. The session owns the nodes; the model is reset around every rebuild.
 #pragma once
 
-#include "TreeData.h"
+#include "SoundFontData.h"
 
 #include <QAbstractItemModel>
 
-#include <memory>
-#include <vector>
-
 namespace zelto {
-
-struct TSoundFontData;
 
 class TBankTreeModel final : public QAbstractItemModel {
   Q_OBJECT
 public:
-  explicit TBankTreeModel(TSoundFontData& slot, QObject* parent = nullptr);
-  ~TBankTreeModel() override;
+  explicit TBankTreeModel(const TSoundFontData& slot, QObject* parent = nullptr);
 
-  TTreeData* SampleRoot() const { return FRoots[0].get(); }
-  TTreeData* InstRoot() const { return FRoots[1].get(); }
-  TTreeData* PresetRoot() const { return FRoots[2].get(); }
-
-  // Replaces a root's children (empty: deletes them). [UI]
-  void SetChildren(TTreeData* root, std::vector<std::unique_ptr<TTreeData>> children);
+  // Around the session's rebuild of a root's children. [UI]
+  void BeginRebuild();
+  void EndRebuild();
   // Tells the views that the labels and icons may have changed (names, usage). [UI]
   void RefreshLabels();
-  void SetExpanded(TTreeData* node, bool expanded);
 
   QModelIndex IndexOf(const TTreeData* node) const;
   static TTreeData* NodeOf(const QModelIndex& index);
@@ -38,8 +29,8 @@ public:
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-  TSoundFontData& FSlot;
-  std::unique_ptr<TTreeData> FRoots[3];
+  const TSoundFontData& FSlot;
+  bool FResetting = false;
 };
 
 }  // namespace zelto

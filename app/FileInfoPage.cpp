@@ -1,9 +1,8 @@
 // The "File Info" page.
 #include "FileInfoPage.h"
 
-#include "SessionTexts.h"
 #include "InfoText.h"
-#include "Sf2Riff.h"
+#include "SessionTexts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,15 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <filesystem>
-#include <unordered_set>
-
 namespace zelto {
 namespace {
-
-const char* const InfoCaptions[irCount] = {texts::RowFolder,     texts::RowFileName, texts::RowInternalName,
-                                           texts::RowVersion,    texts::RowDate,     texts::RowDesigner,
-                                           texts::RowCopyright,  texts::RowComments, texts::RowTargetEngine};
 
 QTableWidget* KeyValueList(QWidget* parent, const char* name)
 {
@@ -36,60 +28,6 @@ QTableWidget* KeyValueList(QWidget* parent, const char* name)
 }
 
 }  // namespace
-
-bool InfoRowEditable(int row)
-{
-  return row == irInternalName || row == irDate || row == irDesigner || row == irCopyright || row == irComments;
-}
-
-std::string* InfoRowString(TSf2Riff& doc, int row)
-{
-  switch (row) {
-  case irInternalName: return &doc.INAM;
-  case irDate: return &doc.ICRD;
-  case irDesigner: return &doc.IENG;
-  case irCopyright: return &doc.ICOP;
-  case irComments: return &doc.ICMT;
-  default: return nullptr;
-  }
-}
-
-std::vector<std::pair<std::string, std::string>> FileStatistics(TSf2Riff& doc)
-{
-  std::unordered_set<const RSampleData0bj*> usedSamples;
-  std::unordered_set<const RInstDataObj*> usedInsts;
-  int samples = 0, insts = 0;
-  unsigned instGens = 0;
-  for (const auto& inst : doc.AllInsts) {
-    if (!inst)
-      continue;
-    ++insts;
-    instGens += doc.GetNumIGENS(inst.get());
-    for (size_t s = 1; s < inst->SplitIGENs.size(); ++s)
-      usedSamples.insert(inst->SplitIGENs[s].iSampleData);
-  }
-  for (const auto& p : doc.AllPresets)
-    for (size_t l = 1; l < p->Layers.size(); ++l)
-      usedInsts.insert(p->Layers[l].instData);
-  int unusedSamples = 0;
-  for (const auto& s : doc.AllSamples)
-    if (s) {
-      ++samples;
-      unusedSamples += usedSamples.count(s.get()) ? 0 : 1;
-    }
-  int unusedInsts = 0;
-  for (const auto& inst : doc.AllInsts)
-    if (inst)
-      unusedInsts += usedInsts.count(inst.get()) ? 0 : 1;
-  auto purge = [](int n) { return std::to_string(n) + (n > 1 ? texts::StatPurge : ""); };
-  return {{texts::StatSamples, std::to_string(samples)},
-          {texts::StatSamplesUnused, purge(unusedSamples)},
-          {texts::StatInstruments, std::to_string(insts)},
-          {texts::StatInstrumentsUnused, purge(unusedInsts)},
-          {texts::StatPresets, std::to_string(doc.AllPresets.size())},
-          {texts::StatInstGens, std::to_string(instGens) + texts::StatGenLimit},
-          {texts::StatPresetGens, std::to_string(doc.CountAllPGens()) + texts::StatGenLimit}};
-}
 
 TFileInfoPage::TFileInfoPage(QWidget* parent) : QWidget(parent)
 {
@@ -123,50 +61,52 @@ TFileInfoPage::TFileInfoPage(QWidget* parent) : QWidget(parent)
   FEditText->setEnabled(false);
 }
 
-void TFileInfoPage::SetFileInfo(TSf2Riff* doc)
+void TFileInfoPage::SetFileInfo(const std::vector<std::string>& rows,
+                                const std::vector<std::pair<std::string, std::string>>& stats)
 {
   FInfo->setRowCount(0);
-  FStats->setRowCount(0);
-  FHasDocument = doc != nullptr;
-  if (!doc) {
+  FRows = rows;
+  if (rows.size() != irCount) {
+    FStats->setRowCount(0);
     RowChanged();
     return;
   }
-  const std::filesystem::path path(doc->FileName);
-  const std::string values[irCount] = {path.parent_path().string(),
-                                       path.filename().string(),
-                                       doc->INAM,
-                                       std::to_string(doc->ifil.wMajor) + "." + std::to_string(doc->ifil.wMinor),
-                                       doc->ICRD,
-                                       doc->IENG,
-                                       doc->ICOP,
-                                       doc->ICMT,
-                                       doc->ISNG};
   FInfo->setRowCount(irCount);
   for (int row = 0; row < irCount; ++row) {
-    auto* key = new QTableWidgetItem(InfoCaptions[row]);
+    auto* key = new QTableWidgetItem(InfoRowCaption(row));
     key->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    auto* value = new QTableWidgetItem(FromInfo(values[row]));
+    auto* value = new QTableWidgetItem(FromInfo(rows[static_cast<size_t>(row)]));
     value->setFlags(InfoRowEditable(row) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
                                          : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     FInfo->setItem(row, 0, key);
     FInfo->setItem(row, 1, value);
   }
   SelectRow(irInternalName);
-  SetFileStats(doc);
+  SetFileStats(stats);
 }
 
-void TFileInfoPage::SetFileStats(TSf2Riff* doc)
+void TFileInfoPage::SetFileStats(const std::vector<std::pair<std::string, std::string>>& stats)
 {
-  FStats->setRowCount(0);
-  if (!doc)
-    return;
-  const auto rows = FileStatistics(*doc);
-  FStats->setRowCount(static_cast<int>(rows.size()));
-  for (size_t i = 0; i < rows.size(); ++i) {
-    FStats->setItem(static_cast<int>(i), 0, new QTableWidgetItem(QString::fromStdString(rows[i].first)));
-    FStats->setItem(static_cast<int>(i), 1, new QTableWidgetItem(QString::fromStdString(rows[i].second)));
+  FStats->setRowCount(static_cast<int>(stats.size()));
+  for (size_t i = 0; i < stats.size(); ++i) {
+    FStats->setItem(static_cast<int>(i), 0, new QTableWidgetItem(QString::fromStdString(stats[i].first)));
+    FStats->setItem(static_cast<int>(i), 1, new QTableWidgetItem(QString::fromStdString(stats[i].second)));
   }
+}
+
+std::vector<std::string> TFileInfoPage::EditedRows() const
+{
+  std::vector<std::string> rows = FRows;
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+    if (InfoRowEditable(row))
+      rows[static_cast<size_t>(row)] = ToInfo(RowText(row), rows[static_cast<size_t>(row)]);
+  return rows;
+}
+
+void TFileInfoPage::SetEditTextAllowed(bool allowed)
+{
+  FEditAllowed = allowed;
+  RowChanged();
 }
 
 QString TFileInfoPage::RowText(int row) const
@@ -194,7 +134,7 @@ void TFileInfoPage::SelectRow(int row)
 
 void TFileInfoPage::RowChanged()
 {
-  FEditText->setEnabled(FHasDocument && InfoRowEditable(FInfo->currentRow()));
+  FEditText->setEnabled(FEditAllowed && !FRows.empty() && InfoRowEditable(FInfo->currentRow()));
 }
 
 }  // namespace zelto

@@ -1,5 +1,8 @@
-// The "File Info" page: the bank's INFO strings (five of them editable) and its statistics.
+// The "File Info" page: the bank's INFO strings (five of them editable) and its statistics, as the
+// session gives them; edits go back through the session's "Save changes".
 #pragma once
+
+#include "FileInfo.h"
 
 #include <QWidget>
 
@@ -12,31 +15,23 @@ class QTableWidget;
 
 namespace zelto {
 
-class TSf2Riff;
-
-// Rows of the INFO list, in order.
-enum TInfoRow { irFolder, irFileName, irInternalName, irVersion, irDate, irDesigner, irCopyright, irComments, irTargetEngine, irCount };
-
-// Whether a row may be edited, and the INFO string an editable row shows (nullptr for the others).
-bool InfoRowEditable(int row);
-std::string* InfoRowString(TSf2Riff& doc, int row);
-
-// The statistics rows: caption and value text.
-std::vector<std::pair<std::string, std::string>> FileStatistics(TSf2Riff& doc);
-
 class TFileInfoPage final : public QWidget {
   Q_OBJECT
 public:
   explicit TFileInfoPage(QWidget* parent = nullptr);
 
-  // Fills the INFO list (and the statistics) from doc; empties both for nullptr. [UI]
-  void SetFileInfo(TSf2Riff* doc);
-  void SetFileStats(TSf2Riff* doc);
+  // Fills the INFO list from rows (empty: no bank) and the statistics. [UI]
+  void SetFileInfo(const std::vector<std::string>& rows, const std::vector<std::pair<std::string, std::string>>& stats);
+  void SetFileStats(const std::vector<std::pair<std::string, std::string>>& stats);
+  // The rows as the user left them, as the bytes the bank keeps (each stays in its encoding).
+  std::vector<std::string> EditedRows() const;
 
   QTableWidget* leSFInfo() const { return FInfo; }
   QTableWidget* StatisticsList() const { return FStats; }
   QPushButton* btnUpdateInfo() const { return FUpdate; }
   QPushButton* btnEditText() const { return FEditText; }
+  // The session's rule for "Edit text"; the page adds that the selected row must be editable.
+  void SetEditTextAllowed(bool allowed);
 
   QString RowText(int row) const;
   void SetRowText(int row, const QString& text);
@@ -54,7 +49,8 @@ private:
   QTableWidget* FStats;
   QPushButton* FUpdate;
   QPushButton* FEditText;
-  bool FHasDocument = false;
+  std::vector<std::string> FRows;  // as filled, for the encoding of each edited text
+  bool FEditAllowed = false;
 };
 
 }  // namespace zelto

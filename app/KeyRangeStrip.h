@@ -1,6 +1,8 @@
 // A key-range strip: one silver box per zone over the 128 keys and 128 velocities, with note names.
 #pragma once
 
+#include "EditorSession.h"
+
 #include <QRect>
 #include <QWidget>
 
@@ -8,13 +10,6 @@
 #include <vector>
 
 namespace zelto {
-
-struct TKeyRange {
-  int LoKey = 0;
-  int HiKey = 127;
-  int LoVel = 0;
-  int HiVel = 127;
-};
 
 // The box of one range in a strip of that size: keys across (width / 128 each), velocities up
 // (height / 127 each); every coordinate rounded to the nearest integer, halves to the even one.

@@ -1,18 +1,17 @@
-// The main window's construction, its commands and menus, and the start-up and shut-down sequence.
+// The main window as the shell of the editor session: its widgets, the command table made into
+// menus and buttons, the session's changes shown, and the start and end of the program.
 #include "Korvan.h"
 
-#include "AppInterface.h"
-#include "SessionTexts.h"
 #include "BankTreeModel.h"
 #include "Chords.h"
-#include "Common.h"
+#include "DataPages.h"
 #include "FileInfoPage.h"
-#include "GenCatalogue.h"
-#include "KeyRangeStrip.h"
+#include "InfoText.h"
 #include "KeyboardForm.h"
-#include "LiveSynth.h"
-#include "Settings.h"
+#include "SessionTexts.h"
+#include "SessionUI.h"
 #include "SettingKeys.h"
+#include "Settings.h"
 #include "Trace.h"
 
 #include <QAction>
@@ -22,55 +21,84 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFileInfo>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSocketNotifier>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <filesystem>
-
 namespace zelto {
-
-bool PoolActive = false;
-std::atomic<bool> LiveAutoStart{false};
-TKorvanForm* KorvanForm = nullptr;
-
 namespace {
 
-QLabel* Placeholder(const char* name, const char* text, QWidget* parent)
-{
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  l->setWordWrap(true);
-  l->setFrameShape(QFrame::StyledPanel);
-  l->setMargin(6);
-  return l;
-}
+// Marks the window showing the session: signals of the widgets it sets run no command meanwhile.
+class TSyncScope {
+public:
+  explicit TSyncScope(int& counter) : FCounter(counter) { ++FCounter; }
+  ~TSyncScope() { --FCounter; }
+  TSyncScope(const TSyncScope&) = delete;
+  TSyncScope& operator=(const TSyncScope&) = delete;
+
+private:
+  int& FCounter;
+};
+
+// The menus: each lists commands of the table, nullptr entries are separators.
+struct TMenuEntry {
+  const char* Title;
+  std::vector<int> Commands;  // -1: a separator
+};
+const TMenuEntry Menus[] = {
+    {"&File", {cmNew, cmOpen, cmSave, cmSaveAs, cmClose, -1, cmExit}},
+    {"&Edit", {cmUndo}},
+    {"&View",
+     {cmPreviousPreset, cmNextPreset, cmFocusTree, cmFocusKeyboard, -1, cmShowHints, cmMiddleC3, cmMiddleC5, cmAlphaSort,
+      cmAlphaSortPresets, cmSideBySide, -1, cmSetup}},
+};
+
+// The toolbar: buttons with captions of their own, each bound to a command of the table.
+struct TButton {
+  TCommand Command;
+  const char* Name;
+  const char* Caption;
+};
+const TButton Buttons[] = {
+    {cmNew, "btnNewFile", "&New file"},       {cmOpen, "btnOpenFile", "&Open File"},
+    {cmSave, "btnSave", "&Save"},             {cmUndo, "btnUndo", "&Undo"},
+    {cmClose, "btnCloseSf2", "Close Sf2"},    {cmNavSamples, "", nullptr},
+    {cmNavInstruments, "", nullptr},          {cmNavPresets, "", nullptr},
+    {cmSideBySide, "btnSideBySide", "1&&2 Side by Side"}, {cmGoBack, "btnPrevNode", "Prev node"},
+    {cmLinkNode, "btnGoNext", "Link node"},   {cmSetup, "btnSetup", "S&etup"},
+    {cmExit, "btnExit", "     Exit     "},
+};
+
+// The bank tree's context menu.
+const TButton TreeMenu[] = {
+    {cmGoBack, "", nullptr}, {cmGoto, "", nullptr}, {cmClose, "CloseFile2", "Close file"}};
+
+const char* const PageCaptions[dpCount] = {texts::PageFileInfo, texts::PagePreset, texts::PageInstrument,
+                                           texts::PageSample, texts::PagePlayMidi};
 
 }  // namespace
 
 TKorvanForm::TKorvanForm(QWidget* parent) : QMainWindow(parent)
 {
-  KorvanForm = this;
   setObjectName("KorvanForm");
-  for (int i = 0; i < 5; ++i)
-    SoundFontSlots[i].CurrTab = i;
+  FSession = std::make_unique<TEditorSession>(true);
+  Info("INIFILE = %s", SettingsPath().c_str());
+  Info("ExePath = %s", QCoreApplication::applicationDirPath().toStdString().c_str());
   CreateTrees();
   CreatePages();
   CreateActions();
@@ -81,15 +109,13 @@ TKorvanForm::TKorvanForm(QWidget* parent) : QMainWindow(parent)
   leftLayout->setContentsMargins(0, 0, 0, 0);
   leftLayout->addWidget(lbSoundFonts);
   leftLayout->addWidget(CardPanel1);
-  auto* splitter = FSplitter = new QSplitter(this);
-  splitter->setObjectName("Splitter1");
-  splitter->addWidget(left);
-  splitter->addWidget(pgSF2Data);
-  splitter->setStretchFactor(0, 0);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({420, 680});
-  setCentralWidget(splitter);
-
+  FSplitter = new QSplitter(this);
+  FSplitter->setObjectName("Splitter1");
+  FSplitter->addWidget(left);
+  FSplitter->addWidget(pgSF2Data);
+  FSplitter->setStretchFactor(0, 0);
+  FSplitter->setStretchFactor(1, 1);
+  setCentralWidget(FSplitter);
   for (int i = 0; i < 2; ++i) {
     FStatus[i] = new QLabel(this);
     FStatus[i]->setObjectName(i == 0 ? "StatusPanel0" : "StatusPanel1");
@@ -98,43 +124,28 @@ TKorvanForm::TKorvanForm(QWidget* parent) : QMainWindow(parent)
   Timer2 = new QTimer(this);
   Timer2->setSingleShot(true);
   Timer2->setInterval(100);
-  connect(Timer2, &QTimer::timeout, this, &TKorvanForm::LinkStep);
-
-  const std::string iniPath = SettingsPath();
-  Info("INIFILE = %s", iniPath.c_str());
-  Info("ExePath = %s", QCoreApplication::applicationDirPath().toStdString().c_str());
-  ReadSettings();
-  RefreshBankList();
-  lbSoundFonts->setCurrentIndex(0);
-  EnableCommands(false);
-  UpdateTitle(nullptr);
-  ShowPage(dpFileInfo);
+  connect(Timer2, &QTimer::timeout, this, [this] { FSession->Link(); });
+  // Reports from other threads (MIDI input, messages) are handled here, on the window's thread.
+  if (FSession->Reports().WakeFd() >= 0) {
+    FReports = new QSocketNotifier(FSession->Reports().WakeFd(), QSocketNotifier::Read, this);
+    connect(FReports, &QSocketNotifier::activated, this, [this] { FSession->DrainReports(); });
+  }
+  FSession->AddListener(this);
+  SessionChanged({~0u, ~0u});
   resize(1180, 760);
-  splitter->setSizes({430, 750});
-  CreateLivePlay();
+  FSplitter->setSizes({430, 750});
 }
 
 TKorvanForm::~TKorvanForm()
 {
-  LiveSynth().Stop();
-  EndLivePlay();
-  // The trees go before the documents their nodes point into.
-  for (int i = 0; i < NumBankTabs; ++i) {
-    SoundFontSlots[i].NodeHistory.clear();
-    if (FModels[i]) {
-      FModels[i]->SetChildren(FModels[i]->SampleRoot(), {});
-      FModels[i]->SetChildren(FModels[i]->InstRoot(), {});
-      FModels[i]->SetChildren(FModels[i]->PresetRoot(), {});
-    }
-  }
-  CurrentPreset = nullptr;
-  CurrentInstrument = nullptr;
-  CurrentSample = nullptr;
-  for (auto& slot : SoundFontSlots)
-    slot.Sf2File.reset();
-  if (KorvanForm == this)
-    KorvanForm = nullptr;
+  FSession->RemoveListener(this);
+  // The trees let go of the nodes before the session frees them with the banks.
+  for (QTreeView* tree : FTrees)
+    tree->setModel(nullptr);
+  FSession.reset();
 }
+
+// --- construction ---------------------------------------------------------------------------
 
 void TKorvanForm::CreateTrees()
 {
@@ -146,10 +157,15 @@ void TKorvanForm::CreateTrees()
   lbSoundFonts->setDrawBase(false);
   for (int i = 0; i < NumBankTabs; ++i)
     lbSoundFonts->addTab(QString());
+  connect(lbSoundFonts, &QTabBar::currentChanged, this, [this](int index) {
+    if (FSyncing || index < 0)
+      return;
+    FSession->ActivateSlot(index);
+    FSession->TreeClick();
+  });
   CardPanel1 = new QStackedWidget(this);
   CardPanel1->setObjectName("CardPanel1");
   for (int i = 0; i < NumBankTabs; ++i) {
-    TSoundFontData& slot = SoundFontSlots[i];
     auto* tree = new QTreeView(CardPanel1);
     tree->setObjectName(QString("twSoundFont%1").arg(i + 1));
     tree->setHeaderHidden(true);
@@ -158,27 +174,27 @@ void TKorvanForm::CreateTrees()
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setExpandsOnDoubleClick(false);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    FModels[i] = new TBankTreeModel(slot, tree);
-    tree->setModel(FModels[i]);
-    slot.twSoundFont = tree;
-    slot.Model = FModels[i];
-    slot.SampleNode = FModels[i]->SampleRoot();
-    slot.InstNode = FModels[i]->InstRoot();
-    slot.ProgNode = FModels[i]->PresetRoot();
-    FTrees[i] = tree;
+    FModels[static_cast<size_t>(i)] = new TBankTreeModel(FSession->Slot(i), tree);
+    tree->setModel(FModels[static_cast<size_t>(i)]);
+    FTrees[static_cast<size_t>(i)] = tree;
     CardPanel1->addWidget(tree);
     tree->installEventFilter(this);
-    connect(tree, &QTreeView::clicked, this, [this, tree] { twSoundFontClick(tree, true); });
-    connect(tree, &QTreeView::doubleClicked, this, [this] { twSoundFontDblClick(); });
-    connect(tree, &QTreeView::expanded, this, [this, tree, i](const QModelIndex& index) {
-      FModels[i]->SetExpanded(TBankTreeModel::NodeOf(index), true);
-      if (!FQuiet)  // a node the user expands becomes the focused one, without click handling
-        SetFocusedNode(tree, TBankTreeModel::NodeOf(index));
+    connect(tree, &QTreeView::clicked, this, [this, i](const QModelIndex& index) {
+      ClickNode(i, TBankTreeModel::NodeOf(index));
+      if (isVisible())
+        FTrees[static_cast<size_t>(i)]->setFocus();
     });
-    connect(tree, &QTreeView::collapsed, this,
-            [this, i](const QModelIndex& index) { FModels[i]->SetExpanded(TBankTreeModel::NodeOf(index), false); });
+    connect(tree, &QTreeView::doubleClicked, this, [this] { Timer2->start(); });
+    connect(tree, &QTreeView::expanded, this, [this, i](const QModelIndex& index) {
+      if (!FSyncing)
+        FSession->SetExpanded(i, TBankTreeModel::NodeOf(index), true);
+    });
+    connect(tree, &QTreeView::collapsed, this, [this, i](const QModelIndex& index) {
+      if (!FSyncing)
+        FSession->SetExpanded(i, TBankTreeModel::NodeOf(index), false);
+    });
     connect(tree, &QTreeView::customContextMenuRequested, this, [this, tree](const QPoint& pos) {
-      if (PoolActive || !GetCurrSf2())
+      if (PoolActive || !FSession->CurrentDoc())
         return;
       tree->setFocus();
       pmTreeViewN->popup(tree->viewport()->mapToGlobal(pos));
@@ -187,121 +203,50 @@ void TKorvanForm::CreateTrees()
   Card5 = new QSplitter(Qt::Horizontal, CardPanel1);
   Card5->setObjectName("Card5");
   CardPanel1->addWidget(Card5);
-  connect(lbSoundFonts, &QTabBar::currentChanged, this, [this](int index) {
-    if (FQuiet || index < 0)
-      return;
-    ShowCard(index);
-    ActivateSlot(index);
-    twSoundFontClick(nullptr);
-  });
 }
 
 void TKorvanForm::CreatePages()
 {
   pgSF2Data = new QTabWidget(this);
   pgSF2Data->setObjectName("pgSF2Data");
-  tabFileInfo = new TFileInfoPage(pgSF2Data);
-  tabFileInfo->setObjectName("tabFileInfo");
-  connect(tabFileInfo, &TFileInfoPage::UpdateInfoClicked, this, &TKorvanForm::btnUpdateInfoClick);
-  connect(tabFileInfo, &TFileInfoPage::EditTextClicked, this, &TKorvanForm::btnEditTextClick);
+  const TStatusSink status = [this](int panel, const QString& text) { SetStatus(panel, text); };
+  FFileInfo = new TFileInfoPage(pgSF2Data);
+  FFileInfo->setObjectName("tabFileInfo");
+  connect(FFileInfo, &TFileInfoPage::UpdateInfoClicked, this, [this] { FSession->UpdateInfo(FFileInfo->EditedRows()); });
+  connect(FFileInfo, &TFileInfoPage::EditTextClicked, this, [this] { FSession->EditText(FFileInfo->SelectedRow()); });
+  FPresetPage = new TPresetPage(*FSession, status, pgSF2Data);
+  FInstrumentPage = new TInstrumentPage(*FSession, status, pgSF2Data);
+  // The pages in their order; each refreshes itself from the session.
+  QWidget* const pages[dpCount] = {FFileInfo, FPresetPage, FInstrumentPage, new TSamplePage(pgSF2Data),
+                                   new TPlayMidiPage(pgSF2Data)};
+  for (int p = 0; p < dpCount; ++p) {
+    pgSF2Data->addTab(pages[p], PageCaptions[p]);
+    if (auto* page = qobject_cast<TDataPageWidget*>(pages[p]))
+      FPages.push_back(page);
+  }
+  connect(pgSF2Data, &QTabWidget::currentChanged, this, [this](int page) {
+    if (!FSyncing)
+      FSession->PageChange(page);
+  });
 
   // The chord controls: one pair, moved to the page that is shown.
-  cbPlayChord = new QCheckBox(texts::PlayChord);
+  cbPlayChord = new QCheckBox(texts::PlayChord, this);
   cbPlayChord->setObjectName("cbPlayChord");
   cbPlayChord->setToolTip(texts::PlayChordHint);
-  cbChords = new QComboBox;
+  connect(cbPlayChord, &QCheckBox::toggled, this, [this](bool on) {
+    if (!FSyncing)
+      FSession->SetPlayChord(on);
+  });
+  cbChords = new QComboBox(this);
   cbChords->setObjectName("cbChords");
   cbChords->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cbChords->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   for (const TChord& chord : Chords)
     cbChords->addItem(chord.Name);
-
-  // "Preset": keyboard, preset selector row, layers grid or key-range strip.
-  tabLayers = new QWidget(pgSF2Data);
-  tabLayers->setObjectName("tabLayers");
-  auto* presetLayout = new QVBoxLayout(tabLayers);
-  presetLayout->addWidget(CreateKeyboardPanel(true, tabLayers));
-  auto* selector = new QHBoxLayout;
-  selector->addWidget(new QLabel(texts::SelectPreset, tabLayers));
-  sbSelPreset = new QScrollBar(Qt::Horizontal, tabLayers);
-  sbSelPreset->setObjectName("sbSelPreset");
-  sbSelPreset->setPageStep(10);
-  sbSelPreset->setMinimumWidth(160);
-  sbSelPreset->setFocusPolicy(Qt::StrongFocus);
-  connect(sbSelPreset, &QScrollBar::valueChanged, this, [this](int position) {
-    if (sbSelPreset->hasFocus())  // the user moves it; the selection moving it runs nothing
-      sbSelPresetScroll(position);
+  connect(cbChords, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!FSyncing)
+      FSession->SetChord(index);
   });
-  selector->addWidget(sbSelPreset);
-  laPreset = new QLabel("-", tabLayers);
-  laPreset->setObjectName("laPreset");
-  selector->addWidget(laPreset, 1);
-  paChordsP = new QWidget(tabLayers);
-  paChordsP->setObjectName("paChordsP");
-  paChordsP->setLayout(new QHBoxLayout);
-  paChordsP->layout()->setContentsMargins(0, 0, 0, 0);
-  selector->addWidget(paChordsP);
-  laPresetVolume = new QLabel(tabLayers);
-  laPresetVolume->setObjectName("laPresetVolume");
-  selector->addWidget(laPresetVolume);
-  presetLayout->addLayout(selector);
-  paLayersGrid = Placeholder("paLayersGrid", "", tabLayers);
-  presetLayout->addWidget(paLayersGrid, 1);
-  pbPresetKeyRanges = new TKeyRangeStrip("pbPresetKeyRanges", [this] { return PresetRanges(); }, tabLayers);
-  presetLayout->addWidget(pbPresetKeyRanges, 1);
-
-  // "Instrument": keyboard, splits grid or key-range strip, zone editor, "Used by" row.
-  tabSplits = new QWidget(pgSF2Data);
-  tabSplits->setObjectName("tabSplits");
-  auto* instLayout = new QVBoxLayout(tabSplits);
-  instLayout->addWidget(CreateKeyboardPanel(false, tabSplits));
-  paChordsI = new QWidget(tabSplits);
-  paChordsI->setObjectName("paChordsI");
-  paChordsI->setLayout(new QHBoxLayout);
-  paChordsI->layout()->setContentsMargins(0, 0, 0, 0);
-  paChordsI->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-  instLayout->addWidget(paChordsI);
-  paSplitsGrid = Placeholder("paSplitsGrid", "", tabSplits);
-  instLayout->addWidget(paSplitsGrid, 1);
-  pbSplitsKeyRanges = new TKeyRangeStrip("pbSplitsKeyRanges", [this] { return SplitRanges(); }, tabSplits);
-  instLayout->addWidget(pbSplitsKeyRanges, 1);
-  paIgenEdit = Placeholder("paIgenEdit", "", tabSplits);
-  instLayout->addWidget(paIgenEdit);
-  auto* usedBy = new QHBoxLayout;
-  usedBy->addWidget(new QLabel(texts::UsedBy, tabSplits));
-  laNumPresets = new QLabel(texts::NotUsed, tabSplits);
-  laNumPresets->setObjectName("laNumPresets");
-  usedBy->addWidget(laNumPresets);
-  cbUsedBy = new QComboBox(tabSplits);
-  cbUsedBy->setObjectName("cbUsedBy");
-  cbUsedBy->setMinimumWidth(240);
-  connect(cbUsedBy, &QComboBox::activated, this, [this] { cbUsedByClick(); });
-  usedBy->addWidget(cbUsedBy, 1);
-  btnGotoPreset = new QPushButton(texts::PagePreset, tabSplits);
-  btnGotoPreset->setObjectName("btnGotoPreset");
-  connect(btnGotoPreset, &QPushButton::clicked, this, &TKorvanForm::cbUsedByClick);
-  usedBy->addWidget(btnGotoPreset);
-  instLayout->addLayout(usedBy);
-
-  tabSample = new QWidget(pgSF2Data);
-  tabSample->setObjectName("tabSample");
-  paWaveEdit = Placeholder("paWaveEdit", "", tabSample);
-  (new QVBoxLayout(tabSample))->addWidget(paWaveEdit);
-
-  tabPlayMIDI = new QWidget(pgSF2Data);
-  tabPlayMIDI->setObjectName("tabPlayMIDI");
-  (new QVBoxLayout(tabPlayMIDI))->addWidget(Placeholder("paPlayMidi", "", tabPlayMIDI));
-
-  pgSF2Data->addTab(tabFileInfo, texts::PageFileInfo);
-  pgSF2Data->addTab(tabLayers, texts::PagePreset);
-  pgSF2Data->addTab(tabSplits, texts::PageInstrument);
-  pgSF2Data->addTab(tabSample, texts::PageSample);
-  pgSF2Data->addTab(tabPlayMIDI, texts::PagePlayMidi);
-  connect(pgSF2Data, &QTabWidget::currentChanged, this, [this](int page) {
-    if (!FQuiet)
-      pgSF2DataChange(page);
-  });
-  MoveChordControls(true);
 }
 
 QAction* TKorvanForm::Action(const char* name) const
@@ -311,203 +256,336 @@ QAction* TKorvanForm::Action(const char* name) const
 
 void TKorvanForm::CreateActions()
 {
-  auto make = [this](const char* name, const char* text, auto handler, QKeySequence key = {}) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(name);
-    if (!key.isEmpty())
-      a->setShortcut(key);
-    connect(a, &QAction::triggered, this, handler);
+  auto make = [this](TCommand c, const char* name, const char* caption) {
+    const TCommandInfo& info = CommandTable()[c];
+    auto* a = new QAction(caption ? caption : info.Caption, this);
+    a->setObjectName(name && *name ? name : info.Name);
+    a->setCheckable(info.Checkable);
+    if (*info.Hint) {
+      a->setToolTip(info.Hint);
+      a->setStatusTip(info.Hint);
+    }
+    connect(a, &QAction::triggered, this, [this, c] { RunCommand(c); });
+    FActions[c].push_back(a);
     return a;
   };
-  QAction* newFile = make("New1", "&New", &TKorvanForm::btnNewFileClick);
-  QAction* open = make("Open1", "&Open...", &TKorvanForm::Open1Click, QKeySequence::Open);
-  QAction* close = make("Close1", "&Close file", &TKorvanForm::Close1Click);
-  QAction* exit = make("Exit1", "E&xit", &TKorvanForm::Exit1Click);
-  QAction* undo = new QAction("&Undo", this);
-  undo->setObjectName("Undo1");
-  undo->setEnabled(false);
-  QAction* prev = make("Previouspreset1", "Previous preset", &TKorvanForm::Previouspreset1Click,
-                       QKeySequence(Qt::ALT | Qt::Key_Up));
-  QAction* next =
-      make("Nextpreset1", "Next preset", &TKorvanForm::Nextpreset1Click, QKeySequence(Qt::ALT | Qt::Key_Down));
-  QAction* focusTree = make("FocusTreewview", "Focus on Treeview", &TKorvanForm::FocusTreewviewClick, Qt::Key_F1);
-  QAction* focusKeys =
-      make("FocusonKeyboard", "Focus on Keyboard (for PC keys)", &TKorvanForm::FocusonKeyboardClick, Qt::Key_F4);
-  focusKeys->setStatusTip("To use PC keyboard keys for playing");
-  QAction* goBack = make("Goback1", "Go back", &TKorvanForm::Goback1Click, QKeySequence(Qt::CTRL | Qt::Key_B));
-  QAction* goTo =
-      make("Goto1", "Go to (or double-click)", &TKorvanForm::twSoundFontDblClick, QKeySequence(Qt::CTRL | Qt::Key_G));
-  QAction* prevNode = make("btnPrevNode", "Prev node", &TKorvanForm::Goback1Click);
-  prevNode->setToolTip("Go back to previous node");
-  QAction* link = make("btnGoNext", "Link node", &TKorvanForm::btnGoNextClick);
-  link->setToolTip("Go to linked node");
-  QAction* setup = make("btnSetup", "S&etup", &TKorvanForm::btnSetupClick);
-  QAction* closeTree = make("CloseFile2", "Close file", &TKorvanForm::Close1Click);
-  QAction* sideBySide = make("Showsidebyside1", "Show SoundFonts side by side", &TKorvanForm::Showsidebyside1Click);
-  sideBySide->setCheckable(true);
-
-  QAction* hints = new QAction("Show hints", this);
-  hints->setObjectName("Showhints1");
-  hints->setCheckable(true);
-  hints->setChecked(true);
-  connect(hints, &QAction::toggled, this, [this](bool on) {
-    FShowHints = on;
-    GetIniFile()->WriteBool(keys::Options, keys::ShowHints, on);
-  });
-  auto* middleC = new QActionGroup(this);
-  QAction* c3 = new QAction("Middle C is C3", middleC);
-  c3->setObjectName("MiddleC3");
-  QAction* c5 = new QAction("Middle C is C5", middleC);
-  c5->setObjectName("MiddleC5");
-  for (QAction* a : {c3, c5}) {
-    a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, a, c3] {
-      MiddleCSetting = a == c3 ? mcC3 : mcC5;
-      GetIniFile()->WriteBool(keys::Options, keys::MiddleC, a == c3);
-      UpdateStrips();
-    });
+  // One menu item per command, with its shortcut; the shortcuts work wherever the focus is.
+  std::array<QAction*, cmCount> items{};
+  for (const TCommandInfo& info : CommandTable()) {
+    items[info.Id] = make(info.Id, nullptr, nullptr);
+    if (*info.Shortcut) {
+      items[info.Id]->setShortcut(QKeySequence(QString::fromLatin1(info.Shortcut)));
+      addAction(items[info.Id]);
+    }
   }
-  QAction* alpha = new QAction("Alpha sort &Audio and Instruments", this);
-  alpha->setObjectName("Alphasort1");
-  alpha->setCheckable(true);
-  connect(alpha, &QAction::triggered, this, [this](bool on) {
-    GetIniFile()->WriteBool(keys::Files, keys::Alphasort, on);
-    for (int i = 0; i < NumBankTabs; ++i)
-      if (SoundFontSlots[i].Sf2File) {
-        BuildSampleNode(&SoundFontSlots[i]);
-        BuildInstNode(&SoundFontSlots[i]);
-      }
-  });
-  QAction* alphaPresets = new QAction("Alpha sort &Presets", this);
-  alphaPresets->setObjectName("Alphasortpresets1");
-  alphaPresets->setCheckable(true);
-  connect(alphaPresets, &QAction::triggered, this, [this] {
-    for (int i = 0; i < NumBankTabs; ++i)
-      if (SoundFontSlots[i].Sf2File)
-        BuildProgNode(&SoundFontSlots[i]);
-  });
-
-  FNavigator = new QActionGroup(this);
-  FNavigator->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  QAction* navSamples = make("btnNavSamples", "Samples", &TKorvanForm::btnNavSamplesClick);
-  navSamples->setToolTip("Go to Audio Samples");
-  QAction* navInstrs = make("btnNavInstrs", "Instruments", &TKorvanForm::btnNavInstrsClick);
-  navInstrs->setToolTip("Go to Instruments");
-  QAction* navPresets = make("btnNavPresets", "Presets", &TKorvanForm::btnNavPresetsClick);
-  navPresets->setToolTip("Go to Presets");
-  for (QAction* a : {navSamples, navInstrs, navPresets}) {
-    a->setCheckable(true);
-    FNavigator->addAction(a);
+  for (const TMenuEntry& m : Menus) {
+    QMenu* menu = menuBar()->addMenu(m.Title);
+    for (int c : m.Commands)
+      c < 0 ? static_cast<void>(menu->addSeparator()) : static_cast<void>(menu->addAction(items[static_cast<size_t>(c)]));
   }
-
-  QMenu* file = menuBar()->addMenu("&File");
-  file->addAction(newFile);
-  file->addAction(open);
-  file->addAction(close);
-  file->addSeparator();
-  file->addAction(exit);
-  QMenu* edit = menuBar()->addMenu("&Edit");
-  edit->addAction(undo);
-  QMenu* view = menuBar()->addMenu("&View");
-  view->addAction(prev);
-  view->addAction(next);
-  view->addAction(focusTree);
-  view->addAction(focusKeys);
-  view->addSeparator();
-  view->addAction(hints);
-  QMenu* keyboard = view->addMenu("&Keyboard option");
-  keyboard->addAction(c3);
-  keyboard->addAction(c5);
-  view->addAction(alpha);
-  view->addAction(alphaPresets);
-  view->addAction(sideBySide);
-  view->addSeparator();
-  QAction* setupMenu = view->addAction("&Setup");
-  connect(setupMenu, &QAction::triggered, this, &TKorvanForm::btnSetupClick);
-
   QToolBar* tools = addToolBar("Tools");
   tools->setObjectName("ToolBar1");
   tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  QAction* newTool = tools->addAction("&New file", this, &TKorvanForm::btnNewFileClick);
-  newTool->setObjectName("btnNewFile");
-  QAction* openTool = tools->addAction("&Open File", this, &TKorvanForm::Open1Click);
-  openTool->setObjectName("btnOpenFile");
-  QAction* closeTool = tools->addAction("Close Sf2", this, &TKorvanForm::Close1Click);
-  closeTool->setObjectName("btnCloseSf2");
-  tools->addSeparator();
-  tools->addAction(navSamples);
-  tools->addAction(navInstrs);
-  tools->addAction(navPresets);
-  tools->addSeparator();
-  QAction* sideTool = tools->addAction("1&&2 Side by Side", this, [sideBySide] { sideBySide->trigger(); });
-  sideTool->setObjectName("btnSideBySide");
-  tools->addAction(prevNode);
-  tools->addAction(link);
-  tools->addSeparator();
-  tools->addAction(setup);
-  QAction* exitTool = tools->addAction("     Exit     ", this, &TKorvanForm::Exit1Click);
-  exitTool->setObjectName("btnExit");
-
+  for (const TButton& b : Buttons)
+    tools->addAction(b.Caption ? make(b.Command, b.Name, b.Caption) : items[b.Command]);
   pmTreeViewN = new QMenu(this);
   pmTreeViewN->setObjectName("pmTreeViewN");
-  pmTreeViewN->addAction(goBack);
-  pmTreeViewN->addAction(goTo);
-  pmTreeViewN->addSeparator();
-  pmTreeViewN->addAction(closeTree);
-  for (QAction* a : {goBack, goTo, prev, next, focusTree, focusKeys})
-    addAction(a);  // shortcuts work wherever the focus is
+  for (const TButton& b : TreeMenu)
+    pmTreeViewN->addAction(b.Caption ? make(b.Command, b.Name, b.Caption) : items[b.Command]);
 }
 
-void TKorvanForm::ReadSettings()
+// --- commands -------------------------------------------------------------------------------
+
+void TKorvanForm::RunCommand(TCommand command)
 {
-  auto ini = GetIniFile();
-  LastSf2File = ini->ReadString(keys::Files, keys::LastSoundFont, "");
-  LastManyFilesPath = ini->ReadString(keys::Files, keys::LastManyFilesPath, "");
-  if (LastManyFilesPath.empty() || !std::filesystem::is_directory(LastManyFilesPath))
-    LastManyFilesPath = keys::DocumentsFolder();
-  LastSourcePath = ini->ReadString(keys::Files, keys::LastSourcePath, "");
-  if (LastSourcePath.empty())
-    LastSourcePath = LastManyFilesPath;
-  const bool c3 = ini->ReadBool(keys::Options, keys::MiddleC, true);
-  MiddleCSetting = c3 ? mcC3 : mcC5;
-  Action(c3 ? "MiddleC3" : "MiddleC5")->setChecked(true);
-  Action("Alphasort1")->setChecked(ini->ReadBool(keys::Files, keys::Alphasort, true));
-  FShowHints = ini->ReadBool(keys::Options, keys::ShowHints, true);
-  Action("Showhints1")->setChecked(FShowHints);
-  cbPlayChord->setChecked(ini->ReadBool(keys::Options, keys::PlayChord, false));
-  cbChords->setCurrentIndex(ChordIndexFromSetting(ini->ReadString(keys::Options, keys::ChordType, "")));
-  CompressedFormatEnabled = ini->ReadBool(keys::Options, keys::WriteSFQP, false);
-  FAlwaysShowDataTable = ini->ReadBool(keys::Options, keys::AlwaysShowDataTable, false);
+  if (FSyncing)
+    return;
+  TEditorSession& s = *FSession;
+  switch (command) {
+  case cmNew: s.NewFile(); break;
+  case cmOpen: s.Open(); break;
+  case cmSave: s.Save(); break;
+  case cmSaveAs: s.SaveAs(); break;
+  case cmClose: s.Close(); break;
+  case cmExit: close(); break;
+  case cmUndo: s.Undo(); break;
+  case cmPreviousPreset: s.PreviousPreset(); break;
+  case cmNextPreset: s.NextPreset(); break;
+  case cmFocusTree: FocusTree(); break;
+  case cmFocusKeyboard: FocusKeyboard(); break;
+  case cmShowHints: s.SetShowHints(!s.Prefs().ShowHints); break;
+  case cmMiddleC3: s.SetMiddleC3(true); break;
+  case cmMiddleC5: s.SetMiddleC3(false); break;
+  case cmAlphaSort: s.SetAlphaSort(!s.Prefs().AlphaSort, s.Prefs().AlphaSortPresets); break;
+  case cmAlphaSortPresets: s.SetAlphaSort(s.Prefs().AlphaSort, !s.Prefs().AlphaSortPresets); break;
+  case cmSideBySide: s.SetSideBySide(!s.Prefs().SideBySide); break;
+  case cmSetup: s.Setup(); break;
+  case cmGoBack: s.GoBack(); break;
+  case cmGoto: Timer2->start(); break;
+  case cmLinkNode: s.Link(); break;
+  case cmNavSamples: s.NavSamples(); break;
+  case cmNavInstruments: s.NavInstruments(); break;
+  case cmNavPresets: s.NavPresets(); break;
+  case cmUpdateInfo: s.UpdateInfo(FFileInfo->EditedRows()); break;
+  case cmEditText: s.EditText(FFileInfo->SelectedRow()); break;
+  case cmCopy: s.Copy(); break;
+  case cmCount: break;
+  }
+  ApplyCommandStates();  // a checkable item the session left as it was goes back to its state
 }
+
+void TKorvanForm::ClickNode(int slot, TTreeData* node)
+{
+  if (slot < 0 || slot >= NumBankTabs || !node)
+    return;
+  {
+    TSyncScope sync(FSyncing);
+    Tree(slot)->selectionModel()->setCurrentIndex(Model(slot)->IndexOf(node), QItemSelectionModel::ClearAndSelect);
+  }
+  FSession->ClickNode(slot, node);
+}
+
+void TKorvanForm::FocusKeyboard()
+{
+  const int page = FSession->Page();
+  if (page != dpPreset && page != dpInstrument)
+    return;
+  TKeyboardForm* keyboard = page == dpPreset ? PresetKeyboard() : InstrumentKeyboard();
+  if (!keyboard->isVisible())
+    return;
+  keyboard->setFocus();
+  if ((FSession->CurrentPresetData() || FSession->CurrentInstrumentData()) && !LiveSynth().Running())
+    FSession->StartLive();
+}
+
+void TKorvanForm::FocusTree()
+{
+  Tree(FSession->CurrentSlotIndex())->setFocus();
+}
+
+// --- the session's changes ------------------------------------------------------------------
+
+void TKorvanForm::TreeAboutToRebuild(int slot)
+{
+  if (slot >= 0 && slot < NumBankTabs)
+    FModels[static_cast<size_t>(slot)]->BeginRebuild();
+}
+
+void TKorvanForm::TreeRebuilt(int slot)
+{
+  if (slot < 0 || slot >= NumBankTabs)
+    return;
+  FModels[static_cast<size_t>(slot)]->EndRebuild();
+  SyncTree(slot);
+}
+
+void TKorvanForm::SyncTree(int slot)
+{
+  TSyncScope sync(FSyncing);
+  QTreeView* tree = Tree(slot);
+  TBankTreeModel* model = Model(slot);
+  const TSoundFontData& bank = FSession->Slot(slot);
+  for (int r = 0; r < 3; ++r) {
+    const TTreeData* root = bank.Root(r);
+    tree->setExpanded(model->IndexOf(root), root->Expanded);
+    for (const auto& child : root->Children)
+      if (!child->Children.empty())
+        tree->setExpanded(model->IndexOf(child.get()), child->Expanded);
+  }
+  if (bank.Focused) {
+    const QModelIndex current = model->IndexOf(bank.Focused);
+    if (tree->currentIndex() != current)
+      tree->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+    tree->scrollTo(current);
+  } else {
+    tree->selectionModel()->clearCurrentIndex();
+  }
+}
+
+void TKorvanForm::SessionChanged(const TSessionChange& change)
+{
+  TSyncScope sync(FSyncing);
+  TEditorSession& s = *FSession;
+  if (change.Has(ckBankList) || change.Has(ckTitle)) {
+    for (int i = 0; i < NumBankTabs; ++i)
+      lbSoundFonts->setTabText(i, FromInfo(s.BankListEntry(i)));
+    lbSoundFonts->setCurrentIndex(s.CurrentSlotIndex());
+    setWindowTitle(FromInfo(s.Title()));
+    ShowSlotCard();
+  }
+  for (int i = 0; i < NumBankTabs; ++i) {
+    if (change.HasSlot(i) && change.Has(ckTreeLabels))
+      Model(i)->RefreshLabels();
+    if (change.HasSlot(i) && change.Has(ckFocus))
+      SyncTree(i);
+  }
+  if (change.Has(ckFileInfo))
+    FFileInfo->SetFileInfo(s.FileInfoRows(), s.FileStats());
+  if (change.Has(ckPrefs)) {
+    cbPlayChord->setChecked(s.Prefs().PlayChord);
+    cbChords->setCurrentIndex(s.Prefs().Chord);
+    ApplySideBySide();
+  }
+  for (int p = 0; p < dpCount; ++p)
+    pgSF2Data->setTabVisible(p, zelto::PageVisible(s, p));
+  pgSF2Data->setCurrentIndex(s.Page());
+  MoveChordControls();
+  for (TDataPageWidget* page : FPages)
+    page->Refresh(s);
+  if (change.Has(ckStatus)) {
+    SetStatus(0, FromInfo(s.View().Status[0]));
+    SetStatus(1, FromInfo(s.View().Status[1]));
+    if (!s.View().Hint.empty())
+      statusBar()->showMessage(QString::fromStdString(s.View().Hint), 4000);
+  }
+  ApplyCommandStates();
+}
+
+void TKorvanForm::ApplyCommandStates()
+{
+  TSyncScope sync(FSyncing);
+  const TCommandStates states = FSession->Commands();
+  for (int c = 0; c < cmCount; ++c)
+    for (QAction* a : FActions[static_cast<size_t>(c)]) {
+      a->setEnabled(states[static_cast<size_t>(c)].Enabled);
+      if (a->isCheckable())
+        a->setChecked(states[static_cast<size_t>(c)].Checked);
+    }
+  for (QAction* undo : FActions[cmUndo])
+    undo->setToolTip(FromInfo(FSession->UndoHint()));
+  FFileInfo->btnUpdateInfo()->setEnabled(states[cmUpdateInfo].Enabled);
+  FFileInfo->SetEditTextAllowed(states[cmEditText].Enabled);
+}
+
+void TKorvanForm::ShowSlotCard()
+{
+  const int i = FSession->CurrentSlotIndex();
+  if (SideBySide() && (i == 0 || i == 1))
+    return;
+  CardPanel1->setCurrentWidget(Tree(i));
+}
+
+void TKorvanForm::ApplySideBySide()
+{
+  const bool on = SideBySide();
+  if (on == (CardPanel1->currentWidget() == Card5))
+    return;
+  QTreeView* first = Tree(0);
+  QTreeView* second = Tree(1);
+  if (on) {
+    FSizesBeforeSideBySide = FSplitter->sizes();
+    const int width = static_cast<int>(520 * logicalDpiX() / 96.0);
+    FSplitter->setSizes({width, std::max(200, FSplitter->width() - width)});
+    Card5->addWidget(first);
+    Card5->addWidget(second);
+    first->show();  // the stack had hidden the one not shown
+    second->show();
+    CardPanel1->setCurrentWidget(Card5);
+    lbSoundFonts->setTabVisible(2, false);
+    lbSoundFonts->setTabVisible(3, false);
+    first->setFocus();
+  } else {
+    CardPanel1->insertWidget(0, first);
+    CardPanel1->insertWidget(1, second);
+    lbSoundFonts->setTabVisible(2, true);
+    lbSoundFonts->setTabVisible(3, true);
+    if (!FSizesBeforeSideBySide.isEmpty())
+      FSplitter->setSizes(FSizesBeforeSideBySide);
+    ShowSlotCard();
+  }
+}
+
+void TKorvanForm::MoveChordControls()
+{
+  QWidget* target = FSession->View().ChordsOnPresetPage ? FPresetPage->paChords : FInstrumentPage->paChords;
+  if (cbPlayChord->parentWidget() == target)
+    return;
+  target->layout()->addWidget(cbPlayChord);
+  target->layout()->addWidget(cbChords);
+}
+
+void TKorvanForm::SetStatus(int panel, const QString& text)
+{
+  FStatus[panel]->setText(text);
+}
+
+// --- what the tests look at -----------------------------------------------------------------
+
+int TKorvanForm::CurrentPage() const
+{
+  return pgSF2Data->currentIndex();
+}
+
+bool TKorvanForm::PageVisible(int page) const
+{
+  return pgSF2Data->isTabVisible(page);
+}
+
+QComboBox* TKorvanForm::UsedByList() const
+{
+  return FInstrumentPage->cbUsedBy;
+}
+
+QLabel* TKorvanForm::UsedByCount() const
+{
+  return FInstrumentPage->laNumPresets;
+}
+
+QString TKorvanForm::StatusText(int panel) const
+{
+  return FStatus[panel]->text();
+}
+
+TKeyboardForm* TKorvanForm::PresetKeyboard() const
+{
+  return FPresetPage->Keyboard;
+}
+
+TKeyboardForm* TKorvanForm::InstrumentKeyboard() const
+{
+  return FInstrumentPage->Keyboard;
+}
+
+bool TKorvanForm::SideBySide() const
+{
+  return FSession->Prefs().SideBySide;
+}
+
+int TKorvanForm::SlotOf(const QObject* tree) const
+{
+  for (int i = 0; i < NumBankTabs; ++i)
+    if (tree == FTrees[static_cast<size_t>(i)])
+      return i;
+  return -1;
+}
+
+// --- start and end --------------------------------------------------------------------------
 
 void TKorvanForm::Start(const QStringList& arguments)
 {
-  Info("ParamCount=%d", static_cast<int>(arguments.size()) - 1);
-  if (arguments.size() > 1) {
-    const std::string bank = arguments[1].toStdString();
-    const std::string ext = LowCaseFileExt(bank);
-    if (std::filesystem::exists(bank) && (ext == ".sf2" || ext == ".snap")) {
-      FCommandLineBank = bank;
-      Info("LastSf2File=%s", bank.c_str());
-    }
-  }
-  if (arguments.size() > 2)
-    FCommandLinePreset = arguments[2].toStdString();
+  std::vector<std::string> args;
+  for (const QString& a : arguments)
+    args.push_back(a.toStdString());
+  FSession->Start(args);
   FStarted = true;
 }
 
 void TKorvanForm::showEvent(QShowEvent* event)
 {
   QMainWindow::showEvent(event);
-  if (FSavedPage == -2 || !FStarted)
+  if (FShown || !FStarted)
     return;
-  FSavedPage = -2;  // the first show only
-  if (!LastSf2File.empty() && !std::filesystem::exists(LastSf2File))
-    LastSf2File.clear();
+  FShown = true;
   RestoreWindowCoords();
-  if (GetCurrSf2())
-    GetCurrSf2()->twSoundFont->setFocus();
-  QTimer::singleShot(0, this, &TKorvanForm::StartupOpen);
+  QTimer::singleShot(0, this, [this] {
+    FSession->StartupOpen();
+    if (FSession->CurrentDoc()) {
+      Tree(FSession->CurrentSlotIndex())->viewport()->repaint();  // the tree is on the screen before the time is taken
+      const qint64 now = QDateTime::currentMSecsSinceEpoch();
+      Info("Tree shown at %lld ms, %lld ms after start", static_cast<long long>(now),
+           static_cast<long long>(now - QCoreApplication::instance()->property("startMs").toLongLong()));
+    }
+  });
 }
 
 void TKorvanForm::RestoreWindowCoords()
@@ -546,196 +624,47 @@ void TKorvanForm::RestoreWindowCoords()
   }
 }
 
-void TKorvanForm::StartupOpen()
-{
-  try {
-    if (!FCommandLineBank.empty())
-      OpenSoundFont(FCommandLineBank, false, false, false);
-    else if (!LastSf2File.empty())
-      OpenSoundFont(LastSf2File, false, false, false);
-    int tab = GetIniFile()->ReadInteger(keys::Options, keys::LoadTab, 0);
-    if (tab < 0 || tab >= NumBankTabs || !SoundFontSlots[tab].Sf2File)
-      tab = 0;
-    if (tab != CurrentSlotIndex())
-      lbSoundFonts->setCurrentIndex(tab);
-    const QString preset = QString::fromStdString(FCommandLinePreset);
-    if (preset.startsWith('/') && preset.count(':') == 1) {
-      const QStringList parts = preset.mid(1).split(':');
-      bool okBank = false, okPreset = false;
-      const int bank = parts[0].toInt(&okBank), number = parts[1].toInt(&okPreset);
-      if (okBank && okPreset)
-        GotoPreset(nullptr, bank, number);
-    }
-    if (PSoundFontData sfd = GetCurrSf2(); sfd && sfd->Sf2File) {
-      sfd->twSoundFont->viewport()->repaint();  // the tree is on the screen before the time is taken
-      const qint64 now = QDateTime::currentMSecsSinceEpoch();
-      Info("Tree shown at %lld ms, %lld ms after start", static_cast<long long>(now),
-           static_cast<long long>(now - QCoreApplication::instance()->property("startMs").toLongLong()));
-    }
-  } catch (const std::exception& e) {
-    Info("Start-up: %s", e.what());
-  }
-}
-
-void TKorvanForm::Exit1Click()
-{
-  close();
-}
-
 void TKorvanForm::closeEvent(QCloseEvent* event)
 {
   if (!FClosing) {
-    try {
-      for (int i = 0; i < NumBankTabs; ++i)
-        if (!AskSaveChanges(&SoundFontSlots[i])) {
-          event->ignore();
-          return;
-        }
-    } catch (const std::exception& e) {
-      Info("Close: %s", e.what());
+    if (!FSession->CloseQuery()) {
       event->ignore();
       return;
     }
-    PlayStop();
     FClosing = true;
-    WriteSettingsAtEnd();
+    WriteWindowSettings();
+    FSession->WriteSettingsAtEnd();
   }
   event->accept();
 }
 
-void TKorvanForm::WriteSettingsAtEnd()
+void TKorvanForm::WriteWindowSettings()
 {
   try {
     auto ini = GetIniFile();
-    ini->WriteInteger(keys::Options, keys::LoadTab, std::max(0, CurrentSlotIndex()));
     ini->WriteInteger(keys::Options, keys::WindowState, isMaximized() ? 2 : 1);
     if (!isMaximized() && !isMinimized()) {
       const QRect g = geometry();
       ini->WriteString(keys::Options, keys::WindowCoords,
                        QString("%1,%2,%3,%4").arg(g.top()).arg(g.left()).arg(g.width()).arg(g.height()).toStdString());
     }
-    ini->WriteString(keys::Files, keys::LastSourcePath, LastSourcePath);
-    ini->WriteBool(keys::Options, keys::PlayChord, cbPlayChord->isChecked());
-    ini->WriteString(keys::Options, keys::ChordType, cbChords->currentText().toStdString());
-    PSoundFontData sfd = GetCurrSf2();
-    if (sfd && sfd->Sf2File && !sfd->Sf2File->newFile)
-      ini->WriteString(keys::Files, keys::LastSoundFont, sfd->Sf2File->FileName);
-    else
-      ini->DeleteKey(keys::Files, keys::LastSoundFont);
-    ini->DeleteKey(keys::Files, keys::LastSample);
-    ini->DeleteKey(keys::Files, keys::LastInstrument);
-    ini->DeleteKey(keys::Files, keys::LastPreset);
-    TTreeData* node = sfd && sfd->Sf2File ? FocusedNode(sfd) : nullptr;
-    if (!node)
-      return;
-    char text[300];
-    if (node->iType == nSample && node->SD) {
-      std::snprintf(text, sizeof text, "%d", node->SD->Indx);
-      ini->WriteString(keys::Files, keys::LastSample, text);
-    } else if ((node->iType == nInstrument || node->iType == nSplit) && node->Inst) {
-      std::snprintf(text, sizeof text, "%d;%s;%.3d;%.3d", node->iType == nInstrument ? 1 : 0,
-                    windowTitle().toStdString().c_str(), node->Inst->IIndx, std::max(0, node->SLIndex));
-      ini->WriteString(keys::Files, keys::LastInstrument, text);
-    } else if ((node->iType == nPreset || node->iType == nLayer) && node->Prst) {
-      std::snprintf(text, sizeof text, "%d;%s;%.3d:%.3d", node->iType, node->Prst->PresetName.str().c_str(),
-                    node->Prst->Bank, node->Prst->Preset);
-      ini->WriteString(keys::Files, keys::LastPreset, text);
-    }
   } catch (const std::exception& e) {
-    Info("Settings at end: %s", e.what());
-  }
-}
-
-void TKorvanForm::btnSetupClick()
-{
-  try {
-    const bool wasPlaying = PlayStop();
-    (void)wasPlaying;
-    CloseMidiInPort();  // the dialog lists the ports; the chosen one opens when it closes
-    const bool accepted = AppUI() && AppUI()->RunSetup();
-    OpenMidiInPort();
-    if (accepted) {
-      auto ini = GetIniFile();
-      FShowHints = ini->ReadBool(keys::Options, keys::ShowHints, true);
-      Action("Showhints1")->setChecked(FShowHints);
-      const bool c3 = ini->ReadBool(keys::Options, keys::MiddleC, true);
-      Action(c3 ? "MiddleC3" : "MiddleC5")->setChecked(true);
-      FAlwaysShowDataTable = ini->ReadBool(keys::Options, keys::AlwaysShowDataTable, false);
-      UpdateStrips();
-    }
-  } catch (const std::exception& e) {
-    Info("Setup: %s", e.what());
-  }
-}
-
-void TKorvanForm::ShowCard(int i)
-{
-  if (FSideBySide && (i == 0 || i == 1)) {
-    SoundFontSlots[i].twSoundFont->setFocus();
-    return;
-  }
-  CardPanel1->setCurrentWidget(SoundFontSlots[i].twSoundFont);
-}
-
-void TKorvanForm::Showsidebyside1Click()
-{
-  try {
-    FSideBySide = Action("Showsidebyside1")->isChecked();
-    QTreeView* first = SoundFontSlots[0].twSoundFont;
-    QTreeView* second = SoundFontSlots[1].twSoundFont;
-    if (FSideBySide) {
-      FSizesBeforeSideBySide = FSplitter->sizes();
-      FCardBeforeSideBySide = std::max(0, CurrentSlotIndex());
-      const int width = static_cast<int>(520 * logicalDpiX() / 96.0);
-      FSplitter->setSizes({width, std::max(200, FSplitter->width() - width)});
-      Card5->addWidget(first);
-      Card5->addWidget(second);
-      first->show();  // the stack had hidden the one not shown
-      second->show();
-      CardPanel1->setCurrentWidget(Card5);
-      lbSoundFonts->setTabVisible(2, false);
-      lbSoundFonts->setTabVisible(3, false);
-      if (CurrentSlotIndex() != 0)
-        lbSoundFonts->setCurrentIndex(0);
-      first->setFocus();
-    } else {
-      CardPanel1->insertWidget(0, first);
-      CardPanel1->insertWidget(1, second);
-      lbSoundFonts->setTabVisible(2, true);
-      lbSoundFonts->setTabVisible(3, true);
-      if (!FSizesBeforeSideBySide.isEmpty())
-        FSplitter->setSizes(FSizesBeforeSideBySide);
-      if (CurrentSlotIndex() != FCardBeforeSideBySide)
-        lbSoundFonts->setCurrentIndex(FCardBeforeSideBySide);
-      ShowCard(CurrentSlotIndex());
-    }
-  } catch (const std::exception& e) {
-    Info("Side by side: %s", e.what());
+    Info("Window settings: %s", e.what());
   }
 }
 
 bool TKorvanForm::eventFilter(QObject* watched, QEvent* event)
 {
   if (event->type() == QEvent::KeyPress) {
-    for (QTreeView* tree : FTrees)
-      if (watched == tree) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Up || key == Qt::Key_Down)
-          QTimer::singleShot(0, this, [this, tree] { twSoundFontClick(tree); });  // after the key moved the focus
-      }
+    const int slot = SlotOf(watched);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (slot >= 0 && (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Up || key == Qt::Key_Down))
+      QTimer::singleShot(0, this, [this, slot] {  // after the key moved the focus
+        if (TTreeData* node = TBankTreeModel::NodeOf(Tree(slot)->currentIndex()))
+          FSession->ClickNode(slot, node);
+      });
   }
   return QMainWindow::eventFilter(watched, event);
-}
-
-bool TKorvanForm::PlayStop()
-{
-  return LiveSynth().Stop();  // the song player comes with its tab
-}
-
-void TKorvanForm::ReleaseLiveNotes()
-{
-  if (LiveSynth().Running())
-    LiveSynth().AllChnlNotesOff(-1);
 }
 
 }  // namespace zelto

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -32,6 +34,19 @@ QString TitleOf(TMessageKind kind)
 {
   return QString::fromLatin1(MessageKindName(kind));
 }
+
+}  // namespace
+
+QString FileFilter(const TFileType& type)
+{
+  // "SoundFont 2 (*.sf2)" shows its mask already; a bare name gets it added.
+  QString masks = QString::fromStdString(type.Mask);
+  masks.replace(';', ' ');
+  const QString name = QString::fromStdString(type.DisplayName);
+  return name.contains('(') ? name : name + " (" + masks + ")";
+}
+
+namespace {
 
 }  // namespace
 
@@ -70,13 +85,22 @@ bool TQtInterface::ChooseFile(std::string& fileName, const std::string& displayN
                               const std::string& defaultExt, bool save, const std::string& startFolder,
                               const std::string& title)
 {
-  QString masks = QString::fromStdString(mask);
-  masks.replace(';', ' ');
-  const QString filter = QString::fromStdString(displayName) + " (" + masks + ");;All files (*)";
+  return ChooseFileOfTypes(fileName, {{displayName, mask}}, defaultExt, save, startFolder, title);
+}
+
+bool TQtInterface::ChooseFileOfTypes(std::string& fileName, const std::vector<TFileType>& types,
+                                     const std::string& defaultExt, bool save, const std::string& startFolder,
+                                     const std::string& title)
+{
+  QStringList filters;
+  for (const TFileType& type : types)
+    filters << FileFilter(type);
+  filters << "All files (*)";
   QString start = QString::fromStdString(fileName);
   if (!startFolder.empty() && QFileInfo(start).path() == ".")
     start = QString::fromStdString(startFolder) + "/" + start;
-  QFileDialog dialog(FParent, QString::fromStdString(title), start, filter);
+  QFileDialog dialog(FParent, QString::fromStdString(title), start);
+  dialog.setNameFilters(filters);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!defaultExt.empty())
@@ -133,23 +157,35 @@ void TQtInterface::SetBusy(bool busy)
   }
 }
 
-bool TQtInterface::AskNewFileName(std::string& name)
+bool TQtInterface::AskNewFileName(TNewFileRequest& request)
 {
   TNewFileDialog dialog(FParent);
-  dialog.SetName(QString::fromStdString(name));
+  dialog.SetName(QString::fromStdString(request.Name));
   if (dialog.exec() != QDialog::Accepted)
     return false;
-  name = dialog.Name().toStdString();
+  request.Name = dialog.Name().toStdString();
   return true;
 }
 
-bool TQtInterface::EditLongText(std::string& text, const std::string& suggestedFile)
+bool TQtInterface::EditLongText(TEditTextRequest& request)
 {
   TfEditText dialog(FParent);
-  dialog.SetText(FromInfo(text), QString::fromStdString(suggestedFile));
+  dialog.SetText(FromInfo(request.Text), QString::fromStdString(request.SuggestedFile));
   if (dialog.exec() != QDialog::Accepted)
     return false;
-  text = ToInfo(dialog.Text(), text);
+  request.Text = ToInfo(dialog.Text(), request.Text);
+  return true;
+}
+
+bool TQtInterface::InputText(TInputRequest& request)
+{
+  bool ok = false;
+  const QString text = QInputDialog::getText(FParent, QString::fromStdString(request.Title),
+                                             QString::fromStdString(request.Prompt), QLineEdit::Normal,
+                                             FromInfo(request.Text), &ok);
+  if (!ok)
+    return false;
+  request.Text = ToInfo(text, request.Text);
   return true;
 }
 

@@ -1,16 +1,20 @@
 // The user interface on Qt's standard dialogs: message boxes, questions, file dialogs, progress.
 #pragma once
 
-#include "AppInterface.h"
+#include "SessionUI.h"
 
 #include <QPointer>
+#include <QString>
 
 class QProgressDialog;
 class QWidget;
 
 namespace zelto {
 
-class TQtInterface final : public TAppInterface {
+// The Qt filter of one file type: "SoundFont 2 (*.sf2)" as it stands, a bare name with its masks.
+QString FileFilter(const TFileType& type);
+
+class TQtInterface final : public TSessionUI {
 public:
   explicit TQtInterface(QWidget* parent = nullptr) : FParent(parent) {}
   ~TQtInterface() override;
@@ -21,14 +25,17 @@ public:
   bool ChooseFile(std::string& fileName, const std::string& displayName, const std::string& mask,
                   const std::string& defaultExt, bool save, const std::string& startFolder,
                   const std::string& title) override;
+  bool ChooseFileOfTypes(std::string& fileName, const std::vector<TFileType>& types, const std::string& defaultExt,
+                         bool save, const std::string& startFolder, const std::string& title) override;
   void ProgressBegin(const std::string& caption, int64_t total) override;
   bool ProgressStep(int64_t done) override;
   void ProgressEnd() override;
   void ProgressLabel(const std::string& label, int64_t maximum) override;
   void SetBusy(bool busy) override;
 
-  bool AskNewFileName(std::string& name) override;
-  bool EditLongText(std::string& text, const std::string& suggestedFile) override;
+  bool AskNewFileName(TNewFileRequest& request) override;
+  bool EditLongText(TEditTextRequest& request) override;
+  bool InputText(TInputRequest& request) override;
   bool RunSetup() override;
 
 private:

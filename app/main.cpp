@@ -1,9 +1,9 @@
 // The desktop program: settings location, the user interface on Qt dialogs, the main window.
-#include "AppInterface.h"
 #include "Korvan.h"
 #include "QtInterface.h"
-#include "Settings.h"
+#include "SessionUI.h"
 #include "Trace.h"
+#include "UserInterface.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -20,8 +20,10 @@ int main(int argc, char** argv)
   QApplication::setOrganizationName("Zelto");
   app.setProperty("startMs", startMs);
 
+  // Dialogs are shown from this thread only; other threads' messages wait for it.
+  zelto::SetUiThread();
   zelto::TQtInterface ui;
-  zelto::SetAppInterface(&ui);
+  zelto::SetSessionUI(&ui);
   int result = 1;
   try {
     // A bank on the command line is a path from the folder the program was started in.
@@ -37,6 +39,7 @@ int main(int argc, char** argv)
   } catch (const std::exception& e) {
     zelto::Info("Unexpected: %s", e.what());
   }
-  zelto::SetAppInterface(nullptr);
+  zelto::SetSessionUI(nullptr);
+  zelto::ClearUiThread();
   return result;
 }

@@ -200,6 +200,9 @@ int LiveCommand(const TArgs& args)
   const RPresetData preset = FindPresetOrSay(*bank, *bankNumber, *program, files[0]);
   if (!preset)
     return ExitFailed;
+  // Notes from the phrase's thread play only loaded samples, as MIDI input's do: load them first.
+  RPresetData loaded = nullptr;
+  bank->GetRPresetData(preset->Bank, preset->Preset, true, true, loaded);
   if (!LiveStart(false, bank.get(), &s))
     return ExitFailed;
   {

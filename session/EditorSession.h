@@ -239,6 +239,9 @@ public:
   // The chord's steps above the played key, when "Play chord" is on.
   std::vector<int> ChordSteps() const;
 
+  // The program's MIDI input (nullptr for a session without live playing).
+  TMidiInput* MidiInputPort() const { return FMidiInput.get(); }
+
   // --- reports from other threads ---
   TReportQueue& Reports() { return FReports; }
   // Handles every waiting report. [UI]

@@ -1,80 +1,20 @@
-// Shared pieces of the GUI tests: banks written to a scratch folder, settings kept there too,
-// and reading the trees through their models.
+// Shared pieces of the window's tests: the editor's fixtures, and reading the trees through the
+// window's models.
 #pragma once
 
 #include "BankTreeModel.h"
+#include "EditorFixtures.h"
 #include "Korvan.h"
-#include "Settings.h"
-#include "Sf2Builder.h"
 
-#include <QTemporaryDir>
 #include <QTreeView>
-
-#include <fstream>
-#include <string>
-#include <vector>
 
 namespace zelto::test {
 
-// A scratch folder that also holds the settings file for the test's lifetime.
-class TScratch {
-public:
-  TScratch() { SetSettingsPath(Path("Zelto.ini")); }
-  ~TScratch() { SetSettingsPath(""); }
-  std::string Path(const std::string& name) const { return FDir.filePath(QString::fromStdString(name)).toStdString(); }
-  std::string Write(const std::string& name, const Sf2Builder& bank) const { return WriteBytes(name, bank.Build()); }
-  std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) const
-  {
-    const std::string path = Path(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
-
-private:
-  QTemporaryDir FDir;
-};
-
-inline std::vector<std::string> ChildLabels(const TTreeData* node)
+// The label of the slot's focused node, as the tree view has it current.
+inline std::string ViewFocused(TKorvanForm& window, int slot = 0)
 {
-  std::vector<std::string> labels;
-  for (const auto& child : node->Children)
-    labels.push_back(child->iName());
-  return labels;
-}
-
-// The node under root whose label is label (nullptr when none).
-inline TTreeData* FindChild(const TTreeData* root, const std::string& label)
-{
-  for (const auto& child : root->Children)
-    if (child->iName() == label)
-      return child.get();
-  return nullptr;
-}
-
-// A bank with three samples, four instruments and four presets: "Piano" (two splits, used by two
-// presets), "Strings" (one split, two presets), "Unused" (no split, no preset), "Solo" (one preset).
-inline Sf2Builder NavigationBank()
-{
-  Sf2Builder b;
-  for (const char* name : {"PianoLow", "PianoHigh", "Violin"}) {
-    TBSample s;
-    s.Name = name;
-    s.Start = b.AddPoints(std::vector<int16_t>(200, 500));
-    s.End = s.Start + 200;
-    s.StartLoop = s.Start + 20;
-    s.EndLoop = s.Start + 180;
-    b.Samples.push_back(s);
-  }
-  b.Instruments.push_back({"Piano", {{{{17, 0}}, {}}, {{{43, Range(0, 59)}, {53, 0}}, {}}, {{{43, Range(60, 127)}, {53, 1}}, {}}}});
-  b.Instruments.push_back({"Strings", {{{{43, Range(40, 100)}, {44, Range(10, 90)}, {53, 2}}, {}}}});
-  b.Instruments.push_back({"Unused", {}});
-  b.Instruments.push_back({"Solo", {{{{53, 2}}, {}}}});
-  b.Presets.push_back({"Grand", 0, 0, {{{{41, 0}}, {}}}});
-  b.Presets.push_back({"Ensemble", 1, 0, {{{{43, Range(0, 60)}, {41, 0}}, {}}, {{{43, Range(61, 127)}, {44, Range(0, 100)}, {41, 1}}, {}}}});
-  b.Presets.push_back({"Bright", 2, 0, {{{{41, 3}}, {}}}});
-  b.Presets.push_back({"Bowed", 3, 0, {{{{41, 1}}, {}}}});
-  return b;
+  const TTreeData* node = TBankTreeModel::NodeOf(window.Tree(slot)->currentIndex());
+  return node ? node->iName() : std::string("<none>");
 }
 
 }  // namespace zelto::test

@@ -6,6 +6,7 @@
 #include "AppFixture.h"
 #include "KeyboardForm.h"
 #include "LiveSynth.h"
+#include "SettingKeys.h"
 #include "MidiInput.h"
 #include "ScriptedInterface.h"
 #include "Settings.h"
@@ -270,20 +271,12 @@ TMidiSender::TEvent Msg(double seconds, uint8_t status, uint8_t key, uint8_t vel
   return {static_cast<uint64_t>(std::lround(seconds * Rate)) / Period * Period, {status, key, velocity}};
 }
 
-// What a tree click on the node does.
-void ClickNode(TKorvanForm& window, TTreeData* node)
-{
-  QTreeView* tree = window.Slot(0).twSoundFont;
-  tree->selectionModel()->setCurrentIndex(window.Slot(0).Model->IndexOf(node), QItemSelectionModel::ClearAndSelect);
-  window.twSoundFontClick(tree, true);
-}
-
 // Clicks on the node of split s of the instrument.
 void ClickSplit(TKorvanForm& window, TTreeData* inst, int s)
 {
   for (const auto& child : inst->Children)
     if (child->SLIndex == s)
-      return ClickNode(window, child.get());
+      return window.ClickNode(0, child.get());
 }
 
 int PortIndex(const std::string& name)
@@ -321,13 +314,13 @@ private slots:
     TScriptedInterface ui;
     GetIniFile()->WriteBool("Options", "UseASIOOutput", true);  // the JACK output
     TKorvanForm window;
-    QVERIFY(window.OpenSoundFont(FPath, false, false, false));
-    TTreeData* inst = FindChild(window.Slot(0).InstNode, "Sine");
+    QVERIFY(window.Session().OpenSoundFont(FPath, false, false, false));
+    TTreeData* inst = FindChild(window.Session().Slot(0).InstNode, "Sine");
     QVERIFY(inst);
     ClickSplit(window, inst, 1);
     QCOMPARE(window.CurrentPage(), int(dpInstrument));
-    QCOMPARE(window.Xsplit, 1);
-    LiveAutoStart = true;  // what showing the instrument page by its tab sets
+    QCOMPARE(window.Session().Xsplit(), 1);
+    QVERIFY(LiveAutoStart.load());  // the instrument page shows: MIDI input may start the synthesizer
 
     TMidiSender sender;
     QVERIFY(sender.Ok);
@@ -336,7 +329,7 @@ private slots:
     GetIniFile()->WriteInteger("Options", "MidiInputPort", port);
     OpenMidiInPort();
     QVERIFY(MidiInPortOpen());
-    QCOMPARE(int(window.MidiInput()->Api()), int(maJack));
+    QCOMPARE(int(window.Session().MidiInputPort()->Api()), int(maJack));
     QVERIFY(!LiveRunning());
 
     // A first note wakes the synthesizer (it starts on first use); once it runs, jack_rec records
@@ -358,7 +351,7 @@ private slots:
     std::vector<size_t> clicks;
     for (int take = 1; take <= 5 && !clean; ++take) {
       const int xruns = sender.Xruns();
-      const uint64_t received = window.MidiInput()->Received();
+      const uint64_t received = window.Session().MidiInputPort()->Received();
       // The synthesizer runs from the second take on: no wake-up note, which jack_rec would record.
       sender.Play(take == 1 ? events : std::vector<TMidiSender::TEvent>(events.begin() + 2, events.end()), Period);
       QElapsedTimer clock;
@@ -376,7 +369,7 @@ private slots:
         QTest::qWait(20);
       QVERIFY(sender.Done());
       QVERIFY(rec.waitForFinished(15000));
-      const uint64_t arrived = window.MidiInput()->Received() - received;
+      const uint64_t arrived = window.Session().MidiInputPort()->Received() - received;
       channels = ReadWav(wav.toStdString());
       QCOMPARE(int(channels.size()), 2);
       clicks.clear();
@@ -441,6 +434,91 @@ private slots:
     LiveAutoStart = false;
   }
 
+  // Right after the program starts on a bank, an external keyboard plays the preset shown: the first
+  // note starts the synthesizer and sounds itself, the next ones follow at their pitch.
+  void MidiPlaysThePresetShownRightAfterStartUp()
+  {
+    TJackServer server;
+    if (!server.Ready)
+      QSKIP("the JACK server did not start");
+    TScriptedInterface ui;
+    TMidiSender sender;
+    QVERIFY(sender.Ok);
+    const int port = PortIndex("zkeys-sender:out");
+    QVERIFY2(port >= 0, "the sender's port is not in the list");
+    auto ini = GetIniFile();
+    ini->WriteBool(keys::Options, keys::UseASIOOutput, true);  // the JACK output
+    ini->WriteInteger(keys::Options, keys::MidiInputPort, port);
+    ini->DeleteKey(keys::Options, keys::AutoMidiPort);  // its default: the port opens when the program is active
+
+    TKorvanForm window;
+    window.Start({"zelto", QString::fromStdString(FPath)});
+    window.show();
+    QTRY_VERIFY(window.Session().CurrentDoc());
+    QCOMPARE(window.CurrentPage(), int(dpPreset));
+    QTRY_VERIFY(MidiInPortOpen());
+    QVERIFY(LiveAutoStart.load());
+    QVERIFY(!LiveRunning());
+
+    // The first note is held long enough to be recorded once the synthesizer runs; the second
+    // one is measured from its click. A server that runs late may lose MIDI: then the take is
+    // played again from a stopped synthesizer.
+    const std::vector<TMidiSender::TEvent> events{Msg(0.1, 0x90, 60, 100), Msg(2.0, 0x80, 60, 0),
+                                                  Msg(2.2, 0x90, 64, 100), Msg(2.7, 0x80, 64, 0)};
+    const QString wav = QString::fromStdString(FScratch->Path("startup.wav"));
+    bool clean = false;
+    for (int take = 1; take <= 4 && !clean; ++take) {
+      if (take > 1) {
+        LiveStop();
+        QTest::qWait(200);
+      }
+      const uint64_t received = window.Session().MidiInputPort()->Received();
+      sender.Play(events, Period);
+      QElapsedTimer clock;
+      clock.start();
+      while (!LiveRunning() && clock.elapsed() < 3000)
+        QTest::qWait(5);
+      if (!LiveRunning()) {
+        qInfo("take %d: the first note did not start the synthesizer", take);
+        continue;
+      }
+      qInfo("take %d: the synthesizer ran %lld ms after the first note was sent", take,
+            static_cast<long long>(clock.elapsed() - 100));
+      QProcess rec;
+      rec.start(QStandardPaths::findExecutable("jack_rec"),
+                {"-f", wav, "-d", "3", "-b", "16", "Zelto:out_1", "zkeys-sender:click"});
+      QVERIFY(rec.waitForStarted(5000));
+      while (!sender.Done() && clock.elapsed() < 10000)
+        QTest::qWait(20);
+      QVERIFY(rec.waitForFinished(15000));
+      const auto channels = ReadWav(wav.toStdString());
+      QCOMPARE(int(channels.size()), 2);
+      const std::vector<float>& out = channels[0];
+      std::vector<size_t> clicks;
+      for (size_t i = 0; i < channels[1].size(); ++i)
+        if (channels[1][i] > 0.5f)
+          clicks.push_back(i);
+      const uint64_t arrived = window.Session().MidiInputPort()->Received() - received;
+      // The first note, still held where the recording begins (its first 0.2 s can hold the
+      // synthesizer's start), and the second one after its click.
+      const double first = Frequency(out, Rate / 5, Rate / 4);
+      const float firstPeak = Peak(out, Rate / 5, Rate / 5 + Rate / 4);
+      const double second = clicks.size() == 1 ? Frequency(out, clicks[0] + 2000, 8192) : 0;
+      qInfo("take %d: %llu of 4 MIDI messages arrived; first note %.2f Hz (peak %.3f), second %.2f Hz, %zu clicks",
+            take, static_cast<unsigned long long>(arrived), first, firstPeak, second, clicks.size());
+      if (arrived != events.size() || clicks.size() != 1)
+        continue;
+      clean = true;
+      QVERIFY2(firstPeak > 0.01f, "the first note, which started the synthesizer, did not sound");
+      QVERIFY2(std::abs(1200 * std::log2(first / 441.0)) < 5, "the first note has the wrong pitch");
+      QVERIFY2(std::abs(1200 * std::log2(second / (441.0 * std::pow(2.0, 4 / 12.0)))) < 5,
+               "the second note has the wrong pitch");
+    }
+    QVERIFY2(clean, "MIDI messages or recorded periods were lost in every take");
+    CloseMidiInPort();
+    LiveStop();
+  }
+
   // Keys hammered from the on-screen keyboard on the main thread and from MIDI on JACK's thread at
   // once, for ZELTO_HAMMER_SECONDS (default 2; the race check runs it for 10 under ThreadSanitizer).
   void HammeringFromKeyboardAndMidiLeavesNoStuckOrLostNote()
@@ -451,11 +529,10 @@ private slots:
     TScriptedInterface ui;
     GetIniFile()->WriteBool("Options", "UseASIOOutput", true);
     TKorvanForm window;
-    QVERIFY(window.OpenSoundFont(FPath, false, false, false));
-    TTreeData* inst = FindChild(window.Slot(0).InstNode, "Sine");
-    ClickNode(window, inst);
-    LiveAutoStart = true;
-    QVERIFY(window.StartLive());
+    QVERIFY(window.Session().OpenSoundFont(FPath, false, false, false));
+    TTreeData* inst = FindChild(window.Session().Slot(0).InstNode, "Sine");
+    window.ClickNode(0, inst);
+    QVERIFY(window.Session().StartLive());
 
     // MIDI notes go through a target that counts what the synthesizer accepted.
     struct TCounting final : TLiveTarget {

@@ -5,6 +5,7 @@
 #include "GenCatalogue.h"
 #include "KeyboardForm.h"
 #include "MidiInput.h"
+#include "DataPages.h"
 #include "ScriptedInterface.h"
 
 #include <QAction>
@@ -169,13 +170,7 @@ private:
   std::unique_ptr<TScratch> FScratch;
   std::string FPath;
 
-  // Focuses the node under the tree's root with this label path, as a click does.
-  static void Click(TKorvanForm& window, TTreeData* node)
-  {
-    QTreeView* tree = window.Slot(0).twSoundFont;
-    tree->selectionModel()->setCurrentIndex(window.Slot(0).Model->IndexOf(node), QItemSelectionModel::ClearAndSelect);
-    window.twSoundFontClick(tree, true);
-  }
+  static void Click(TKorvanForm& window, TTreeData* node) { window.ClickNode(0, node); }
 
 private slots:
   void initTestCase()
@@ -352,10 +347,10 @@ private slots:
     TScriptedInterface ui;
     TRecordingSynth synth;
     TKorvanForm window;
-    QVERIFY(window.OpenSoundFont(FPath, false, false, false));
+    QVERIFY(window.Session().OpenSoundFont(FPath, false, false, false));
     TKeyboardForm* keys = window.InstrumentKeyboard();
     QVERIFY(keys && window.PresetKeyboard());
-    TTreeData* piano = FindChild(window.Slot(0).InstNode, "Piano");
+    TTreeData* piano = FindChild(window.Session().Slot(0).InstNode, "Piano");
     QVERIFY(piano);
     Click(window, piano);
     QCOMPARE(window.CurrentPage(), int(dpInstrument));
@@ -366,12 +361,12 @@ private slots:
     } cases[] = {{2, 60, 127}, {1, 0, 59}};
     for (const TCase& c : cases) {
       Click(window, piano->Children[static_cast<size_t>(c.Split)].get());
-      QCOMPARE(window.Xsplit, c.Split);
+      QCOMPARE(window.Session().Xsplit(), c.Split);
       QCOMPARE((std::vector<int>{keys->RegionLo(), keys->RegionHi(), keys->RegionRoot()}),
                (std::vector<int>{c.Lo, c.Hi, 60}));
       // What MIDI plays on this page: the instrument with that split.
       const TLivePlay play = LivePlaySelection.Read();
-      QVERIFY(play.Selector.Inst == CurrentInstrument && !play.Selector.Preset);
+      QVERIFY(play.Selector.Inst == window.Session().CurrentInstrumentData() && !play.Selector.Preset);
       QCOMPARE(play.Selector.Split, c.Split);
     }
     Click(window, piano);
@@ -391,14 +386,14 @@ private slots:
         {"Strings", 101, 50, "F6[#101][Vel=50] (Splits:Nothing found for this key/velocity!)"},
     };
     for (const TInfo& i : infos) {
-      Click(window, FindChild(window.Slot(0).InstNode, i.Inst));
+      Click(window, FindChild(window.Session().Slot(0).InstNode, i.Inst));
       keys->LiveNote = static_cast<uint8_t>(i.Key);
       keys->kVelocity = i.Velocity;
       keys->ShowKeyInfo();
       QCOMPARE(window.findChild<QLabel*>("stKeyInfoSplits")->text(), QString(i.Text));
     }
     // Layers of "Ensemble": 1 covers keys 0..60, 2 keys 61..127 with velocities 0..100.
-    Click(window, FindChild(window.Slot(0).ProgNode, "000:001 = Ensemble"));
+    Click(window, FindChild(window.Session().Slot(0).ProgNode, "000:001 = Ensemble"));
     TKeyboardForm* pkeys = window.PresetKeyboard();
     struct TLayerInfo {
       int Key, Velocity;
@@ -421,8 +416,8 @@ private slots:
     TScriptedInterface ui;
     TRecordingSynth synth;
     TKorvanForm window;
-    QVERIFY(window.OpenSoundFont(FPath, false, false, false));
-    TTreeData* piano = FindChild(window.Slot(0).InstNode, "Piano");
+    QVERIFY(window.Session().OpenSoundFont(FPath, false, false, false));
+    TTreeData* piano = FindChild(window.Session().Slot(0).InstNode, "Piano");
     Click(window, piano->Children[2].get());
     TKeyboardForm* keys = window.InstrumentKeyboard();
     keys->setFixedSize(964, 50);
@@ -435,7 +430,7 @@ private slots:
     QVERIFY(!synth.Calls[1].Sound.Preset);
 
     // The preset keyboard plays the preset with all layers; a layer node plays that layer.
-    TTreeData* ensemble = FindChild(window.Slot(0).ProgNode, "000:001 = Ensemble");
+    TTreeData* ensemble = FindChild(window.Session().Slot(0).ProgNode, "000:001 = Ensemble");
     Click(window, ensemble);
     synth.Calls.clear();
     TKeyboardForm* pkeys = window.PresetKeyboard();
@@ -445,8 +440,9 @@ private slots:
     QVERIFY(synth.Calls.size() >= 2 && synth.Calls[synth.Calls.size() - 2].What == "on");
     const RZoneSelector sound = synth.Calls[synth.Calls.size() - 2].Sound;
     QVERIFY(sound.Preset == ensemble->Prst && sound.Layer == 0 && sound.UseGlobal);
-    // Without a current instrument the instrument keyboard plays nothing.
-    CurrentInstrument = nullptr;
+    // Without a current instrument (the global layer) the instrument keyboard plays nothing.
+    Click(window, ensemble->Children[0].get());
+    QVERIFY(!window.Session().CurrentInstrumentData());
     synth.Calls.clear();
     keys->PlayKeyboardNote(60, 100);
     QVERIFY(synth.Calls.empty());
@@ -457,18 +453,18 @@ private slots:
     TScriptedInterface ui;
     TRecordingSynth synth;
     TKorvanForm window;
-    QVERIFY(window.OpenSoundFont(FPath, false, false, false));
-    Click(window, FindChild(window.Slot(0).ProgNode, "000:001 = Ensemble"));
+    QVERIFY(window.Session().OpenSoundFont(FPath, false, false, false));
+    Click(window, FindChild(window.Session().Slot(0).ProgNode, "000:001 = Ensemble"));
     TKeyboardForm* pkeys = window.PresetKeyboard();
-    window.sbPresetVolumeScroll(-90);
+    window.Session().SetPresetVolume(-90);
     Wheel(*pkeys, QPoint(100, 40), -120, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(window.PresetVolumeBar()->value(), -96);
+    QCOMPARE(window.PresetPage()->sbPresetVolume->value(), -96);
     QCOMPARE(int(CurrentPreset->PresetVolume), -96);
     Wheel(*pkeys, QPoint(100, 40), 120, Qt::ControlModifier);
     QCOMPARE(int(CurrentPreset->PresetVolume), -95);
     QCOMPARE(window.StatusText(0), QString("Preset volume increase = -95 dB (quieter)"));
-    window.sbPresetVolumeScroll(0);
-    window.btnApplybPresetVolClick();
+    window.Session().SetPresetVolume(0);
+    window.Session().ApplyPresetVolume();
     QCOMPARE(ui.Shown.back().Text, std::string("Value is equal to 0 = no change"));
     QVERIFY(synth.Calls.empty());  // the wheel with Ctrl plays nothing
   }

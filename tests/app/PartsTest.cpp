@@ -1,9 +1,8 @@
-// The main window's small parts: strip geometry, file-name check, chords, text encoding, settings keys.
+// The main window's small parts: strip geometry, file-name check, chords, text encoding, the Setup dialog.
 #include "Chords.h"
 #include "InfoText.h"
 #include "KeyRangeStrip.h"
 #include "NewFileDialog.h"
-#include "SettingKeys.h"
 #include "Settings.h"
 #include "SetupDialog.h"
 
@@ -15,7 +14,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <set>
 
 using namespace zelto;
 
@@ -102,21 +100,6 @@ private slots:
     SetSettingsPath("");
   }
 
-  void EverySettingsKeyHasOneEntryWithItsDefault()
-  {
-    const auto all = keys::SettingDefaults();
-    std::set<std::pair<std::string, std::string>> seen;
-    for (const auto& d : all)
-      QVERIFY(seen.insert({d.Section, d.Key}).second);
-    const std::tuple<const char*, const char*, std::string> cases[] = {
-        {"Options", "Middle C", "1"},          {"Options", "Small Buffer Size", "1"},
-        {"Options", "Num buffers", "4"},       {"Options", "MidiInputPort", "-1"},
-        {"Reverb", "Use Reveeerb", "1"},       {"Reverb", "Model", "-1"},
-        {"Files", "Unique Snapshots", "1"},    {"Options", "Ask save workspace", "1"},
-        {"Options", "Always Show Data Table", "0"}, {"Files", "Last many files path", keys::DocumentsFolder()}};
-    for (const auto& [section, key, def] : cases)
-      QCOMPARE(keys::DefaultOf(section, key), def);
-  }
 };
 
 QTEST_MAIN(PartsTest)

@@ -1,8 +1,10 @@
-// FluidR3_GS.sf2 from Debian's fluid-soundfont-gs in the main window (skipped when absent).
+// FluidR3_GS.sf2 from Debian's fluid-soundfont-gs in the main window (skipped when absent): every
+// label the trees and the File Info page show.
 #include "AppFixture.h"
 #include "FileInfoPage.h"
 #include "ScriptedInterface.h"
 
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTableWidget>
@@ -31,33 +33,25 @@ private slots:
     TScriptedInterface ui;
     TKorvanForm window;
     ui.Files = {std::string(FluidGs)};
-    window.Open1Click();
-    TSoundFontData& slot = window.Slot(0);
+    window.Action("Open1")->trigger();
+    const TSoundFontData& slot = window.Session().Slot(0);
     QVERIFY(slot.Sf2File);
     QCOMPARE(ui.Shown.size(), 0u);
 
-    // The three roots and their items.
-    QCOMPARE(slot.Model->rowCount(), 3);
-    QCOMPARE((std::vector<std::string>{slot.SampleNode->iName(), slot.InstNode->iName(), slot.ProgNode->iName()}),
-             (std::vector<std::string>{"Samples", "Instruments", "Presets"}));
-    QCOMPARE(slot.Model->rowCount(slot.Model->IndexOf(slot.SampleNode)), 48);
-    QCOMPARE(slot.Model->rowCount(slot.Model->IndexOf(slot.InstNode)), 40);
-    QCOMPARE(slot.Model->rowCount(slot.Model->IndexOf(slot.ProgNode)), 33);
-    for (const auto& inst : slot.InstNode->Children) {
-      QCOMPARE(inst->Children.front()->iName(), std::string("Global"));
-      QCOMPARE(static_cast<int>(inst->Children.size()), inst->Inst->numSplits());
-    }
+    TBankTreeModel* model = window.Model(0);
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->rowCount(model->IndexOf(slot.SampleNode)), 48);
+    QCOMPARE(model->rowCount(model->IndexOf(slot.InstNode)), 40);
+    QCOMPARE(model->rowCount(model->IndexOf(slot.ProgNode)), 33);
     const QRegularExpression label("^\\d{3}:\\d{3} = .*$");
     for (const auto& preset : slot.ProgNode->Children) {
       char expected[64];
       std::snprintf(expected, sizeof expected, "%.3d:%.3d = %s", preset->Prst->Bank, preset->Prst->Preset,
                     preset->Prst->PresetName.str().c_str());
-      const QString shown = slot.Model->data(slot.Model->IndexOf(preset.get())).toString();
+      const QString shown = model->data(model->IndexOf(preset.get())).toString();
       QCOMPARE(shown, QString::fromLatin1(expected));
       QVERIFY(label.match(shown).hasMatch());
     }
-
-    // The File Info page.
     const std::pair<int, const char*> info[] = {{irFolder, "/usr/share/sounds/sf2"},
                                                 {irFileName, "FluidR3_GS.sf2"},
                                                 {irInternalName, "Fluid R3 GS+SFX Portion"},
@@ -74,34 +68,18 @@ private slots:
     QCOMPARE(stats->item(4, 1)->text(), QString("33"));
     QVERIFY(stats->item(5, 1)->text().endsWith(" (must be <=65536)"));
 
-    // Next and previous preset, and the history of "go to" steps.
-    const auto focused = [&] { return window.FocusedNode(&slot)->iName(); };
-    const std::string first = slot.ProgNode->Children[0]->iName(), second = slot.ProgNode->Children[1]->iName();
-    QCOMPARE(focused(), first);
-    window.Nextpreset1Click();
-    QCOMPARE(focused(), second);
-    window.Previouspreset1Click();
-    QCOMPARE(focused(), first);
-    const RPresetData last = slot.ProgNode->Children.back()->Prst;
-    window.GotoPreset(nullptr, last->Bank, last->Preset);
-    QCOMPARE(focused(), slot.ProgNode->Children.back()->iName());
-    QVERIFY(window.CanGoBack());
-    window.Goback1Click();
-    QCOMPARE(focused(), first);
-    QVERIFY(!window.CanGoBack());
-
     // Editing a string marks the bank changed; closing asks.
     window.FileInfo()->SetRowText(irCopyright, "Someone else");
-    window.btnUpdateInfoClick();
-    QVERIFY(slot.Sf2File->FChanged);
+    window.FileInfo()->btnUpdateInfo()->click();
     QCOMPARE(window.BankTabs()->tabText(0), QString("1: FluidR3_GS [changed]"));
     ui.Answers = {mrCancel, mrNo};
-    window.Close1Click();
+    window.Action("Close1")->trigger();
     QVERIFY(slot.Sf2File);
-    window.Close1Click();
+    window.Action("Close1")->trigger();
     QVERIFY(!slot.Sf2File);
     QCOMPARE(ui.Texts(), (std::vector<std::string>(2, "The SoundFont has changed. Do you want to save the changes?")));
     QCOMPARE(window.BankTabs()->tabText(0), QString("1: empty"));
+    QCOMPARE(model->rowCount(model->IndexOf(slot.ProgNode)), 0);
   }
 };
 

@@ -1,11 +1,15 @@
 // The INI settings store: a plain file that stays editable by hand and that several programs share.
+#include "SettingKeys.h"
 #include "Settings.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,4 +122,38 @@ TEST_F(SettingsFile, TwoProgramsWritingAtOnceLoseNothing)
   EXPECT_EQ(ini->ReadSection("Options").size(), 1u);
   // Nothing but the settings file is left in its folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
+}
+
+TEST(SettingKeys, EveryKeyHasOneEntryWithItsDefault)
+{
+  std::set<std::pair<std::string, std::string>> seen;
+  for (const auto& d : keys::SettingDefaults())
+    EXPECT_TRUE(seen.insert({d.Section, d.Key}).second) << d.Section << "/" << d.Key;
+  const std::tuple<const char*, const char*, std::string> cases[] = {
+      {"Options", "Middle C", "1"},          {"Options", "Small Buffer Size", "1"},
+      {"Options", "Num buffers", "4"},       {"Options", "MidiInputPort", "-1"},
+      {"Reverb", "Use Reveeerb", "1"},       {"Reverb", "Model", "-1"},
+      {"Files", "Unique Snapshots", "1"},    {"Options", "Ask save workspace", "1"},
+      {"Options", "Always Show Data Table", "0"}, {"Files", "Last many files path", keys::DocumentsFolder()}};
+  for (const auto& [section, key, def] : cases)
+    EXPECT_EQ(keys::DefaultOf(section, key), def) << section << "/" << key;
+}
+
+TEST(SettingKeys, TheDocumentsFolderIsTheDesktopsOwnElseTheHomeFolder)
+{
+  const std::string home = (std::filesystem::temp_directory_path() / ("zelto-home-" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(home + "/.config");
+  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedConfig = oldConfig ? oldConfig : "";
+  ::setenv("HOME", home.c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(keys::DocumentsFolder(), home) << "no Documents folder: the home folder";
+  std::filesystem::create_directories(home + "/Papiere");
+  std::ofstream(home + "/.config/user-dirs.dirs") << "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Papiere\"\n";
+  EXPECT_EQ(keys::DocumentsFolder(), home + "/Papiere");
+  ::setenv("HOME", oldHome.c_str(), 1);
+  if (oldConfig)
+    ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  std::filesystem::remove_all(home);
 }

@@ -30,7 +30,11 @@ std::unique_ptr<TSf2Riff> SineBank(std::vector<TBGen> extra = {})
   b.SplitGens = {{54, 1}, {38, static_cast<uint16_t>(Tc(1.0))}};
   for (const TBGen& g : extra)
     b.SplitGens.push_back(g);
-  return b.Load();
+  auto bank = b.Load();
+  // MIDI notes play what is loaded, as the editor loads the samples of what it shows.
+  for (const auto& s : bank->AllSamples)
+    bank->GetRSampleDataWav(s.get(), nullptr);
+  return bank;
 }
 
 // A renderer on a test output whose blocks the test asks for.

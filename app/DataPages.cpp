@@ -1,0 +1,298 @@
+// The preset, instrument, sample and song pages as views of the session.
+#include "DataPages.h"
+
+#include "EditorSession.h"
+#include "GenCatalogue.h"
+#include "InfoText.h"
+#include "KeyboardForm.h"
+#include "KeyboardTexts.h"
+#include "SessionTexts.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zelto {
+namespace {
+
+// A page area whose editor arrives later: for now it names what is selected.
+QLabel* Placeholder(const char* name, QWidget* parent)
+{
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  l->setWordWrap(true);
+  l->setFrameShape(QFrame::StyledPanel);
+  l->setMargin(6);
+  return l;
+}
+
+QWidget* ChordHolder(const char* name, QWidget* parent)
+{
+  auto* holder = new QWidget(parent);
+  holder->setObjectName(name);
+  auto* layout = new QHBoxLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return holder;
+}
+
+// A keyboard bound to the session: it plays what the session says the page plays.
+TKeyboardForm* MakeKeyboard(TEditorSession& session, bool presets, QLabel* info, TStatusSink status, QWidget* parent,
+                            std::function<void(int)> volumeStep)
+{
+  auto* keyboard = new TKeyboardForm(presets, presets ? "PresetKeyboard" : "InstrumentKeyboard", parent);
+  TKeyboardHost host;
+  host.Play = [&session, presets] { return session.KeyboardPlay(presets); };
+  host.RefreshCurrent = [&session, presets] {
+    return presets ? session.CurrentPresetData() != nullptr : session.CurrentInstrumentData() != nullptr;
+  };
+  host.Bank = [&session] { return session.CurrentDoc(); };
+  host.Status = std::move(status);
+  host.KeyInfo = [info](const QString& text) { info->setText(text); };
+  host.KeepNotesPlaying = [] { return false; };  // the splits view's "Keep notes playing" is not there yet
+  host.PresetVolumeStep = std::move(volumeStep);
+  keyboard->SetHost(std::move(host));
+  return keyboard;
+}
+
+void ShowRegion(TKeyboardForm* keyboard, const TKeyRegion& r)
+{
+  keyboard->DrawRegion(r.Lo, r.Hi, r.Root);
+  keyboard->ShowKeyInfo();
+  keyboard->update();  // the octave labels follow "Middle C"
+}
+
+}  // namespace
+
+// --- "Preset" -------------------------------------------------------------------------------
+
+TPresetPage::TPresetPage(TEditorSession& session, TStatusSink status, QWidget* parent) : TDataPageWidget(parent)
+{
+  setObjectName("tabLayers");
+  auto* layout = new QVBoxLayout(this);
+
+  auto* keys = new QWidget(this);
+  keys->setObjectName("paPresetKeyboard");
+  auto* keysColumn = new QVBoxLayout(keys);
+  keysColumn->setContentsMargins(0, 0, 0, 0);
+  keysColumn->setSpacing(2);
+  auto* keysRow = new QHBoxLayout;
+  KeyInfo = new QLabel(keys);
+  KeyInfo->setObjectName("stKeyInfoLayers");
+  Keyboard = MakeKeyboard(session, true, KeyInfo, status, keys, [this, &session](int step) {
+    session.SetPresetVolume(sbPresetVolume->value() + step);
+  });
+  keysRow->addWidget(Keyboard, 1);
+
+  // The preset-volume panel.
+  auto* volume = new QWidget(keys);
+  volume->setObjectName("fPresetVolume");
+  auto* volumeRow = new QHBoxLayout(volume);
+  volumeRow->setContentsMargins(4, 0, 0, 0);
+  volumeRow->addWidget(new QLabel(kbtexts::VolumeOffset, volume));
+  auto* volumeColumn = new QVBoxLayout;
+  sbPresetVolume = new QScrollBar(Qt::Horizontal, volume);
+  sbPresetVolume->setObjectName("sbPresetVolume");
+  sbPresetVolume->setRange(-96, 96);
+  sbPresetVolume->setPageStep(10);
+  sbPresetVolume->setMinimumWidth(100);
+  sbPresetVolume->setToolTip(kbtexts::VolumeHint);
+  connect(sbPresetVolume, &QScrollBar::actionTriggered, this, [this, &session] {
+    // after the action the bar holds the new position
+    QMetaObject::invokeMethod(this, [this, &session] { session.SetPresetVolume(sbPresetVolume->value()); },
+                              Qt::QueuedConnection);
+  });
+  volumeColumn->addWidget(sbPresetVolume);
+  auto* volumeButtons = new QHBoxLayout;
+  ladB = new QLabel(QString::asprintf(kbtexts::VolumeDb, 0), volume);
+  ladB->setObjectName("ladB");
+  volumeButtons->addWidget(ladB);
+  auto* reset = new QToolButton(volume);
+  reset->setObjectName("btnResetsbPresetVol");
+  reset->setText("0");
+  reset->setToolTip(kbtexts::ResetHint);
+  connect(reset, &QToolButton::clicked, this, [&session] { session.SetPresetVolume(0); });
+  volumeButtons->addWidget(reset);
+  auto* apply = new QToolButton(volume);
+  apply->setObjectName("btnApplybPresetVol");
+  apply->setText("\u2713");
+  apply->setToolTip(kbtexts::ApplyHint);
+  connect(apply, &QToolButton::clicked, this, [&session] { session.ApplyPresetVolume(); });
+  volumeButtons->addWidget(apply);
+  volumeColumn->addLayout(volumeButtons);
+  volumeRow->addLayout(volumeColumn);
+  keysRow->addWidget(volume);
+  keysColumn->addLayout(keysRow);
+  keysColumn->addWidget(KeyInfo);
+  layout->addWidget(keys);
+
+  // The preset selector row.
+  auto* selector = new QHBoxLayout;
+  selector->addWidget(new QLabel(texts::SelectPreset, this));
+  sbSelPreset = new QScrollBar(Qt::Horizontal, this);
+  sbSelPreset->setObjectName("sbSelPreset");
+  sbSelPreset->setPageStep(10);
+  sbSelPreset->setMinimumWidth(160);
+  sbSelPreset->setFocusPolicy(Qt::StrongFocus);
+  connect(sbSelPreset, &QScrollBar::valueChanged, this, [this, &session](int position) {
+    if (sbSelPreset->hasFocus())  // the user moves it; the selection moving it runs nothing
+      session.PresetScroll(position);
+  });
+  selector->addWidget(sbSelPreset);
+  laPreset = new QLabel("-", this);
+  laPreset->setObjectName("laPreset");
+  selector->addWidget(laPreset, 1);
+  paChords = ChordHolder("paChordsP", this);
+  selector->addWidget(paChords);
+  laPresetVolume = new QLabel(this);
+  laPresetVolume->setObjectName("laPresetVolume");
+  selector->addWidget(laPresetVolume);
+  layout->addLayout(selector);
+
+  paLayersGrid = Placeholder("paLayersGrid", this);
+  layout->addWidget(paLayersGrid, 1);
+  pbPresetKeyRanges = new TKeyRangeStrip("pbPresetKeyRanges", [&session] { return session.PresetRanges(); }, this);
+  layout->addWidget(pbPresetKeyRanges, 1);
+}
+
+void TPresetPage::Refresh(TEditorSession& s)
+{
+  const TSessionView& view = s.View();
+  {
+    const QSignalBlocker block(sbSelPreset);
+    sbSelPreset->setMaximum(std::max(0, view.PresetScrollMax));
+    if (view.PresetScrollPos >= 0)
+      sbSelPreset->setValue(view.PresetScrollPos);
+  }
+  const RPresetData preset = s.CurrentPresetData();
+  laPreset->setText(FromInfo(view.PresetLabel));
+  const int volume = preset ? preset->PresetVolume : 0;
+  laPresetVolume->setText(preset ? QString::asprintf(texts::PresetVolume, volume) : QString());
+  {
+    const QSignalBlocker block(sbPresetVolume);
+    sbPresetVolume->setValue(volume);
+  }
+  ladB->setText(QString::asprintf(kbtexts::VolumeDb, volume));
+  // The grid shows for a layer, or always when the settings say so; the strip otherwise.
+  const TTreeData* node = s.FocusedNode();
+  const bool grid = s.Prefs().AlwaysShowDataTable || (node && node->iType == nLayer);
+  paLayersGrid->setVisible(grid);
+  pbPresetKeyRanges->setVisible(!grid);
+  const int layer = node && node->iType == nLayer ? node->SLIndex : 0;
+  paLayersGrid->setText(preset ? FromInfo(PresetLabel(*preset)) +
+                                     QString(": %1 layers, layer %2").arg(preset->numLayers() - 1).arg(layer)
+                               : QString());
+  pbPresetKeyRanges->update();
+  ShowRegion(Keyboard, s.KeyRegion(true));
+}
+
+// --- "Instrument" ---------------------------------------------------------------------------
+
+TInstrumentPage::TInstrumentPage(TEditorSession& session, TStatusSink status, QWidget* parent)
+    : TDataPageWidget(parent)
+{
+  setObjectName("tabSplits");
+  auto* layout = new QVBoxLayout(this);
+  auto* keys = new QWidget(this);
+  keys->setObjectName("paInstrumentKeyboard");
+  auto* keysColumn = new QVBoxLayout(keys);
+  keysColumn->setContentsMargins(0, 0, 0, 0);
+  keysColumn->setSpacing(2);
+  KeyInfo = new QLabel(keys);
+  KeyInfo->setObjectName("stKeyInfoSplits");
+  Keyboard = MakeKeyboard(session, false, KeyInfo, std::move(status), keys, {});
+  keysColumn->addWidget(Keyboard);
+  keysColumn->addWidget(KeyInfo);
+  layout->addWidget(keys);
+  paChords = ChordHolder("paChordsI", this);
+  paChords->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  layout->addWidget(paChords);
+  paSplitsGrid = Placeholder("paSplitsGrid", this);
+  layout->addWidget(paSplitsGrid, 1);
+  pbSplitsKeyRanges = new TKeyRangeStrip("pbSplitsKeyRanges", [&session] { return session.SplitRanges(); }, this);
+  layout->addWidget(pbSplitsKeyRanges, 1);
+  paIgenEdit = Placeholder("paIgenEdit", this);
+  layout->addWidget(paIgenEdit);
+
+  auto* usedBy = new QHBoxLayout;
+  usedBy->addWidget(new QLabel(texts::UsedBy, this));
+  laNumPresets = new QLabel(texts::NotUsed, this);
+  laNumPresets->setObjectName("laNumPresets");
+  usedBy->addWidget(laNumPresets);
+  cbUsedBy = new QComboBox(this);
+  cbUsedBy->setObjectName("cbUsedBy");
+  cbUsedBy->setMinimumWidth(240);
+  connect(cbUsedBy, &QComboBox::activated, this, [&session](int index) { session.UsedByGoto(index); });
+  usedBy->addWidget(cbUsedBy, 1);
+  btnGotoPreset = new QPushButton(texts::PagePreset, this);
+  btnGotoPreset->setObjectName("btnGotoPreset");
+  connect(btnGotoPreset, &QPushButton::clicked, this, [this, &session] { session.UsedByGoto(cbUsedBy->currentIndex()); });
+  usedBy->addWidget(btnGotoPreset);
+  layout->addLayout(usedBy);
+}
+
+void TInstrumentPage::Refresh(TEditorSession& s)
+{
+  const TSessionView& view = s.View();
+  const TTreeData* node = s.FocusedNode();
+  const bool grid = s.Prefs().AlwaysShowDataTable || (node && node->iType == nSplit);
+  paSplitsGrid->setVisible(grid);
+  paIgenEdit->setVisible(grid);
+  pbSplitsKeyRanges->setVisible(!grid);
+  const RInstData inst = s.CurrentInstrumentData();
+  paSplitsGrid->setText(inst ? FromInfo(inst->IName.str()) + QString(": %1 splits").arg(inst->numSplits() - 1)
+                             : QString());
+  paIgenEdit->setText(inst && s.Xsplit() >= 0 ? QString("Split %1").arg(s.Xsplit()) : QString());
+  pbSplitsKeyRanges->update();
+  {
+    const QSignalBlocker block(cbUsedBy);
+    cbUsedBy->clear();
+    for (const TUsedByEntry& e : view.UsedBy)
+      cbUsedBy->addItem(FromInfo(e.Label));
+    cbUsedBy->setCurrentIndex(view.UsedBySelected);
+  }
+  laNumPresets->setText(QString::fromStdString(view.UsedByCount));
+  cbUsedBy->setEnabled(!view.UsedBy.empty());
+  btnGotoPreset->setEnabled(!view.UsedBy.empty());
+  ShowRegion(Keyboard, s.KeyRegion(false));
+}
+
+// --- "Sample" and "Play MIDI" ---------------------------------------------------------------
+
+TSamplePage::TSamplePage(QWidget* parent) : TDataPageWidget(parent)
+{
+  setObjectName("tabSample");
+  paWaveEdit = Placeholder("paWaveEdit", this);
+  (new QVBoxLayout(this))->addWidget(paWaveEdit);
+}
+
+void TSamplePage::Refresh(TEditorSession& s)
+{
+  const RSampleData sd = s.CurrentSampleData();
+  if (!sd) {
+    paWaveEdit->setText(QString());
+    return;
+  }
+  paWaveEdit->setText(QString("%1\n%2 points at %3 Hz, loop %4..%5, root key %6")
+                          .arg(FromInfo(sd->SName.str()))
+                          .arg(sd->NumSamples)
+                          .arg(sd->SampleRate)
+                          .arg(sd->Startloop)
+                          .arg(sd->Endloop)
+                          .arg(FromInfo(LongNoteName(sd->OriginalKey))));
+}
+
+TPlayMidiPage::TPlayMidiPage(QWidget* parent) : TDataPageWidget(parent)
+{
+  setObjectName("tabPlayMIDI");
+  (new QVBoxLayout(this))->addWidget(Placeholder("paPlayMidi", this));
+}
+
+}  // namespace zelto

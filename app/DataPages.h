@@ -1,0 +1,84 @@
+// The data area's pages besides "File Info": the preset page, the instrument page, the sample page
+// and the song player's page. Each is a view of the session: it refreshes itself from the session
+// after every change and hands what the user does to the session's commands.
+#pragma once
+
+#include "KeyRangeStrip.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace zelto {
+
+class TEditorSession;
+class TKeyboardForm;
+
+class TDataPageWidget : public QWidget {
+  Q_OBJECT
+public:
+  using QWidget::QWidget;
+  // Shows the session as it is now. [UI]
+  virtual void Refresh(TEditorSession& session) = 0;
+};
+
+// Where the keyboards write into the status bar's panels.
+using TStatusSink = std::function<void(int panel, const QString& text)>;
+
+class TPresetPage final : public TDataPageWidget {
+  Q_OBJECT
+public:
+  TPresetPage(TEditorSession& session, TStatusSink status, QWidget* parent = nullptr);
+  void Refresh(TEditorSession& session) override;
+
+  TKeyboardForm* Keyboard = nullptr;
+  QLabel* KeyInfo = nullptr;
+  QScrollBar* sbSelPreset = nullptr;
+  QLabel* laPreset = nullptr;
+  QWidget* paChords = nullptr;  // holds the chord controls while this page shows
+  QLabel* laPresetVolume = nullptr;
+  QScrollBar* sbPresetVolume = nullptr;
+  QLabel* ladB = nullptr;
+  QLabel* paLayersGrid = nullptr;
+  TKeyRangeStrip* pbPresetKeyRanges = nullptr;
+};
+
+class TInstrumentPage final : public TDataPageWidget {
+  Q_OBJECT
+public:
+  TInstrumentPage(TEditorSession& session, TStatusSink status, QWidget* parent = nullptr);
+  void Refresh(TEditorSession& session) override;
+
+  TKeyboardForm* Keyboard = nullptr;
+  QLabel* KeyInfo = nullptr;
+  QWidget* paChords = nullptr;
+  QLabel* paSplitsGrid = nullptr;
+  TKeyRangeStrip* pbSplitsKeyRanges = nullptr;
+  QLabel* paIgenEdit = nullptr;
+  QLabel* laNumPresets = nullptr;
+  QComboBox* cbUsedBy = nullptr;
+  QPushButton* btnGotoPreset = nullptr;
+};
+
+class TSamplePage final : public TDataPageWidget {
+  Q_OBJECT
+public:
+  explicit TSamplePage(QWidget* parent = nullptr);
+  void Refresh(TEditorSession& session) override;
+
+  QLabel* paWaveEdit = nullptr;
+};
+
+class TPlayMidiPage final : public TDataPageWidget {
+  Q_OBJECT
+public:
+  explicit TPlayMidiPage(QWidget* parent = nullptr);
+  void Refresh(TEditorSession&) override {}
+};
+
+}  // namespace zelto
