@@ -120,6 +120,8 @@ TEST(Cli, ConvertAndExportSample)
   TRun run = RunCli(std::string("convert ") + ZELTO_DEMO_BANK + " " + out);
   ASSERT_EQ(run.Code, 0) << run.Err;
   EXPECT_TRUE(run.Out.empty());
+  EXPECT_NE(RunCli("info " + out + " --json").Out.find("\"INAM\": \"Zelto Demo Bank\""), std::string::npos)
+      << "the bank keeps its own name, not the file's";
   const std::string raw = folder + "/s0.raw";
   ASSERT_EQ(RunCli("export-sample " + out + " 0 " + raw).Code, 0);
   EXPECT_EQ(std::filesystem::file_size(raw), 44100u * 2);
