@@ -577,8 +577,10 @@ void TKorvanForm::showEvent(QShowEvent* event)
     return;
   FShown = true;
   RestoreWindowCoords();
+  FocusTree();
   QTimer::singleShot(0, this, [this] {
     FSession->StartupOpen();
+    FocusTree();
     if (FSession->CurrentDoc()) {
       Tree(FSession->CurrentSlotIndex())->viewport()->repaint();  // the tree is on the screen before the time is taken
       const qint64 now = QDateTime::currentMSecsSinceEpoch();

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "DataPages.h"
 #include "FileInfoPage.h"
+#include "KeyboardForm.h"
 #include "QtInterface.h"
 #include "ScriptedInterface.h"
 
@@ -107,6 +108,26 @@ private slots:
     QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);  // back to where "go to" left from
     QCOMPARE(ViewFocused(window), std::string("Piano"));
     QCOMPARE(s.FocusedNode()->Parent->iName(), std::string("000:001 = Ensemble"));
+  }
+
+  void KeysInTheTreeSelectWhatTheyMoveTo()
+  {
+    TScratch scratch;
+    TScriptedInterface ui;
+    TKorvanForm window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TEditorSession& s = window.Session();
+    QVERIFY(s.OpenSoundFont(scratch.Write("keys.sf2", NavigationBank()), false, false, false));
+    window.PresetKeyboard()->setFocus();
+    QTest::keyClick(&window, Qt::Key_F1);
+    QVERIFY(window.Tree(0)->hasFocus());
+    QTest::keyClick(window.Tree(0), Qt::Key_Down);
+    QTRY_COMPARE(s.FocusedNode()->iName(), std::string("Global"));  // the first preset's global layer
+    QTest::keyClick(window.Tree(0), Qt::Key_Home);
+    QTest::keyClick(window.Tree(0), Qt::Key_Up);
+    QTRY_COMPARE(s.FocusedNode()->iName(), std::string("Samples"));
+    QCOMPARE(window.CurrentPage(), int(dpFileInfo));
   }
 
   void AFileThatFailsToLoadLeavesTheTabAndInfoPageEmpty()
