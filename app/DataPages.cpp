@@ -91,8 +91,44 @@ TPresetPage::TPresetPage(TEditorSession& session, TStatusSink status, QWidget* p
   });
   keysRow->addWidget(Keyboard, 1);
 
-  // The preset-volume panel.
-  auto* volume = new QWidget(keys);
+  QWidget* volume = CreateVolumePanel(session, keys);
+  keysRow->addWidget(volume);
+  keysColumn->addLayout(keysRow);
+  keysColumn->addWidget(KeyInfo);
+  layout->addWidget(keys);
+
+  // The preset selector row.
+  auto* selector = new QHBoxLayout;
+  selector->addWidget(new QLabel(texts::SelectPreset, this));
+  sbSelPreset = new QScrollBar(Qt::Horizontal, this);
+  sbSelPreset->setObjectName("sbSelPreset");
+  sbSelPreset->setPageStep(10);
+  sbSelPreset->setMinimumWidth(160);
+  sbSelPreset->setFocusPolicy(Qt::StrongFocus);
+  connect(sbSelPreset, &QScrollBar::valueChanged, this, [this, &session](int position) {
+    if (sbSelPreset->hasFocus())  // the user moves it; the selection moving it runs nothing
+      session.PresetScroll(position);
+  });
+  selector->addWidget(sbSelPreset);
+  laPreset = new QLabel("-", this);
+  laPreset->setObjectName("laPreset");
+  selector->addWidget(laPreset, 1);
+  paChords = ChordHolder("paChordsP", this);
+  selector->addWidget(paChords);
+  laPresetVolume = new QLabel(this);
+  laPresetVolume->setObjectName("laPresetVolume");
+  selector->addWidget(laPresetVolume);
+  layout->addLayout(selector);
+
+  paLayersGrid = Placeholder("paLayersGrid", this);
+  layout->addWidget(paLayersGrid, 1);
+  pbPresetKeyRanges = new TKeyRangeStrip("pbPresetKeyRanges", [&session] { return session.PresetRanges(); }, this);
+  layout->addWidget(pbPresetKeyRanges, 1);
+}
+
+QWidget* TPresetPage::CreateVolumePanel(TEditorSession& session, QWidget* parent)
+{
+  auto* volume = new QWidget(parent);
   volume->setObjectName("fPresetVolume");
   auto* volumeRow = new QHBoxLayout(volume);
   volumeRow->setContentsMargins(4, 0, 0, 0);
@@ -128,38 +164,7 @@ TPresetPage::TPresetPage(TEditorSession& session, TStatusSink status, QWidget* p
   volumeButtons->addWidget(apply);
   volumeColumn->addLayout(volumeButtons);
   volumeRow->addLayout(volumeColumn);
-  keysRow->addWidget(volume);
-  keysColumn->addLayout(keysRow);
-  keysColumn->addWidget(KeyInfo);
-  layout->addWidget(keys);
-
-  // The preset selector row.
-  auto* selector = new QHBoxLayout;
-  selector->addWidget(new QLabel(texts::SelectPreset, this));
-  sbSelPreset = new QScrollBar(Qt::Horizontal, this);
-  sbSelPreset->setObjectName("sbSelPreset");
-  sbSelPreset->setPageStep(10);
-  sbSelPreset->setMinimumWidth(160);
-  sbSelPreset->setFocusPolicy(Qt::StrongFocus);
-  connect(sbSelPreset, &QScrollBar::valueChanged, this, [this, &session](int position) {
-    if (sbSelPreset->hasFocus())  // the user moves it; the selection moving it runs nothing
-      session.PresetScroll(position);
-  });
-  selector->addWidget(sbSelPreset);
-  laPreset = new QLabel("-", this);
-  laPreset->setObjectName("laPreset");
-  selector->addWidget(laPreset, 1);
-  paChords = ChordHolder("paChordsP", this);
-  selector->addWidget(paChords);
-  laPresetVolume = new QLabel(this);
-  laPresetVolume->setObjectName("laPresetVolume");
-  selector->addWidget(laPresetVolume);
-  layout->addLayout(selector);
-
-  paLayersGrid = Placeholder("paLayersGrid", this);
-  layout->addWidget(paLayersGrid, 1);
-  pbPresetKeyRanges = new TKeyRangeStrip("pbPresetKeyRanges", [&session] { return session.PresetRanges(); }, this);
-  layout->addWidget(pbPresetKeyRanges, 1);
+  return volume;
 }
 
 void TPresetPage::Refresh(TEditorSession& s)

@@ -46,6 +46,10 @@ public:
   QLabel* ladB = nullptr;
   QLabel* paLayersGrid = nullptr;
   TKeyRangeStrip* pbPresetKeyRanges = nullptr;
+
+private:
+  // The preset-volume panel beside the keyboard: a bar of -96..96 dB, reset and apply.
+  QWidget* CreateVolumePanel(TEditorSession& session, QWidget* parent);
 };
 
 class TInstrumentPage final : public TDataPageWidget {

@@ -313,6 +313,10 @@ private:
   void Sf2HasChanged(PSoundFontData sfd = nullptr);
   void ShowPage(int page);
   bool SaveAsSlot(PSoundFontData sfd);
+  // Writes the slot's bank (playback stopped meanwhile); the writer's result code.
+  int WriteSlot(PSoundFontData sfd, TWriteFile& options);
+  // Shows the bank read again from the file just written, at the node it showed.
+  void ShowWritten(PSoundFontData sfd, const std::string& fileName);
   void FreeDocument(PSoundFontData sfd);
 
   // trees
@@ -320,6 +324,9 @@ private:
   void BuildInstNode(PSoundFontData sfd = nullptr);
   void BuildProgNode(PSoundFontData sfd = nullptr);
   void BuildRoots(PSoundFontData sfd, unsigned roots);
+  // Gives a root new children from fill (run only with a bank), keeping focus and opened nodes.
+  using TFillRoot = std::function<void(TSf2Riff&, std::vector<std::unique_ptr<TTreeData>>&)>;
+  void RebuildRoot(PSoundFontData sfd, TTreeData* root, const TFillRoot& fill);
   void ClearTrees(PSoundFontData sfd);
   void SetFocused(PSoundFontData sfd, TTreeData* node);
 
@@ -331,6 +338,8 @@ private:
   void SelectSplitNode(PSoundFontData sfd, TTreeData* node);
   void SelectLayerNode(PSoundFontData sfd, TTreeData* node);
   void UpdatePresetScrollBar(PSoundFontData sfd, TTreeData* presetNode);
+  // Selects zone number of the focused instrument or preset (or of the one whose zone is focused).
+  void GotoZone(PSoundFontData sfd, int number, TNodeType parentKind, TNodeType zoneKind);
   void ShowPresetsForInstrument();
   void StepPreset(bool next);
   void ReleaseLiveNotes();

@@ -82,6 +82,8 @@ bool TEditorSession::OpenSoundFont(const std::string& fn, bool romWarning, bool 
     SetStatus(1, {});
     FCurrentSample = FCurrentPreset = FCurrentInstrument = {};
     if (sfd->Sf2File) {
+      TStructuralScope structural(*this);
+      PlayStop();
       ClearTrees(sfd);
       FreeDocument(sfd);
     }
@@ -232,26 +234,9 @@ bool TEditorSession::AskSaveChanges(PSoundFontData sfd)
   switch (UI().Ask(mkConfirmation, text, mbYes | mbNo | mbCancel)) {
   case mrYes: {
     TSf2Riff& doc = *sfd->Sf2File;
-    TWriteFile options;
-    options.aFileName = doc.FileName;
-    options.saveAs = false;
-    options.ScreenPos = {-1, -1};
-    options.asSnapshot = false;
-    options.asQP = false;
-    options.AskCreateBackup = true;
-    options.ShowProgress = true;
-    options.batchMode = false;
+    TWriteFile options = SaveOptions(doc.FileName, false, true);
     const bool wasNew = doc.newFile;
-    int code = wrNothingWritten;
-    {
-      TStructuralScope structural(*this);
-      PlayStop();
-      try {
-        code = doc.WriteSoundFont(options);
-      } catch (const std::exception& e) {
-        Info("Save: %s", e.what());
-      }
-    }
+    const int code = WriteSlot(sfd, options);
     if (code == wrWritten) {
       // The written bank has let go of its file: read it again, so that it stays usable should the
       // caller not close it after all (a later bank's question cancelled the quit).
@@ -274,6 +259,8 @@ void TEditorSession::ReloadSlot(PSoundFontData sfd, const std::string& fileName)
   if (doc->FileType == ftFailed || !doc->FS)
     return;
   const TRemembered remembered = Remember(sfd);
+  TStructuralScope structural(*this);
+  PlayStop();
   ClearTrees(sfd);
   FreeDocument(sfd);
   sfd->Sf2File = std::move(doc);

@@ -234,30 +234,36 @@ PSoundFontData TEditorSession::SlotOf(const TSf2Riff* doc)
   return nullptr;
 }
 
+namespace {
+// A record becomes current, and the slot's own selection too when the slot's bank holds it.
+template <typename TRecord>
+void MakeCurrent(TRecordRef& current, TRecordRef* slotField, const TSf2Riff* slotDoc, TSf2Riff* owner,
+                 const TRecord* record)
+{
+  current = RefOf(owner, record);
+  if (slotField)
+    *slotField = owner && owner == slotDoc ? current : TRecordRef{};
+}
+}  // namespace
+
 void TEditorSession::SetCurrentPreset(RPresetData p, PSoundFontData alsoSlot)
 {
-  TSf2Riff* owner = OwnerOfPreset(p);
-  FCurrentPreset = RefOf(owner, p);
-  if (alsoSlot)
-    alsoSlot->SelPresetDataA = owner == alsoSlot->Sf2File.get() ? FCurrentPreset : TRecordRef{};
+  MakeCurrent(FCurrentPreset, alsoSlot ? &alsoSlot->SelPresetDataA : nullptr,
+              alsoSlot ? alsoSlot->Sf2File.get() : nullptr, OwnerOfPreset(p), p);
   Changed(ckSelection);
 }
 
 void TEditorSession::SetCurrentInstrument(RInstData i, PSoundFontData alsoSlot)
 {
-  TSf2Riff* owner = OwnerOfInstrument(i);
-  FCurrentInstrument = RefOf(owner, i);
-  if (alsoSlot)
-    alsoSlot->SelInstDataA = owner == alsoSlot->Sf2File.get() ? FCurrentInstrument : TRecordRef{};
+  MakeCurrent(FCurrentInstrument, alsoSlot ? &alsoSlot->SelInstDataA : nullptr,
+              alsoSlot ? alsoSlot->Sf2File.get() : nullptr, OwnerOfInstrument(i), i);
   Changed(ckSelection);
 }
 
 void TEditorSession::SetCurrentSample(RSampleData s, PSoundFontData alsoSlot)
 {
-  TSf2Riff* owner = OwnerOfSample(s);
-  FCurrentSample = RefOf(owner, s);
-  if (alsoSlot)
-    alsoSlot->SelSampleA = owner == alsoSlot->Sf2File.get() ? FCurrentSample : TRecordRef{};
+  MakeCurrent(FCurrentSample, alsoSlot ? &alsoSlot->SelSampleA : nullptr,
+              alsoSlot ? alsoSlot->Sf2File.get() : nullptr, OwnerOfSample(s), s);
   Changed(ckSelection);
 }
 

@@ -35,7 +35,11 @@ public:
     ++FSession.FStructural;
     LiveAutoStart = false;  // set again from the page when the command ends
   }
-  ~TStructuralScope() { --FSession.FStructural; }
+  ~TStructuralScope()
+  {
+    --FSession.FStructural;
+    FSession.FHasPublished = false;  // records may have been replaced: what MIDI plays is published anew
+  }
   TStructuralScope(const TStructuralScope&) = delete;
   TStructuralScope& operator=(const TStructuralScope&) = delete;
 
@@ -50,5 +54,9 @@ struct TEditorSession::TRemembered {
   int Instrument = -1, Split = -1;         // an instrument or split node
   int Sample = -1;                         // a sample node
 };
+
+// The options of the editor's own saves: to fileName (empty: the bank's file), asking for a name or
+// not, asking whether to keep a backup or not.
+TWriteFile SaveOptions(const std::string& fileName, bool saveAs, bool askBackup);
 
 }  // namespace zelto

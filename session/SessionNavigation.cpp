@@ -263,23 +263,26 @@ void TEditorSession::GotoInstrument(PSoundFontData sfd, RInstData ix, bool back)
   });
 }
 
+void TEditorSession::GotoZone(PSoundFontData sfd, int number, TNodeType parentKind, TNodeType zoneKind)
+{
+  if (PoolActive || number < 0)
+    return;
+  sfd = SlotOrCurrent(sfd);
+  TTreeData* focused = sfd->Focused;
+  if (!sfd->Sf2File || !focused || (focused->iType != parentKind && focused->iType != zoneKind))
+    return;
+  TTreeData* parent = focused->iType == parentKind ? focused : focused->Parent;
+  for (const auto& child : parent->Children)
+    if (child->SLIndex == number) {
+      if (child.get() != focused)
+        SelectNode(IndexOf(sfd), child.get());
+      return;
+    }
+}
+
 void TEditorSession::GotoInstruSplit(PSoundFontData sfd, int splitNr)
 {
-  Command("Go to split", [&] {
-    if (PoolActive || splitNr < 0)
-      return;
-    sfd = SlotOrCurrent(sfd);
-    TTreeData* focused = sfd->Focused;
-    if (!sfd->Sf2File || !focused || (focused->iType != nInstrument && focused->iType != nSplit))
-      return;
-    TTreeData* instNode = focused->iType == nInstrument ? focused : focused->Parent;
-    for (const auto& child : instNode->Children)
-      if (child->SLIndex == splitNr) {
-        if (child.get() != focused)
-          SelectNode(IndexOf(sfd), child.get());
-        return;
-      }
-  });
+  Command("Go to split", [&] { GotoZone(sfd, splitNr, nInstrument, nSplit); });
 }
 
 void TEditorSession::GotoPreset(PSoundFontData sfd, int bank, int prst)
@@ -305,20 +308,7 @@ void TEditorSession::GotoPreset(PSoundFontData sfd, int bank, int prst)
 
 void TEditorSession::GotoPresetLayer(PSoundFontData sfd, int layerNr)
 {
-  Command("Go to layer", [&] {
-    if (PoolActive || layerNr < 0)
-      return;
-    sfd = SlotOrCurrent(sfd);
-    TTreeData* focused = sfd->Focused;
-    if (!sfd->Sf2File || !focused || (focused->iType != nPreset && focused->iType != nLayer))
-      return;
-    TTreeData* presetNode = focused->iType == nPreset ? focused : focused->Parent;
-    for (const auto& child : presetNode->Children)
-      if (child->SLIndex == layerNr) {
-        SelectNode(IndexOf(sfd), child.get());
-        return;
-      }
-  });
+  Command("Go to layer", [&] { GotoZone(sfd, layerNr, nPreset, nLayer); });
 }
 
 void TEditorSession::GoBack()

@@ -32,6 +32,43 @@ std::string SnapshotStamp(std::time_t now)
 
 }  // namespace
 
+TWriteFile SaveOptions(const std::string& fileName, bool saveAs, bool askBackup)
+{
+  TWriteFile options;
+  options.aFileName = fileName;
+  options.saveAs = saveAs;
+  options.ScreenPos = {-1, -1};
+  options.asSnapshot = false;
+  options.asQP = false;
+  options.AskCreateBackup = askBackup;
+  options.ShowProgress = true;
+  options.batchMode = false;
+  return options;
+}
+
+int TEditorSession::WriteSlot(PSoundFontData sfd, TWriteFile& options)
+{
+  TStructuralScope structural(*this);
+  PlayStop();
+  try {
+    return sfd->Sf2File->WriteSoundFont(options);
+  } catch (const std::exception& e) {
+    Info("Save: %s", e.what());
+    return wrNothingWritten;
+  }
+}
+
+void TEditorSession::ShowWritten(PSoundFontData sfd, const std::string& fileName)
+{
+  // The written bank has let go of its file: the tab shows it read again, at the node it showed.
+  const TRemembered remembered = Remember(sfd);
+  CloseSlot(sfd);
+  if (OpenSoundFont(fileName, false, true, false)) {
+    GoRemembered(sfd, remembered);
+    sfd->NodeHistory.clear();  // a fresh bank has no way back
+  }
+}
+
 bool TEditorSession::Save()
 {
   bool saved = false;
@@ -43,30 +80,11 @@ bool TEditorSession::Save()
       saved = SaveAsSlot(sfd);
       return;
     }
-    TStructuralScope structural(*this);
-    PlayStop();
-    TWriteFile options;
-    options.aFileName.clear();
-    options.saveAs = false;
-    options.ScreenPos = {-1, -1};
-    options.asQP = false;
-    options.AskCreateBackup = true;
-    options.ShowProgress = true;
-    options.batchMode = false;
-    int code = wrNothingWritten;
-    try {
-      code = sfd->Sf2File->WriteSoundFont(options);
-    } catch (const std::exception& e) {
-      Info("Save: %s", e.what());
-    }
+    TWriteFile options = SaveOptions({}, false, true);
+    const int code = WriteSlot(sfd, options);
     if (code == wrWritten) {
       // The file actually written: the writer may have had to choose another name beside a locked one.
-      const TRemembered remembered = Remember(sfd);
-      CloseSlot(sfd);
-      if (OpenSoundFont(options.aFileName, false, true, false)) {
-        GoRemembered(sfd, remembered);
-        sfd->NodeHistory.clear();  // a fresh bank has no way back
-      }
+      ShowWritten(sfd, options.aFileName);
       Sf2HasChanged(sfd);
       saved = true;
     } else if (code > 0) {
@@ -92,35 +110,14 @@ bool TEditorSession::SaveAs()
 
 bool TEditorSession::SaveAsSlot(PSoundFontData sfd)
 {
-  TStructuralScope structural(*this);
-  PlayStop();
-  TWriteFile options;
-  options.aFileName.clear();
-  options.saveAs = true;
-  options.ScreenPos = {-1, -1};
-  options.asQP = false;
-  options.AskCreateBackup = false;
-  options.ShowProgress = true;
-  options.batchMode = false;
-  int code = wrNothingWritten;
-  try {
-    code = sfd->Sf2File->WriteSoundFont(options);
-  } catch (const std::exception& e) {
-    Info("Save as: %s", e.what());
-  }
-  if (code != wrWritten)
+  TWriteFile options = SaveOptions({}, true, false);
+  if (WriteSlot(sfd, options) != wrWritten)
     return false;
-  if (!options.asSnapshot) {
-    // The tab shows the bank as written, under its new name.
-    const TRemembered remembered = Remember(sfd);
-    CloseSlot(sfd);
-    FLastSf2File = options.aFileName;
-    if (OpenSoundFont(options.aFileName, false, true, false)) {
-      GoRemembered(sfd, remembered);
-      sfd->NodeHistory.clear();
-    }
-  } else {
+  if (options.asSnapshot) {
     sfd->SnapShotFile = options.aFileName;
+  } else {
+    FLastSf2File = options.aFileName;
+    ShowWritten(sfd, options.aFileName);
   }
   Sf2HasChanged(sfd);
   sfd->SaveAs = false;

@@ -158,46 +158,46 @@ struct TRebuild {
 };
 }  // namespace
 
-void TEditorSession::BuildSampleNode(PSoundFontData sfd)
+void TEditorSession::RebuildRoot(PSoundFontData sfd, TTreeData* root, const TFillRoot& fill)
 {
-  sfd = SlotOrCurrent(sfd);
   BeginTreeRebuild(sfd);
-  TRebuild rebuild(*sfd, sfd->SampleNode);
+  TRebuild rebuild(*sfd, root);
   sfd->NodeHistory.clear();
   std::vector<std::unique_ptr<TTreeData>> children;
-  if (TSf2Riff* doc = sfd->Sf2File.get(); doc && !doc->AllSamples.empty()) {
+  if (TSf2Riff* doc = sfd->Sf2File.get()) {
     TBusyCursor busy;
-    Info_2(texts::TraceBuildSamples + std::to_string(doc->AllSamples.size()));
-    children.reserve(doc->AllSamples.size());
-    for (size_t i = 0; i < doc->AllSamples.size(); ++i) {
-      RSampleData sd = doc->AllSamples[i].get();
-      if (!sd)
-        continue;
-      auto node = MakeNode(nSample, static_cast<int32_t>(i), sfd->SampleNode);
-      node->SD = sd;
-      node->Uid = sd->Uid;
-      children.push_back(std::move(node));
-    }
-    if (FPrefs.AlphaSort)
-      SortNodes(children, false);
-  } else {
-    Info_2(texts::TraceNoSamples);
+    fill(*doc, children);
   }
   rebuild.Finish(*sfd, std::move(children));
   EndTreeRebuild(sfd);
 }
 
+void TEditorSession::BuildSampleNode(PSoundFontData sfd)
+{
+  sfd = SlotOrCurrent(sfd);
+  RebuildRoot(sfd, sfd->SampleNode, [&](TSf2Riff& doc, std::vector<std::unique_ptr<TTreeData>>& children) {
+    if (doc.AllSamples.empty()) {
+      Info_2(texts::TraceNoSamples);
+      return;
+    }
+    Info_2(texts::TraceBuildSamples + std::to_string(doc.AllSamples.size()));
+    for (size_t i = 0; i < doc.AllSamples.size(); ++i)
+      if (RSampleData sd = doc.AllSamples[i].get()) {
+        auto node = MakeNode(nSample, static_cast<int32_t>(i), sfd->SampleNode);
+        node->SD = sd;
+        node->Uid = sd->Uid;
+        children.push_back(std::move(node));
+      }
+    if (FPrefs.AlphaSort)
+      SortNodes(children, false);
+  });
+}
+
 void TEditorSession::BuildInstNode(PSoundFontData sfd)
 {
   sfd = SlotOrCurrent(sfd);
-  BeginTreeRebuild(sfd);
-  TRebuild rebuild(*sfd, sfd->InstNode);
-  sfd->NodeHistory.clear();
-  std::vector<std::unique_ptr<TTreeData>> children;
-  if (TSf2Riff* doc = sfd->Sf2File.get(); doc && !doc->AllInsts.empty()) {
-    TBusyCursor busy;
-    children.reserve(doc->AllInsts.size());
-    for (const auto& inst : doc->AllInsts) {
+  RebuildRoot(sfd, sfd->InstNode, [&](TSf2Riff& doc, std::vector<std::unique_ptr<TTreeData>>& children) {
+    for (const auto& inst : doc.AllInsts) {
       if (!inst)
         continue;
       auto node = MakeNode(nInstrument, -1, sfd->InstNode);
@@ -213,41 +213,30 @@ void TEditorSession::BuildInstNode(PSoundFontData sfd)
     }
     if (FPrefs.AlphaSort)
       SortNodes(children, false);
-  }
-  rebuild.Finish(*sfd, std::move(children));
-  EndTreeRebuild(sfd);
+  });
 }
 
 void TEditorSession::BuildProgNode(PSoundFontData sfd)
 {
   sfd = SlotOrCurrent(sfd);
-  BeginTreeRebuild(sfd);
-  TRebuild rebuild(*sfd, sfd->ProgNode);
-  sfd->NodeHistory.clear();
-  std::vector<std::unique_ptr<TTreeData>> children;
-  if (TSf2Riff* doc = sfd->Sf2File.get(); doc && !doc->AllPresets.empty()) {
-    TBusyCursor busy;
-    const bool bankTab = sfd->CurrTab < NumBankTabs;
-    children.reserve(doc->AllPresets.size());
-    for (const auto& preset : doc->AllPresets) {
+  const bool bankTab = sfd->CurrTab < NumBankTabs;  // the preview slot lists no layers
+  RebuildRoot(sfd, sfd->ProgNode, [&](TSf2Riff& doc, std::vector<std::unique_ptr<TTreeData>>& children) {
+    for (const auto& preset : doc.AllPresets) {
       auto node = MakeNode(nPreset, -1, sfd->ProgNode);
       node->Prst = preset.get();
       node->Uid = preset->Uid;
-      if (bankTab)  // the preview slot lists no layers
-        for (int l = 0; l < preset->numLayers(); ++l) {
-          auto layer = MakeNode(nLayer, l, node.get());
-          layer->Prst = preset.get();
-          layer->Uid = preset->Uid;
-          layer->Inst = l > 0 ? preset->Layers[static_cast<size_t>(l)].instData : nullptr;
-          node->Children.push_back(std::move(layer));
-        }
+      for (int l = 0; bankTab && l < preset->numLayers(); ++l) {
+        auto layer = MakeNode(nLayer, l, node.get());
+        layer->Prst = preset.get();
+        layer->Uid = preset->Uid;
+        layer->Inst = l > 0 ? preset->Layers[static_cast<size_t>(l)].instData : nullptr;
+        node->Children.push_back(std::move(layer));
+      }
       children.push_back(std::move(node));
     }
     // Presets are always sorted: by the whole label (bank, then number) or by name.
     SortNodes(children, FPrefs.AlphaSortPresets);
-  }
-  rebuild.Finish(*sfd, std::move(children));
-  EndTreeRebuild(sfd);
+  });
 }
 
 }  // namespace zelto
