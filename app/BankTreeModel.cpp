@@ -1,12 +1,19 @@
 // The bank tree model: labels and icons come straight from the document's records.
 #include "BankTreeModel.h"
 
+#include "BankTreeView.h"
 #include "InfoText.h"
 #include "NodeIcons.h"
 
+#include <QMimeData>
+
 namespace zelto {
 
-TBankTreeModel::TBankTreeModel(const TSoundFontData& slot, QObject* parent) : QAbstractItemModel(parent), FSlot(slot) {}
+TBankTreeModel::TBankTreeModel(const TSoundFontData& slot, int slotIndex, std::function<bool(const TTreeData*)> canDrag,
+                               QObject* parent)
+    : QAbstractItemModel(parent), FSlot(slot), FSlotIndex(slotIndex), FCanDrag(std::move(canDrag))
+{
+}
 
 void TBankTreeModel::BeginRebuild()
 {
@@ -103,6 +110,43 @@ QVariant TBankTreeModel::data(const QModelIndex& index, int role) const
     }
   }
   return {};
+}
+
+Qt::ItemFlags TBankTreeModel::flags(const QModelIndex& index) const
+{
+  Qt::ItemFlags f = QAbstractItemModel::flags(index);
+  if (!index.isValid() || FResetting)
+    return f;
+  f |= Qt::ItemIsDropEnabled;  // the session says whether a drop is one
+  if (FCanDrag && FCanDrag(NodeOf(index)))
+    f |= Qt::ItemIsDragEnabled;
+  return f;
+}
+
+QStringList TBankTreeModel::mimeTypes() const
+{
+  return {TBankTreeView::MimeType};
+}
+
+QMimeData* TBankTreeModel::mimeData(const QModelIndexList& indexes) const
+{
+  // The node dragged, by its tree and address; the session checks both before it uses them.
+  if (indexes.isEmpty() || !NodeOf(indexes.first()))
+    return nullptr;
+  auto* data = new QMimeData;
+  data->setData(TBankTreeView::MimeType, QByteArray::number(FSlotIndex) + " " +
+                                             QByteArray::number(reinterpret_cast<qulonglong>(NodeOf(indexes.first()))));
+  return data;
+}
+
+Qt::DropActions TBankTreeModel::supportedDragActions() const
+{
+  return Qt::CopyAction | Qt::MoveAction;
+}
+
+Qt::DropActions TBankTreeModel::supportedDropActions() const
+{
+  return Qt::CopyAction | Qt::MoveAction;
 }
 
 }  // namespace zelto

@@ -6,12 +6,16 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
+
 namespace zelto {
 
 class TBankTreeModel final : public QAbstractItemModel {
   Q_OBJECT
 public:
-  explicit TBankTreeModel(const TSoundFontData& slot, QObject* parent = nullptr);
+  // canDrag says which nodes may be dragged (empty: none).
+  TBankTreeModel(const TSoundFontData& slot, int slotIndex, std::function<bool(const TTreeData*)> canDrag,
+                 QObject* parent = nullptr);
 
   // Around the session's rebuild of a root's children. [UI]
   void BeginRebuild();
@@ -27,9 +31,16 @@ public:
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  Qt::DropActions supportedDragActions() const override;
+  Qt::DropActions supportedDropActions() const override;
 
 private:
   const TSoundFontData& FSlot;
+  const int FSlotIndex;
+  std::function<bool(const TTreeData*)> FCanDrag;
   bool FResetting = false;
 };
 

@@ -3,6 +3,7 @@
 #include "Korvan.h"
 
 #include "BankTreeModel.h"
+#include "BankTreeView.h"
 #include "Chords.h"
 #include "DataPages.h"
 #include "FileInfoPage.h"
@@ -61,8 +62,10 @@ struct TMenuEntry {
   std::vector<int> Commands;  // -1: a separator
 };
 const TMenuEntry Menus[] = {
-    {"&File", {cmNew, cmOpen, cmSave, cmSaveAs, cmClose, -1, cmExit}},
-    {"&Edit", {cmUndo}},
+    {"&File", {cmNew, cmOpen, cmSave, cmSaveAs, cmClose, -1, cmAddSamples, -1, cmExit}},
+    {"&Edit",
+     {cmUndo, cmRedo, -1, cmCopy, cmPaste, cmDelete, -1, cmCopyPastePresets, cmCopyPasteSamples, -1, cmNewPreset,
+      cmNewPresetLayers, cmNewInstrument, cmNewSplits, cmEditName}},
     {"&View",
      {cmPreviousPreset, cmNextPreset, cmFocusTree, cmFocusKeyboard, -1, cmShowHints, cmMiddleC3, cmMiddleC5, cmAlphaSort,
       cmAlphaSortPresets, cmSideBySide, -1, cmSetup}},
@@ -77,16 +80,30 @@ struct TButton {
 const TButton Buttons[] = {
     {cmNew, "btnNewFile", "&New file"},       {cmOpen, "btnOpenFile", "&Open File"},
     {cmSave, "btnSave", "&Save"},             {cmUndo, "btnUndo", "&Undo"},
-    {cmClose, "btnCloseSf2", "Close Sf2"},    {cmNavSamples, "", nullptr},
-    {cmNavInstruments, "", nullptr},          {cmNavPresets, "", nullptr},
-    {cmSideBySide, "btnSideBySide", "1&&2 Side by Side"}, {cmGoBack, "btnPrevNode", "Prev node"},
-    {cmLinkNode, "btnGoNext", "Link node"},   {cmSetup, "btnSetup", "S&etup"},
-    {cmExit, "btnExit", "     Exit     "},
+    {cmRedo, "btnRedo", "&Redo"},             {cmClose, "btnCloseSf2", "Close Sf2"},
+    {cmNavSamples, "", nullptr},              {cmNavInstruments, "", nullptr},
+    {cmNavPresets, "", nullptr},              {cmSideBySide, "btnSideBySide", "1&&2 Side by Side"},
+    {cmGoBack, "btnPrevNode", "Prev node"},   {cmLinkNode, "btnGoNext", "Link node"},
+    {cmSetup, "btnSetup", "S&etup"},          {cmExit, "btnExit", "     Exit     "},
+};
+// The second row: the buttons that edit the bank.
+const TButton EditButtons[] = {
+    {cmCopy, "btnCopy", "&Copy"},                    {cmPaste, "btnPaste", "&Paste"},
+    {cmCopyPastePresets, "btnCopyPresets", "Cop&y Presets"}, {cmCopyPasteSamples, "btnCopySamples", "Copy Sa&mples"},
+    {cmNewPreset, "btnNewPreset", "New Prese&t"},    {cmNewPresetLayers, "btnNewLayers", "New &Layers"},
+    {cmNewInstrument, "btnNewInstrument", "Ne&w Instrument"}, {cmNewSplits, "btnNewSplits", "New S&plits"},
+    {cmEditName, "btnEditName", "Edit name"},
 };
 
-// The bank tree's context menu.
+// The bank tree's context menu (nullptr caption with an empty name: a separator).
 const TButton TreeMenu[] = {
-    {cmGoBack, "", nullptr}, {cmGoto, "", nullptr}, {cmClose, "CloseFile2", "Close file"}};
+    {cmGoBack, "", nullptr},          {cmGoto, "", nullptr},           {cmCount, "-", nullptr},
+    {cmCopy, "CopyTree", "Copy"},     {cmPaste, "PasteTree", "Paste"}, {cmDelete, "DeleteTree", "Delete"},
+    {cmCopyPastePresets, "CopyPastePresetsTree", "Copy/paste Presets"},
+    {cmCopyPasteSamples, "CopyPasteSamplesTree", "Copy/paste Samples"}, {cmCount, "-", nullptr},
+    {cmNewPreset, "", nullptr},       {cmNewPresetLayers, "", nullptr}, {cmNewInstrument, "", nullptr},
+    {cmNewSplits, "", nullptr},       {cmChangeInstrument, "", nullptr}, {cmEditName, "", nullptr},
+    {cmCount, "-", nullptr},          {cmClose, "CloseFile2", "Close file"}};
 
 const char* const PageCaptions[dpCount] = {texts::PageFileInfo, texts::PagePreset, texts::PageInstrument,
                                            texts::PageSample, texts::PagePlayMidi};
@@ -166,16 +183,26 @@ void TKorvanForm::CreateTrees()
   CardPanel1 = new QStackedWidget(this);
   CardPanel1->setObjectName("CardPanel1");
   for (int i = 0; i < NumBankTabs; ++i) {
-    auto* tree = new QTreeView(CardPanel1);
+    auto* tree = new TBankTreeView(i, CardPanel1);
     tree->setObjectName(QString("twSoundFont%1").arg(i + 1));
     tree->setHeaderHidden(true);
     tree->setUniformRowHeights(true);
-    tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setExpandsOnDoubleClick(false);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    FModels[static_cast<size_t>(i)] = new TBankTreeModel(FSession->Slot(i), tree);
+    FModels[static_cast<size_t>(i)] = new TBankTreeModel(
+        FSession->Slot(i), i, [this, i](const TTreeData* node) { return FSession->CanDrag(i, node); }, tree);
     tree->setModel(FModels[static_cast<size_t>(i)]);
+    tree->SetDropHandlers(
+        [this, i](int from, TTreeData* source, TTreeData* target, TDropMark mark, bool shift) {
+          return FSession->DropAction(from, source, i, target, mark, shift);
+        },
+        [this, i](int from, TTreeData* source, TTreeData* target, TDropMark mark, bool shift) {
+          // After the drag has ended: the drop rebuilds the trees the drag still shows.
+          QTimer::singleShot(0, this, [this, i, from, source, target, mark, shift] {
+            FSession->Drop(from, source, i, target, mark, shift);
+          });
+        });
     FTrees[static_cast<size_t>(i)] = tree;
     CardPanel1->addWidget(tree);
     tree->installEventFilter(this);
@@ -192,6 +219,14 @@ void TKorvanForm::CreateTrees()
     connect(tree, &QTreeView::collapsed, this, [this, i](const QModelIndex& index) {
       if (!FSyncing)
         FSession->SetExpanded(i, TBankTreeModel::NodeOf(index), false);
+    });
+    connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, i, tree] {
+      if (FSyncing)
+        return;
+      std::vector<TTreeData*> nodes;
+      for (const QModelIndex& index : tree->selectionModel()->selectedIndexes())
+        nodes.push_back(TBankTreeModel::NodeOf(index));
+      FSession->SetSelection(i, nodes);
     });
     connect(tree, &QTreeView::customContextMenuRequested, this, [this, tree](const QPoint& pos) {
       if (PoolActive || !FSession->CurrentDoc())
@@ -274,7 +309,10 @@ void TKorvanForm::CreateActions()
   for (const TCommandInfo& info : CommandTable()) {
     items[info.Id] = make(info.Id, nullptr, nullptr);
     if (*info.Shortcut) {
-      items[info.Id]->setShortcut(QKeySequence(QString::fromLatin1(info.Shortcut)));
+      QList<QKeySequence> keys;
+      for (const QString& key : QString::fromLatin1(info.Shortcut).split('|'))
+        keys << QKeySequence(key);
+      items[info.Id]->setShortcuts(keys);
       addAction(items[info.Id]);
     }
   }
@@ -288,10 +326,20 @@ void TKorvanForm::CreateActions()
   tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
   for (const TButton& b : Buttons)
     tools->addAction(b.Caption ? make(b.Command, b.Name, b.Caption) : items[b.Command]);
+  addToolBarBreak();
+  QToolBar* editTools = addToolBar("Edit");
+  editTools->setObjectName("ToolBar2");
+  editTools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (const TButton& b : EditButtons)
+    editTools->addAction(make(b.Command, b.Name, b.Caption));
   pmTreeViewN = new QMenu(this);
   pmTreeViewN->setObjectName("pmTreeViewN");
-  for (const TButton& b : TreeMenu)
-    pmTreeViewN->addAction(b.Caption ? make(b.Command, b.Name, b.Caption) : items[b.Command]);
+  for (const TButton& b : TreeMenu) {
+    if (b.Command == cmCount)
+      pmTreeViewN->addSeparator();
+    else
+      pmTreeViewN->addAction(b.Caption ? make(b.Command, b.Name, b.Caption) : items[b.Command]);
+  }
 }
 
 // --- commands -------------------------------------------------------------------------------
@@ -329,6 +377,18 @@ void TKorvanForm::RunCommand(TCommand command)
   case cmUpdateInfo: s.UpdateInfo(FFileInfo->EditedRows()); break;
   case cmEditText: s.EditText(FFileInfo->SelectedRow()); break;
   case cmCopy: s.Copy(); break;
+  case cmRedo: s.Redo(); break;
+  case cmPaste: s.Paste(); break;
+  case cmDelete: s.Delete(); break;
+  case cmCopyPastePresets: s.CopyPastePresets(); break;
+  case cmCopyPasteSamples: s.CopyPasteSamples(); break;
+  case cmNewPreset: s.NewPreset(); break;
+  case cmNewPresetLayers: s.NewPresetLayers(); break;
+  case cmNewInstrument: s.NewInstrument(); break;
+  case cmNewSplits: s.NewSplits(); break;
+  case cmChangeInstrument: s.ChangeInstrumentForLayer(); break;
+  case cmEditName: s.EditName(); break;
+  case cmAddSamples: s.AddSamples(); break;
   case cmCount: break;
   }
   ApplyCommandStates();  // a checkable item the session left as it was goes back to its state
@@ -342,6 +402,7 @@ void TKorvanForm::ClickNode(int slot, TTreeData* node)
     TSyncScope sync(FSyncing);
     Tree(slot)->selectionModel()->setCurrentIndex(Model(slot)->IndexOf(node), QItemSelectionModel::ClearAndSelect);
   }
+  FSession->SetSelection(slot, {node});
   FSession->ClickNode(slot, node);
 }
 
@@ -392,10 +453,14 @@ void TKorvanForm::SyncTree(int slot)
       if (!child->Children.empty())
         tree->setExpanded(model->IndexOf(child.get()), child->Expanded);
   }
+  QItemSelection selection;
+  for (const TTreeData* node : bank.Selected)
+    selection.select(model->IndexOf(node), model->IndexOf(node));
+  tree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
   if (bank.Focused) {
     const QModelIndex current = model->IndexOf(bank.Focused);
     if (tree->currentIndex() != current)
-      tree->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+      tree->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
     tree->scrollTo(current);
   } else {
     tree->selectionModel()->clearCurrentIndex();
@@ -453,6 +518,8 @@ void TKorvanForm::ApplyCommandStates()
     }
   for (QAction* undo : FActions[cmUndo])
     undo->setToolTip(FromInfo(FSession->UndoHint()));
+  for (QAction* redo : FActions[cmRedo])
+    redo->setToolTip(FromInfo(FSession->RedoHint()));
   FFileInfo->btnUpdateInfo()->setEnabled(states[cmUpdateInfo].Enabled);
   FFileInfo->SetEditTextAllowed(states[cmEditText].Enabled);
 }

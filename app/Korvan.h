@@ -29,6 +29,7 @@ class QTreeView;
 namespace zelto {
 
 class TBankTreeModel;
+class TBankTreeView;
 class TDataPageWidget;
 class TFileInfoPage;
 class TInstrumentPage;
@@ -52,7 +53,7 @@ public:
   void ClickNode(int slot, TTreeData* node);
 
   // --- what the tests look at ---
-  QTreeView* Tree(int slot) const { return FTrees[static_cast<size_t>(slot)]; }
+  TBankTreeView* Tree(int slot) const { return FTrees[static_cast<size_t>(slot)]; }
   TBankTreeModel* Model(int slot) const { return FModels[static_cast<size_t>(slot)]; }
   QAction* Action(const char* name) const;
   int CurrentPage() const;
@@ -95,7 +96,7 @@ private:
   int SlotOf(const QObject* tree) const;
 
   std::unique_ptr<TEditorSession> FSession;
-  std::array<QTreeView*, NumBankTabs> FTrees{};
+  std::array<TBankTreeView*, NumBankTabs> FTrees{};
   std::array<TBankTreeModel*, NumBankTabs> FModels{};
   QTabBar* lbSoundFonts = nullptr;
   QStackedWidget* CardPanel1 = nullptr;

@@ -1,6 +1,7 @@
 // Qt dialogs for the core's messages, questions, file choices and progress.
 #include "QtInterface.h"
 
+#include "ItemDialogs.h"
 #include "EditTextDialog.h"
 #include "InfoText.h"
 #include "NewFileDialog.h"
@@ -63,7 +64,18 @@ void TQtInterface::ShowMessage(TMessageKind kind, const std::string& text)
 
 TModalResult TQtInterface::Ask(TMessageKind kind, const std::string& text, unsigned buttons)
 {
-  QMessageBox box(IconOf(kind), TitleOf(kind), FromInfo(text), QMessageBox::NoButton, FParent);
+  return Box(kind, TitleOf(kind), text, buttons);
+}
+
+TModalResult TQtInterface::AskTitled(TMessageKind kind, const std::string& title, const std::string& text,
+                                     unsigned buttons)
+{
+  return Box(kind, FromInfo(title), text, buttons);
+}
+
+TModalResult TQtInterface::Box(TMessageKind kind, const QString& title, const std::string& text, unsigned buttons)
+{
+  QMessageBox box(IconOf(kind), title, FromInfo(text), QMessageBox::NoButton, FParent);
   const std::pair<TMsgButton, std::pair<QMessageBox::StandardButton, TModalResult>> map[] = {
       {mbYes, {QMessageBox::Yes, mrYes}},           {mbYesToAll, {QMessageBox::YesToAll, mrYesToAll}},
       {mbNo, {QMessageBox::No, mrNo}},              {mbNoToAll, {QMessageBox::NoToAll, mrNoToAll}},
@@ -79,6 +91,24 @@ TModalResult TQtInterface::Ask(TMessageKind kind, const std::string& text, unsig
     if ((buttons & bit) && chosen == pair.first)
       return pair.second;
   return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrNone;
+}
+
+bool TQtInterface::ChooseFiles(std::vector<std::string>& files, const std::vector<TFileType>& types,
+                               const std::string& startFolder, const std::string& title)
+{
+  QStringList filters;
+  for (const TFileType& type : types)
+    filters << FileFilter(type);
+  filters << "All files (*)";
+  QFileDialog dialog(FParent, QString::fromStdString(title), QString::fromStdString(startFolder));
+  dialog.setNameFilters(filters);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
+  files.clear();
+  for (const QString& f : dialog.selectedFiles())
+    files.push_back(f.toStdString());
+  return !files.empty();
 }
 
 bool TQtInterface::ChooseFile(std::string& fileName, const std::string& displayName, const std::string& mask,
@@ -193,6 +223,42 @@ bool TQtInterface::RunSetup()
 {
   TSetupForm1 dialog(FParent);
   return dialog.exec() == QDialog::Accepted;
+}
+
+bool TQtInterface::NewPresetDialog(TNewPresetRequest& request)
+{
+  TNewPresetForm dialog(request, FParent);
+  return dialog.exec() == QDialog::Accepted && dialog.Fill(request);
+}
+
+bool TQtInterface::NewSplitsDialog(TNewSplitsRequest& request)
+{
+  TNewSplitsForm dialog(request, FParent);
+  return dialog.exec() == QDialog::Accepted && dialog.Fill(request);
+}
+
+bool TQtInterface::CopyPresetsDialog(TCopyPresetsRequest& request)
+{
+  TCopyPresetsForm dialog(request, FParent);
+  return dialog.exec() == QDialog::Accepted && dialog.Fill(request);
+}
+
+bool TQtInterface::SelectInstrumentDialog(TSelectInstrumentRequest& request)
+{
+  TFormSelectInstr dialog(request, FParent);
+  return dialog.exec() == QDialog::Accepted && dialog.Fill(request);
+}
+
+bool TQtInterface::ItemNameDialog(TItemNameRequest& request)
+{
+  TEditSNameForm dialog(request, FParent);
+  return dialog.exec() == QDialog::Accepted && dialog.Fill(request);
+}
+
+bool TQtInterface::PresetNameDialog(TPresetNameRequest& request)
+{
+  TEditNameForm dialog(request, FParent);
+  return dialog.exec() == QDialog::Accepted && dialog.Fill(request);
 }
 
 }  // namespace zelto

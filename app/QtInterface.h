@@ -22,6 +22,9 @@ public:
 
   void ShowMessage(TMessageKind kind, const std::string& text) override;
   TModalResult Ask(TMessageKind kind, const std::string& text, unsigned buttons) override;
+  TModalResult AskTitled(TMessageKind kind, const std::string& title, const std::string& text, unsigned buttons) override;
+  bool ChooseFiles(std::vector<std::string>& files, const std::vector<TFileType>& types, const std::string& startFolder,
+                   const std::string& title) override;
   bool ChooseFile(std::string& fileName, const std::string& displayName, const std::string& mask,
                   const std::string& defaultExt, bool save, const std::string& startFolder,
                   const std::string& title) override;
@@ -37,8 +40,15 @@ public:
   bool EditLongText(TEditTextRequest& request) override;
   bool InputText(TInputRequest& request) override;
   bool RunSetup() override;
+  bool NewPresetDialog(TNewPresetRequest& request) override;
+  bool NewSplitsDialog(TNewSplitsRequest& request) override;
+  bool CopyPresetsDialog(TCopyPresetsRequest& request) override;
+  bool SelectInstrumentDialog(TSelectInstrumentRequest& request) override;
+  bool ItemNameDialog(TItemNameRequest& request) override;
+  bool PresetNameDialog(TPresetNameRequest& request) override;
 
 private:
+  TModalResult Box(TMessageKind kind, const QString& title, const std::string& text, unsigned buttons);
   QPointer<QWidget> FParent;
   QProgressDialog* FProgress = nullptr;
   int FBusy = 0;

@@ -130,6 +130,7 @@ public:
   bool IsQPFile = false;
   bool HasVersionChunk = false;  // the file had an ifil chunk
   std::vector<std::unique_ptr<TSf2UndoRecord>> UndoStates;  // newest last
+  std::vector<std::unique_ptr<TSf2UndoRecord>> RedoStates;  // what undo took back, newest last
   // Names this document for its whole life; a document made later never gets the same number, so a
   // reference holding it cannot be mistaken for a newer bank at the same address.
   const uint64_t Serial = NewRecordUid();

@@ -159,14 +159,18 @@ void RestoreAllSamples(TSf2Riff& bank, TSf2UndoRecord& rec)
 
 }  // namespace
 
-bool SaveUndoState(TSf2Riff& bank, TUndoActions action)
+namespace {
+
+// A state of the bank as it is, of that kind, of the selected records; nullptr when it needs a
+// selection that is not there.
+std::unique_ptr<TSf2UndoRecord> TakeState(TSf2Riff& bank, TUndoActions action)
 {
   if (SelectedPreset(action) && !bank.PresetDataExists(CurrentPreset))
-    return false;
+    return nullptr;
   if (SelectedInstrument(action) && IndexOf(bank.AllInsts, CurrentInstrument) < 0)
-    return false;
+    return nullptr;
   if (action == UndoEditSample && !CurrentSample)
-    return false;
+    return nullptr;
 
   auto rec = std::make_unique<TSf2UndoRecord>();
   rec->UndoAction = action;
@@ -225,16 +229,41 @@ bool SaveUndoState(TSf2Riff& bank, TUndoActions action)
   TakeLinks(bank, *rec);
   rec->SampleChunkSize = bank.SampleChunkSize;
   rec->SampleFPos = bank.SampleFPos;
-  bank.UndoStates.push_back(std::move(rec));
-  return true;
+  return rec;
 }
 
-void RestoreUndoState(TSf2Riff& bank)
+// A state like the one given, of the bank as it is now: the same kind, of the same preset,
+// instrument or sample. Applying it later goes back to now.
+std::unique_ptr<TSf2UndoRecord> TakeStateLike(TSf2Riff& bank, const TSf2UndoRecord& like)
 {
-  if (bank.UndoStates.empty())
-    return;
-  std::unique_ptr<TSf2UndoRecord> rec = std::move(bank.UndoStates.back());
-  bank.UndoStates.pop_back();
+  const RPresetData preset = CurrentPreset;
+  const RInstData inst = CurrentInstrument;
+  const RSampleData sample = CurrentSample;
+  const TUndoActions action = like.UndoAction;
+  if (SelectedPreset(action))
+    CurrentPreset = like.numPresets >= 0 && like.numPresets < static_cast<int>(bank.AllPresets.size())
+                        ? bank.AllPresets[static_cast<size_t>(like.numPresets)].get()
+                        : nullptr;
+  if (SelectedInstrument(action))
+    CurrentInstrument = like.numInsts >= 0 && like.numInsts < static_cast<int>(bank.AllInsts.size())
+                            ? bank.AllInsts[static_cast<size_t>(like.numInsts)].get()
+                            : nullptr;
+  if (action == UndoEditSample && !like.UAllSamples.empty()) {
+    CurrentSample = nullptr;
+    for (const auto& s : bank.AllSamples)
+      if (s && s->Uid == like.UAllSamples[0]->Uid)
+        CurrentSample = s.get();
+  }
+  std::unique_ptr<TSf2UndoRecord> rec = TakeState(bank, action);
+  CurrentPreset = preset;
+  CurrentInstrument = inst;
+  CurrentSample = sample;
+  return rec;
+}
+
+// Puts a state back into the bank.
+void ApplyState(TSf2Riff& bank, std::unique_ptr<TSf2UndoRecord> rec)
+{
   const TUndoActions action = rec->UndoAction;
 
   if (CoversPresets(action)) {
@@ -315,10 +344,50 @@ void RestoreUndoState(TSf2Riff& bank)
   Relink(bank, *rec);
 }
 
+// Takes the newest state off one list, keeps the bank as it is now on the other, and puts the state back.
+void Swap(TSf2Riff& bank, std::vector<std::unique_ptr<TSf2UndoRecord>>& from,
+          std::vector<std::unique_ptr<TSf2UndoRecord>>& to)
+{
+  if (from.empty())
+    return;
+  std::unique_ptr<TSf2UndoRecord> rec = std::move(from.back());
+  from.pop_back();
+  rec->RedoBefore.clear();  // that future is gone once the state is used
+  if (std::unique_ptr<TSf2UndoRecord> now = TakeStateLike(bank, *rec))
+    to.push_back(std::move(now));
+  ApplyState(bank, std::move(rec));
+}
+
+}  // namespace
+
+bool SaveUndoState(TSf2Riff& bank, TUndoActions action)
+{
+  std::unique_ptr<TSf2UndoRecord> rec = TakeState(bank, action);
+  if (!rec)
+    return false;
+  // A new edit: what was undone cannot come back, unless this state is dropped unused.
+  rec->RedoBefore = std::move(bank.RedoStates);
+  bank.RedoStates.clear();
+  bank.UndoStates.push_back(std::move(rec));
+  return true;
+}
+
+void RestoreUndoState(TSf2Riff& bank)
+{
+  Swap(bank, bank.UndoStates, bank.RedoStates);
+}
+
+void RestoreRedoState(TSf2Riff& bank)
+{
+  Swap(bank, bank.RedoStates, bank.UndoStates);
+}
+
 void DropUndoState(TSf2Riff& bank)
 {
-  if (!bank.UndoStates.empty())
-    bank.UndoStates.pop_back();
+  if (bank.UndoStates.empty())
+    return;
+  bank.RedoStates = std::move(bank.UndoStates.back()->RedoBefore);
+  bank.UndoStates.pop_back();
 }
 
 }  // namespace zelto

@@ -48,13 +48,21 @@ struct TSf2UndoRecord {
   std::vector<std::vector<uint64_t>> LayerLinks;  // [preset][layer] -> instrument
   std::vector<std::vector<uint64_t>> SplitLinks;  // [instrument][split] -> sample
   uint64_t SelectedPartnerUid = 0;               // the selected sample's stereo partner
+  // What could be redone when this state was taken; it comes back if the state is dropped unused.
+  std::vector<std::unique_ptr<TSf2UndoRecord>> RedoBefore;
 };
 
-// Pushes a state of the given kind; false (nothing pushed) when it needs a selection that is not there. [UI]
+// Pushes a state of the given kind; false (nothing pushed) when it needs a selection that is not there.
+// A new state forgets every state that could be redone. [UI]
 bool SaveUndoState(TSf2Riff& bank, TUndoActions action);
-// Pops the newest state and puts it back; nothing on an empty stack. [UI]
+// Pops the newest state and puts it back; the bank as it was before becomes the newest state to redo.
+// Nothing on an empty stack. [UI]
 void RestoreUndoState(TSf2Riff& bank);
-// Pops the newest state without putting it back. [UI]
+// The reverse: pops the newest state to redo and puts it back, keeping the bank as it was as the
+// newest undo state. [UI]
+void RestoreRedoState(TSf2Riff& bank);
+// Pops the newest state without putting it back (the command that took it changed nothing): what
+// could be redone before it can be again. [UI]
 void DropUndoState(TSf2Riff& bank);
 
 }  // namespace zelto

@@ -76,6 +76,16 @@ public:
     Info("File prompt from another thread not shown: %s", title.c_str());
     return false;
   }
+  TModalResult AskTitled(TMessageKind kind, const std::string& title, const std::string& text, unsigned buttons) override
+  {
+    return Ask(kind, title + "\n" + text, buttons);
+  }
+  bool ChooseFiles(std::vector<std::string>&, const std::vector<TFileType>&, const std::string&,
+                   const std::string& title) override
+  {
+    Info("File prompt from another thread not shown: %s", title.c_str());
+    return false;
+  }
   void ProgressBegin(const std::string&, int64_t) override {}
   bool ProgressStep(int64_t) override { return true; }
   void ProgressEnd() override {}

@@ -51,6 +51,19 @@ public:
                           const std::string& defaultExt, bool save, const std::string& startFolder,
                           const std::string& title) = 0;
 
+  // A question with a caption of its own; without one, the caption goes on the first line. [UI]
+  virtual TModalResult AskTitled(TMessageKind kind, const std::string& title, const std::string& text, unsigned buttons)
+  {
+    return Ask(kind, title + "\n" + text, buttons);
+  }
+
+  // Several existing files of the given types; false when cancelled. [UI]
+  virtual bool ChooseFiles(std::vector<std::string>& /*files*/, const std::vector<TFileType>& /*types*/,
+                           const std::string& /*startFolder*/, const std::string& /*title*/)
+  {
+    return false;
+  }
+
   // A file dialog offering several types, the first one chosen at first. Without an override it
   // offers the first type only. [UI]
   virtual bool ChooseFileOfTypes(std::string& fileName, const std::vector<TFileType>& types,

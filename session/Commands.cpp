@@ -35,6 +35,18 @@ const std::array<TCommandInfo, cmCount>& CommandTable()
       {cmUpdateInfo, "btnUpdateInfo", "Save changes", "", "", false},
       {cmEditText, "btnEditText", "Edit text", "", "", false},
       {cmCopy, "Copy1", "&Copy", "Ctrl+C", "", false},
+      {cmRedo, "Redo1", "&Redo", "Ctrl+Shift+Z|Ctrl+Y", "", false},
+      {cmPaste, "Paste1", "&Paste", "Ctrl+V", "", false},
+      {cmDelete, "Cut1", "&Delete", "Del", "", false},
+      {cmCopyPastePresets, "CopyPastePresets1", "Copy/paste P&resets", "", "", false},
+      {cmCopyPasteSamples, "CopyPasteWaveSamples1", "Copy/paste &Samples", "", "", false},
+      {cmNewPreset, "NewPreset1", "New Preset", "", "", false},
+      {cmNewPresetLayers, "NewPresetLayer1", "New Preset Layers", "", "", false},
+      {cmNewInstrument, "NewInstrument1", "New Instrument", "", "", false},
+      {cmNewSplits, "NewInstrumentSplit1", "New Instrument Splits", "", "", false},
+      {cmChangeInstrument, "ChangeInstr4Layer", "Change Instrument for Layer", "", "", false},
+      {cmEditName, "EditName1", "Edit name", "F2", "Press Enter to accept, ESC to cancel", false},
+      {cmAddSamples, "AddSamples1", "&Add Samples...", "", "", false},
   }};
   return table;
 }
@@ -81,6 +93,22 @@ TCommandStates CommandRules(const TEditorSession& session)
   set(cmUpdateInfo, hasBank);
   set(cmEditText, hasBank);
   set(cmCopy, node && !node->IsRoot());
+  set(cmRedo, hasBank && !doc->RedoStates.empty());
+  set(cmPaste, hasBank && !session.CopyList().empty());
+  // Delete: presets; samples and instruments nothing uses; zones but the global ones.
+  const bool zone = kind == nSplit || kind == nLayer;
+  set(cmDelete, node && (kind == nPreset || (kind == nSample && !doc->SampleInUse(node->SD)) ||
+                         (kind == nInstrument && !doc->InstrumentInUse(node->Inst)) || (zone && node->SLIndex > 0) ||
+                         slot->Selected.size() > 1));
+  set(cmCopyPastePresets, hasBank);
+  set(cmCopyPasteSamples, hasBank);
+  set(cmNewPreset, hasBank);
+  set(cmNewPresetLayers, kind == nPreset || kind == nLayer);
+  set(cmNewInstrument, hasBank);
+  set(cmNewSplits, (kind == nInstrument || kind == nSplit) && session.CurrentInstrumentData());
+  set(cmChangeInstrument, kind == nLayer && node->SLIndex > 0);
+  set(cmEditName, kind == nSample || kind == nInstrument || kind == nPreset);
+  set(cmAddSamples, hasBank);
   return s;
 }
 

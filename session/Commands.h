@@ -37,6 +37,18 @@ enum TCommand : int {
   cmUpdateInfo,
   cmEditText,
   cmCopy,
+  cmRedo,
+  cmPaste,
+  cmDelete,
+  cmCopyPastePresets,
+  cmCopyPasteSamples,
+  cmNewPreset,
+  cmNewPresetLayers,
+  cmNewInstrument,
+  cmNewSplits,
+  cmChangeInstrument,
+  cmEditName,
+  cmAddSamples,
   cmCount
 };
 
@@ -44,7 +56,7 @@ struct TCommandInfo {
   TCommand Id;
   const char* Name;      // the object name of its menu item
   const char* Caption;   // with its accelerator ampersand
-  const char* Shortcut;  // as Qt spells key sequences ("Ctrl+S"); "" for none
+  const char* Shortcut;  // as Qt spells key sequences ("Ctrl+S"), alternatives after "|"; "" for none
   const char* Hint;      // "" for none
   bool Checkable;
 };

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Commands.h"
+#include "EditDialogs.h"
 #include "LiveSynth.h"
 #include "RecordRef.h"
 #include "ReportQueue.h"
@@ -60,6 +61,20 @@ struct TCopyItem {
   int32_t SLIndex = -1;
   std::string iName;  // the source bank's file name
   TRecordRef SD, Inst, Prst;
+};
+
+// Where a dragged node is dropped: above, on or below the node under the mouse.
+enum TDropMark { dmAbove = 0, dmOn = 1, dmBelow = 2 };
+// What a drop does.
+enum TDropAction {
+  daNone = 0,
+  daCopySample,
+  daCopyInstrument,
+  daCopyPreset,
+  daCopySplit,
+  daMoveSplit,
+  daCopyLayer,
+  daMoveLayer,
 };
 
 // What the window shows besides trees and pages; all of it follows the commands.
@@ -165,9 +180,39 @@ public:
   bool SaveAs();
   bool Snapshot();
 
-  // --- undo and the copy list (Part 5.3) ---
+  // --- clipboard, delete, undo and redo (Part 5.3) ---
   void Undo();
+  // Puts back what the newest Undo took away, until the next edit.
+  void Redo();
   void Copy();
+  void Paste();
+  void Delete();
+  void CopyPastePresets();
+  void CopyPasteSamples();
+  // The nodes selected in a tree (several with Ctrl or Shift); the view reports them.
+  void SetSelection(int slot, const std::vector<TTreeData*>& nodes);
+  const std::vector<TTreeData*>& Selection(int slot) const { return Slot(slot).Selected; }
+  // Drag and drop between and within the bank trees.
+  bool CanDrag(int slot, const TTreeData* node) const;
+  TDropAction DropAction(int fromSlot, const TTreeData* source, int toSlot, const TTreeData* target, TDropMark mark,
+                         bool shift) const;
+  bool Drop(int fromSlot, TTreeData* source, int toSlot, TTreeData* target, TDropMark mark, bool shift);
+
+  // --- creating and renaming (Part 5.4) ---
+  void NewPreset();
+  void NewPresetLayers();
+  void NewInstrument();
+  void NewSplits();
+  void ChangeInstrumentForLayer();
+  void EditName();
+  // The entries of the split arrangement for the focused instrument (or split's instrument): one
+  // per split with a sample that is not a right sample, "%.2d:%s" (pairs as "%.2d:%sStereo)"), with
+  // the split numbers; empty when the instrument has no more than one split.
+  std::vector<std::pair<std::string, int>> ArrangeSplits();
+  // WAV files become samples of the current bank (one undo state); the number of files taken. The
+  // command asks for the files first.
+  int AddSamples(const std::vector<std::string>& files);
+  void AddSamples();
   // Takes an undo state of that kind for the slot's bank (nullptr: the current slot); false when
   // there is no bank or the bank refuses.
   bool AddUndo(PSoundFontData sfd, TUndoActions action);
@@ -268,6 +313,7 @@ public:
   std::string Title() const;
   std::string BankListEntry(int i) const;
   std::string UndoHint() const;
+  std::string RedoHint() const;
   TCommandStates Commands() const { return CommandRules(*this); }
   std::vector<std::string> FileInfoRows() const;
   std::vector<std::pair<std::string, std::string>> FileStats() const;
@@ -318,6 +364,7 @@ private:
   // Shows the bank read again from the file just written, at the node it showed.
   void ShowWritten(PSoundFontData sfd, const std::string& fileName);
   void FreeDocument(PSoundFontData sfd);
+  void UndoOrRedo(bool redo);
 
   // trees
   void BuildSampleNode(PSoundFontData sfd = nullptr);
@@ -347,6 +394,20 @@ private:
   void SetStatus(int panel, const std::string& text);
   void SetHint(const std::string& text);
 
+  // editing
+  std::vector<TTreeData*> SelectedUnder(const TSoundFontData& sfd, const TTreeData* root) const;
+  int CopySamples(TSf2Riff& target, TSf2Riff& source, std::vector<RSampleData> samples, RInstData targetInst,
+                  bool alwaysNew, RSampleData* last);
+  RPresetData CopyPreset(TSf2Riff& target, RPresetData source, int whenExists, bool useExisting);
+  bool PresetNumberFor(TSf2Riff& target, int& bank, int& preset, int whenExists);
+  bool GeneratorRoom(TSf2Riff& doc, bool presets);
+  TSf2Riff* SourceDoc(const TCopyItem& item) const;
+  void AddLayersFrom(TSf2Riff& target, RPresetData preset, TSf2Riff& source, const std::vector<RInstData>& insts);
+  struct TSplitSource;
+  bool AddSplitsTo(RInstData target, TNewSplitsRequest& request, const std::vector<TSplitSource>& sources);
+  TNewSplitsRequest SplitsRequest(bool excludeCurrent, std::vector<TSplitSource>& sources) const;
+  void MoveZone(RPresetData preset, RInstData inst, int from, int to);
+
   // live
   void CreateLivePlay();
   void EndLivePlay();
@@ -360,6 +421,7 @@ private:
   TRecordRef FCurrentPreset, FCurrentInstrument, FCurrentSample;
   std::vector<TCopyItem> FCopyList;
   std::unique_ptr<TSf2Riff> FCopySource;  // a closed bank kept alive for the copy list
+  bool FPurgeNoteYesToAll = false;        // the purge note after deleting presets is not shown again
   TSessionView FView;
   TSessionPrefs FPrefs;
   std::vector<TSessionListener*> FListeners;

@@ -334,20 +334,23 @@ std::string TEditorSession::BankListEntry(int i) const
   return text + fs::path(doc->FileName).stem().string() + (doc->FChanged ? texts::SlotChanged : "");
 }
 
-std::string TEditorSession::UndoHint() const
+namespace {
+
+// "Undo actions:" (or "Redo actions:") and a line per state, newest first, at most six, and how many
+// more there are.
+std::string StatesHint(const char* start, const std::vector<std::unique_ptr<TSf2UndoRecord>>& states)
 {
-  const TSf2Riff* doc = CurrentDoc();
-  if (!doc || doc->UndoStates.empty())
+  if (states.empty())
     return {};
   static const char* const Lines[] = {
       "\nnew preset",      "\npaste preset",     "\nnew preset",    "\npaste instrument", "\nnew instrument",
       "\nnew sample",      "\ndelete preset",    "\ndelete instrument", "\ndelete sample", "\npurge unused",
       "\nedit info",       "\nedit preset",      "\nedit instrument",   "\nedit samples",  "\nedit sample",
       "\nedit split",      "\nedit layer",       "\nedit all instruments", "\nedit all presets"};
-  std::string hint = texts::UndoHintStart;
-  const int count = static_cast<int>(doc->UndoStates.size());
+  std::string hint = start;
+  const int count = static_cast<int>(states.size());
   for (int i = 0; i < std::min(count, texts::UndoHintLines); ++i) {
-    const TUndoActions action = doc->UndoStates[static_cast<size_t>(count - 1 - i)]->UndoAction;
+    const TUndoActions action = states[static_cast<size_t>(count - 1 - i)]->UndoAction;
     hint += action < std::size(Lines) ? Lines[action] : "\n?";
   }
   if (count > texts::UndoHintLines) {
@@ -356,6 +359,20 @@ std::string TEditorSession::UndoHint() const
     hint += std::string("\n") + more;
   }
   return hint;
+}
+
+}  // namespace
+
+std::string TEditorSession::UndoHint() const
+{
+  const TSf2Riff* doc = CurrentDoc();
+  return doc ? StatesHint(texts::UndoHintStart, doc->UndoStates) : std::string();
+}
+
+std::string TEditorSession::RedoHint() const
+{
+  const TSf2Riff* doc = CurrentDoc();
+  return doc ? StatesHint(texts::RedoHintStart, doc->RedoStates) : std::string();
 }
 
 std::vector<std::string> TEditorSession::FileInfoRows() const

@@ -3,6 +3,7 @@
 
 #include "EditorSession.h"
 #include "Trace.h"
+#include "UserInterface.h"
 
 #include <exception>
 
@@ -53,6 +54,13 @@ struct TEditorSession::TRemembered {
   int Bank = -1, Preset = -1, Layer = -1;  // a preset or layer node
   int Instrument = -1, Split = -1;         // an instrument or split node
   int Sample = -1;                         // a sample node
+};
+
+// One bank the new-splits dialog offers, with its instruments and samples in the order listed.
+struct TEditorSession::TSplitSource {
+  TSf2Riff* Doc = nullptr;
+  std::vector<RInstData> Insts;     // sorted by name
+  std::vector<RSampleData> Samples;  // sorted by name, ROM samples left out
 };
 
 // The options of the editor's own saves: to fileName (empty: the bank's file), asking for a name or

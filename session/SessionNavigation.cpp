@@ -29,9 +29,12 @@ void TEditorSession::ClickNode(int slot, TTreeData* node)
     return;
   Command("Click", [&] {
     PSoundFontData sfd = &Slot(slot);
-    if (sfd->RootIndexOf(node) < 0)
+    if (!sfd->Holds(node))
       return;
     SetFocused(sfd, node);
+    // A plain click selects the node alone; the view has told of a selection made with Ctrl or Shift.
+    if (std::find(sfd->Selected.begin(), sfd->Selected.end(), node) == sfd->Selected.end())
+      sfd->Selected = {node};
     TreeClick(slot);
   });
 }
@@ -66,9 +69,10 @@ void TEditorSession::SelectNode(int slot, TTreeData* node)
     return;
   Command("Select", [&] {
     PSoundFontData sfd = &Slot(slot);
-    if (sfd->RootIndexOf(node) < 0)
+    if (!sfd->Holds(node))
       return;
     SetFocused(sfd, node);
+    sfd->Selected = {node};
     if (!node->Children.empty())
       node->Expanded = true;
     PoolActive = false;

@@ -81,8 +81,90 @@ constexpr const char* SnapshotCommentPrompt = "Comment";
 constexpr const char* SnapshotDialogTitle = "Save Snapshot text";
 constexpr const char* SnapshotFileType = "Zelto Snapshot files (*.snap)";
 
+// Clipboard, delete and drag and drop
+constexpr const char* PresetExistsTitle = "Bank:Preset already exists.";
+constexpr const char* PickNextFreeSlot = "Pick next free slot?";
+constexpr const char* NoEmptySlot = "No empty slot found!";
+constexpr const char* NoSampleToPaste = "Could not find sample to paste!";
+constexpr const char* NoLinkedSampleToPaste = "Could not find linked sample to paste!";
+constexpr const char* NoBanksToCopyFrom = "There are no open SoundFonts to copy from!";
+constexpr const char* NothingToDo = "Nothing to do...";
+constexpr const char* CopySamplesNeedsTwoBanks = "You can only copy samples from another SoundFont (in another tab).";
+constexpr const char* CopySamplesCaption = "Copy/Paste Wave Samples";
+constexpr const char* CopySamplesOnly = "====== Copy samples only! ======";
+constexpr const char* NothingSelected = "Nothing selected!";
+constexpr const char* InstrumentsInUse = "Some instruments are used by presets and cannot be deleted now";
+constexpr const char* SamplesInUse = "Some samples are used by instruments and cannot be deleted now";
+constexpr const char* PurgeNote =
+    "NOTE: You must separately remove all unused Instruments and Audio Samples\nlater using the \"Purge ...\" command in \"Edit\"";
+constexpr const char* GlobalSplitStays = "The Global split cannot be deleted!";
+constexpr const char* GlobalLayerStays = "The Global layer cannot be deleted!";
+
+// Creating and renaming
+constexpr const char* NewPresetCaption = "New Preset";
+constexpr const char* AddLayersCaption = "Add layers";
+constexpr const char* NewInstrumentCaption = "New Instrument";
+constexpr const char* NewSplitsCaption = "New Splits";
+constexpr const char* NewInstrumentName = "NewInstr";
+constexpr const char* SelfSource = "SELF: ";
+constexpr const char* PresetGensFull = "The maximum number of Preset Generators (%d) exceeded. No room for new Presets.";
+constexpr const char* InstGensFull = "The maximum number of Instrument Generators (%d) exceeded. No room for new Instruments.";
+constexpr const char* NeedAnInstrument = "You need to create at least one Instrument at first!";
+constexpr const char* NoInstrumentsHere =
+    "There are no instruments in this SoundFont, but you can\ncopy instruments from other open SoundFonts.";
+constexpr const char* NeedASample = "You need to add at leat one Audio Sample at first!";
+constexpr const char* NoSamplesHere = "There are no samples in this SoundFont, but you can\ncopy samples from other open SoundFonts.";
+constexpr const char* PresetNumbersTaken = "Bank:Preset combination already exists. Select another one.";
+constexpr const char* PresetNumbersTakenRename = "Bank:Preset combination already exists";
+constexpr const char* InvalidParameters = "Invalid parameters - try again (or something else)";
+constexpr const char* NoInstrumentSelected = "No instrument selected";
+constexpr const char* NoSourceFile = "No source file!";
+constexpr const char* SplitListWrong =
+    "There's something wrong with the list of splits to copy.\nCan't do the job. Please try again later.";
+constexpr const char* EditSampleNameCaption = "Edit sample name";
+constexpr const char* AddSamplesTitle = "Add Samples";
+constexpr const char* AddSamplesFiles = "WAV files (*.wav)";
+
+// The editing commands' dialogs
+constexpr const char* UseInstrumentsIn = "Use instruments in";
+constexpr const char* CopyInstrumentsFrom = "Copy instruments from";
+constexpr const char* BankLabel = "Bank";
+constexpr const char* PresetLabelText = "Preset";
+constexpr const char* NameLabel = "Name";
+constexpr const char* SamplesOrSplits = "Use Samples or Splits?";
+constexpr const char* UseExistingSplits = "Use existing Splits";
+constexpr const char* CreateNewSplits = "Create new Splits (from Samples)";
+constexpr const char* ShowOnlyUnused = "Show only unused";
+constexpr const char* AssignToKeys = "Assign to keyboard regions";
+constexpr const char* CheckAll = "Check all";
+constexpr const char* CheckNone = "Check none";
+constexpr const char* CheckRange = "Check range";
+constexpr const char* CopySamplesFrom = "Copy Samples from";
+constexpr const char* UseSplitsOrSamplesIn = "Use Splits or Samples in";
+constexpr const char* CopySplitsOrSamplesFrom = "Copy Splits or Samples from";
+constexpr const char* CheckSamplesForSplits = "Check all Samples you want to use to create splits";
+constexpr const char* CheckSamples = "Check all Samples you want";
+constexpr const char* CheckSplits = "Check all Splits you want to use";
+constexpr const char* CopyPresetsCaption = "Copy and paste Presets";
+constexpr const char* CopyPresetsFrom = "Copy presets from";
+constexpr const char* SelectAll = "Select all";
+constexpr const char* UnselectAll = "Unselect all";
+constexpr const char* WhenPresetExists = "When Bank:Preset already exists....";
+constexpr const char* UseNextFreePreset = "Use next free Preset";
+constexpr const char* UseFirstFreeBank = "Use first free Bank";
+constexpr const char* AskWhatToDo = "Ask what to do";
+constexpr const char* SkipThePreset = "Skip the Preset";
+constexpr const char* WhenInstrumentExists = "When Instrument already exists....";
+constexpr const char* UseExistingInstrument = "Use existing Instrument";
+constexpr const char* CreateNewInstrument = "Create a new (new name)";
+constexpr const char* SelectInstrumentCaption = "Select Instrument";
+constexpr const char* EditNameCaption = "Edit name";
+constexpr const char* BankPresetName = "Bank  :  Preset   Name";
+constexpr const char* EnterOrEscape = "Press Enter to accept, ESC to cancel";
+
 // Undo hint: a line per state, newest first, at most six
 constexpr const char* UndoHintStart = "Undo actions:";
+constexpr const char* RedoHintStart = "Redo actions:";
 constexpr const char* UndoHintMore = "  and %d more...";
 constexpr int UndoHintLines = 6;
 

@@ -33,6 +33,24 @@ int TSoundFontData::RootIndexOf(const TTreeData* node) const
   return -1;
 }
 
+bool TSoundFontData::Holds(const TTreeData* node) const
+{
+  if (!node)
+    return false;
+  for (const auto& root : FRoots) {
+    if (root.get() == node)
+      return true;
+    for (const auto& child : root->Children) {
+      if (child.get() == node)
+        return true;
+      for (const auto& zone : child->Children)
+        if (zone.get() == node)
+          return true;
+    }
+  }
+  return false;
+}
+
 namespace {
 
 // What identifies a node across a rebuild: its kind, its record and its zone number.
@@ -88,7 +106,7 @@ void TEditorSession::SetExpanded(int slot, TTreeData* node, bool expanded)
     return;
   Command("Expand", [&] {
     PSoundFontData sfd = &Slot(slot);
-    if (sfd->RootIndexOf(node) < 0)
+    if (!sfd->Holds(node))
       return;
     node->Expanded = expanded;
     // A node the user opens becomes the focused one, without click handling.
@@ -102,6 +120,7 @@ void TEditorSession::ClearTrees(PSoundFontData sfd)
 {
   BeginTreeRebuild(sfd);
   sfd->NodeHistory.clear();
+  sfd->Selected.clear();
   for (int i = 0; i < 3; ++i)
     sfd->Root(i)->Children.clear();
   sfd->Focused = nullptr;
@@ -163,12 +182,17 @@ void TEditorSession::RebuildRoot(PSoundFontData sfd, TTreeData* root, const TFil
   BeginTreeRebuild(sfd);
   TRebuild rebuild(*sfd, root);
   sfd->NodeHistory.clear();
+  // The selected nodes under this root go with it.
+  const int rootIndex = sfd->RootIndexOf(root);
+  std::erase_if(sfd->Selected, [&](const TTreeData* n) { return sfd->RootIndexOf(n) == rootIndex; });
   std::vector<std::unique_ptr<TTreeData>> children;
   if (TSf2Riff* doc = sfd->Sf2File.get()) {
     TBusyCursor busy;
     fill(*doc, children);
   }
   rebuild.Finish(*sfd, std::move(children));
+  if (sfd->Selected.empty() && sfd->Focused)
+    sfd->Selected.push_back(sfd->Focused);
   EndTreeRebuild(sfd);
 }
 

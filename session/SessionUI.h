@@ -3,6 +3,7 @@
 // TUserInterface, which this extends.
 #pragma once
 
+#include "EditDialogs.h"
 #include "SessionTexts.h"
 #include "UserInterface.h"
 
@@ -36,6 +37,13 @@ public:
   virtual bool InputText(TInputRequest& /*request*/) { return false; }
   // The modal Setup dialog; true when the user pressed OK (the dialog has written the settings).
   virtual bool RunSetup() = 0;
+  // The editing commands' dialogs; without a window they are cancelled.
+  virtual bool NewPresetDialog(TNewPresetRequest& /*request*/) { return false; }
+  virtual bool NewSplitsDialog(TNewSplitsRequest& /*request*/) { return false; }
+  virtual bool CopyPresetsDialog(TCopyPresetsRequest& /*request*/) { return false; }
+  virtual bool SelectInstrumentDialog(TSelectInstrumentRequest& /*request*/) { return false; }
+  virtual bool ItemNameDialog(TItemNameRequest& /*request*/) { return false; }
+  virtual bool PresetNameDialog(TPresetNameRequest& /*request*/) { return false; }
 };
 
 // The installed editor interface (nullptr while none is): installing one makes it the core's

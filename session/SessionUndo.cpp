@@ -1,4 +1,4 @@
-// Undo states around edits, the Undo command and the copy list.
+// Undo states around edits, and the Undo and Redo commands.
 #include "SessionInternal.h"
 
 #include "SessionTexts.h"
@@ -63,73 +63,65 @@ bool TEditorSession::Edit(TUndoActions action, unsigned roots, const std::functi
 
 void TEditorSession::Undo()
 {
-  Command("Undo", [&] {
-    PSoundFontData sfd = GetCurrSf2();
-    TSf2Riff* doc = sfd->Sf2File.get();
-    if (PoolActive || !doc || doc->UndoStates.empty())
-      return;
-    TStructuralScope structural(*this);
-    PlayStop();
-    const int page = FPage;
-    const TUndoActions action = doc->UndoStates.back()->UndoAction;
-    PublishSelection();
-    RestoreUndoState(*doc);
-    unsigned roots = 0;
-    switch (action) {
-    case UndoAll:
-    case UndoPastePreset: roots = AllRoots; break;
-    case UndoNewPreset:
-    case UndoDelPreset:
-    case UndoEditAllPresets:
-    case UndoEditLayer:
-    case UndoEditPreset: roots = RootBit(riPresets); break;
-    case UndoPasteInstr:
-    case UndoNewInstr:
-    case UndoDelInstr:
-    case UndoEditInstr:
-    case UndoEditSplit:
-    case UndoEditAllInstr: roots = RootBit(riInstruments); break;
-    case UndoPurgeUnused: roots = RootBit(riInstruments) | RootBit(riSamples); break;
-    case UndoNewSamples:
-    case UndoDelSample:
-    case UndoEditSamples:
-    case UndoEditSample: roots = RootBit(riSamples); break;
-    case UndoEditInfo: break;
-    }
-    BuildRoots(sfd, WithDependents(roots));
-    sfd->ProgNode->Expanded = true;
-    if (doc->UndoStates.empty())
-      doc->FChanged = false;
-    Revalidate();
-    if (action == UndoEditInfo) {
-      ShowPage(dpFileInfo);
-    } else {
-      TreeClick();
-      ShowPage(page);
-    }
-    Sf2HasChanged(sfd);
-    Changed(ckFileInfo | ckSelection);
-  });
+  Command("Undo", [&] { UndoOrRedo(false); });
 }
 
-void TEditorSession::Copy()
+void TEditorSession::Redo()
 {
-  Command("Copy", [&] {
-    PSoundFontData sfd = GetCurrSf2();
-    const TTreeData* node = sfd->Focused;
-    if (PoolActive || !sfd->Sf2File || !node || node->IsRoot())
-      return;
-    const TSf2Riff* doc = sfd->Sf2File.get();
-    TCopyItem item;
-    item.iType = node->iType;
-    item.SLIndex = node->SLIndex;
-    item.iName = doc->FileName;
-    item.SD = RefOf(doc, node->SD);
-    item.Inst = RefOf(doc, node->Inst);
-    item.Prst = RefOf(doc, node->Prst);
-    FCopyList.push_back(item);
-    Changed(ckCommands);
-  });
+  Command("Redo", [&] { UndoOrRedo(true); });
+}
+
+void TEditorSession::UndoOrRedo(bool redo)
+{
+  PSoundFontData sfd = GetCurrSf2();
+  TSf2Riff* doc = sfd->Sf2File.get();
+  auto& states = redo ? doc->RedoStates : doc->UndoStates;
+  if (PoolActive || !doc || states.empty())
+    return;
+  TStructuralScope structural(*this);
+  PlayStop();
+  const int page = FPage;
+  const TUndoActions action = states.back()->UndoAction;
+  PublishSelection();
+  if (redo)
+    RestoreRedoState(*doc);
+  else
+    RestoreUndoState(*doc);
+  unsigned roots = 0;
+  switch (action) {
+  case UndoAll:
+  case UndoPastePreset: roots = AllRoots; break;
+  case UndoNewPreset:
+  case UndoDelPreset:
+  case UndoEditAllPresets:
+  case UndoEditLayer:
+  case UndoEditPreset: roots = RootBit(riPresets); break;
+  case UndoPasteInstr:
+  case UndoNewInstr:
+  case UndoDelInstr:
+  case UndoEditInstr:
+  case UndoEditSplit:
+  case UndoEditAllInstr: roots = RootBit(riInstruments); break;
+  case UndoPurgeUnused: roots = RootBit(riInstruments) | RootBit(riSamples); break;
+  case UndoNewSamples:
+  case UndoDelSample:
+  case UndoEditSamples:
+  case UndoEditSample: roots = RootBit(riSamples); break;
+  case UndoEditInfo: break;
+  }
+  BuildRoots(sfd, WithDependents(roots));
+  sfd->ProgNode->Expanded = true;
+  // Undone to the last state: as saved. Redone: changed again.
+  doc->FChanged = !doc->UndoStates.empty();
+  Revalidate();
+  if (action == UndoEditInfo) {
+    ShowPage(dpFileInfo);
+  } else {
+    TreeClick();
+    ShowPage(page);
+  }
+  Sf2HasChanged(sfd);
+  Changed(ckFileInfo | ckSelection);
 }
 
 }  // namespace zelto

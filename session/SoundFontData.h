@@ -39,10 +39,15 @@ struct TSoundFontData {
   bool PurgeUnused = false;
   // The tree's focused node (a root, or a node under one); nullptr for none.
   TTreeData* Focused = nullptr;
+  // The nodes selected (several with Ctrl or Shift); emptied with the nodes.
+  std::vector<TTreeData*> Selected;
 
   TTreeData* Root(int i) const { return FRoots[i].get(); }
-  // The root a node lies under (itself for a root); nullptr for a node of another tree.
+  // The root a node of this tree lies under (itself for a root). Reads the node: only for nodes
+  // known to be in the tree.
   int RootIndexOf(const TTreeData* node) const;
+  // Whether a node is in this tree now, by its address alone (a node that is gone is never read).
+  bool Holds(const TTreeData* node) const;
 
 private:
   std::unique_ptr<TTreeData> FRoots[3];

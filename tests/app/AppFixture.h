@@ -3,6 +3,7 @@
 #pragma once
 
 #include "BankTreeModel.h"
+#include "BankTreeView.h"
 #include "EditorFixtures.h"
 #include "Korvan.h"
 

@@ -1,5 +1,5 @@
 // Undo states: edge cases, deletions with pack undone twice in a row, and random command sequences
-// that, undone, leave the bank exactly as it was (model and saved bytes).
+// that, undone, leave the bank exactly as it was (model and saved bytes), and redone, as they made it.
 #include "BankLoad.h"
 #include "BankReport.h"
 #include "EditOps.h"
@@ -176,9 +176,9 @@ const std::vector<TCommand>& Commands()
   return commands;
 }
 
-// Runs random commands, each after its undo state, then undoes them all; true when the commands had
-// changed the bank before the undo.
-bool RunAndUndo(TSf2Riff& bank, TSf2Riff& other, uint32_t seed, int steps, const std::string& before)
+// Runs random commands, each after its undo state, then undoes them all (and with redo, redoes them
+// all and undoes them again); true when the commands had changed the bank before the undo.
+bool RunAndUndo(TSf2Riff& bank, TSf2Riff& other, uint32_t seed, int steps, const std::string& before, bool redo)
 {
   std::mt19937 random(seed);
   int taken = 0;
@@ -197,16 +197,31 @@ bool RunAndUndo(TSf2Riff& bank, TSf2Riff& other, uint32_t seed, int steps, const
     ++taken;
     c.Run(bank, other, random);
   }
+  states.emplace_back("end", Snapshot(bank));
   const bool changed = Snapshot(bank) != before;
   // Every single undo must give back the bank as it was before its command, not only the last one.
-  for (int i = 0; i < taken; ++i) {
-    RestoreUndoState(bank);
-    const auto& [name, expected] = states[states.size() - 1 - static_cast<size_t>(i)];
-    EXPECT_EQ(Snapshot(bank), expected) << "undo of " << name;
-    if (Snapshot(bank) != expected)
-      break;
+  auto undoAll = [&] {
+    for (int i = 0; i < taken; ++i) {
+      RestoreUndoState(bank);
+      const auto& [name, expected] = states[static_cast<size_t>(taken - 1 - i)];
+      EXPECT_EQ(Snapshot(bank), expected) << "undo of " << name;
+      if (Snapshot(bank) != expected)
+        return;
+    }
+    EXPECT_TRUE(bank.UndoStates.empty());
+  };
+  undoAll();
+  if (redo) {
+    // Every redo gives back the bank as it was after its command.
+    for (int i = 0; i < taken; ++i) {
+      RestoreRedoState(bank);
+      EXPECT_EQ(Snapshot(bank), states[static_cast<size_t>(i) + 1].second) << "redo of " << states[static_cast<size_t>(i)].first;
+      if (Snapshot(bank) != states[static_cast<size_t>(i) + 1].second)
+        return changed;
+    }
+    EXPECT_TRUE(bank.RedoStates.empty());
+    undoAll();
   }
-  EXPECT_TRUE(bank.UndoStates.empty());
   return changed;
 }
 
@@ -292,7 +307,7 @@ TEST(Undo, DeletionsWithPackUndoneTwiceInARow)
   EXPECT_EQ(bank->GetRSampleData(1)->SampleLink, bank->GetRSampleData(2));
 }
 
-TEST(Undo, RandomCommandsUndoneLeaveTheBankAsItWas)
+TEST(Undo, RandomCommandsUndoneLeaveTheBankAsItWasAndRedoneAsTheyMadeIt)
 {
   struct TCase {
     std::string Name;
@@ -328,7 +343,7 @@ TEST(Undo, RandomCommandsUndoneLeaveTheBankAsItWas)
     for (int seq = 0; seq < c.Sequences; ++seq) {
       SCOPED_TRACE(seq);
       TSf2Riff bank(file, true);
-      changed += RunAndUndo(bank, *other, static_cast<uint32_t>(seq * 7919 + 1), c.Steps, before);
+      changed += RunAndUndo(bank, *other, static_cast<uint32_t>(seq * 7919 + 1), c.Steps, before, seq < 3);
       ASSERT_EQ(Snapshot(bank), before);
       ASSERT_EQ(SavedBytes(bank, TestFolder("undone-" + c.Name)), expected);
     }

@@ -6,6 +6,8 @@
 #include "Trace.h"
 
 #include <deque>
+#include <functional>
+#include <typeinfo>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -76,6 +78,22 @@ public:
   bool EditLongText(TEditTextRequest& request) override { return Take(EditedTexts, request.Text); }
   bool InputText(TInputRequest& request) override { return Take(Inputs, request.Text); }
   bool RunSetup() override { return SetupAccepted; }
+  bool NewPresetDialog(TNewPresetRequest& r) override { return Answer(NewPreset, r); }
+  bool NewSplitsDialog(TNewSplitsRequest& r) override { return Answer(NewSplits, r); }
+  bool CopyPresetsDialog(TCopyPresetsRequest& r) override { return Answer(CopyPresets, r); }
+  bool SelectInstrumentDialog(TSelectInstrumentRequest& r) override { return Answer(SelectInstrument, r); }
+  bool ItemNameDialog(TItemNameRequest& r) override { return Answer(ItemName, r); }
+  bool PresetNameDialog(TPresetNameRequest& r) override { return Answer(PresetName, r); }
+  bool ChooseFiles(std::vector<std::string>& files, const std::vector<TFileType>&, const std::string&,
+                   const std::string& title) override
+  {
+    FileDialogs.push_back(title + " (open several)");
+    if (FileLists.empty())
+      return false;
+    files = FileLists.front();
+    FileLists.pop_front();
+    return !files.empty();
+  }
 
   // The texts shown or asked, in order.
   std::vector<std::string> Texts() const
@@ -100,13 +118,28 @@ public:
   std::deque<std::optional<std::string>> EditedTexts;
   std::deque<std::optional<std::string>> Inputs;
   bool SetupAccepted = false;
+  // The editing dialogs: each fills in the request and answers OK (true) or Cancel; unset: Cancel.
+  std::function<bool(TNewPresetRequest&)> NewPreset;
+  std::function<bool(TNewSplitsRequest&)> NewSplits;
+  std::function<bool(TCopyPresetsRequest&)> CopyPresets;
+  std::function<bool(TSelectInstrumentRequest&)> SelectInstrument;
+  std::function<bool(TItemNameRequest&)> ItemName;
+  std::function<bool(TPresetNameRequest&)> PresetName;
+  std::deque<std::vector<std::string>> FileLists;  // what ChooseFiles answers
   std::vector<TShown> Shown;
   std::vector<std::string> Unanswered;
   std::vector<std::string> FileDialogs;
-  std::vector<std::string> FileTypes;  // "name|mask" per dialog, several joined by ";;"
+  std::vector<std::string> FileTypes;
+  std::vector<std::string> Dialogs;  // the editing dialogs shown, by request type  // "name|mask" per dialog, several joined by ";;"
   std::vector<std::string> Trace;
 
 private:
+  template <typename TRequest>
+  bool Answer(const std::function<bool(TRequest&)>& dialog, TRequest& request)
+  {
+    Dialogs.push_back(typeid(TRequest).name());
+    return dialog && dialog(request);
+  }
   static bool Take(std::deque<std::optional<std::string>>& queue, std::string& value)
   {
     if (queue.empty() || !queue.front()) {
