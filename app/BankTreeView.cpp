@@ -40,10 +40,10 @@ TDropMark TBankTreeView::MarkAt(const QPoint& pos) const
 bool TBankTreeView::Decode(const QDropEvent* event, int& fromSlot, TTreeData*& source, TTreeData*& target,
                            TDropMark& mark) const
 {
-  const QMimeData* data = event->mimeData();
-  if (!data || !data->hasFormat(MimeType))
+  const QMimeData* mime = event->mimeData();
+  if (!mime || !mime->hasFormat(MimeType))
     return false;
-  const QList<QByteArray> parts = data->data(MimeType).split(' ');
+  const QList<QByteArray> parts = mime->data(MimeType).split(' ');
   if (parts.size() != 2)
     return false;
   fromSlot = parts[0].toInt();

@@ -1,4 +1,5 @@
-# Strict warnings for our own targets; core targets treat them as errors.
+# Strict warnings for our own targets; with ZELTO_WERROR (CI) core targets treat them as errors,
+# so that a user's newer compiler never stops a build over a new warning.
 function(zelto_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wcast-align -Wnull-dereference -Wimplicit-fallthrough)
@@ -6,5 +7,7 @@ endfunction()
 
 function(zelto_core_warnings target)
   zelto_warnings(${target})
-  target_compile_options(${target} PRIVATE -Werror)
+  if(ZELTO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()

@@ -405,6 +405,8 @@ private:
   void AddLayersFrom(TSf2Riff& target, RPresetData preset, TSf2Riff& source, const std::vector<RInstData>& insts);
   struct TSplitSource;
   bool AddSplitsTo(RInstData target, TNewSplitsRequest& request, const std::vector<TSplitSource>& sources);
+  void AddRequestedSplits(PSoundFontData sfd, RInstData inst, TNewSplitsRequest& request,
+                          const std::vector<TSplitSource>& sources);
   TNewSplitsRequest SplitsRequest(bool excludeCurrent, std::vector<TSplitSource>& sources) const;
   void MoveZone(RPresetData preset, RInstData inst, int from, int to);
 

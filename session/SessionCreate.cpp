@@ -331,23 +331,8 @@ void TEditorSession::NewInstrument()
     request.Caption = texts::NewInstrumentCaption;
     request.Name = texts::NewInstrumentName;
     request.Mode = ownSamples ? TNewSplitsRequest::mdSplits : TNewSplitsRequest::mdSamples;
-    if (!SessionUI() || !SessionUI()->NewSplitsDialog(request))
-      return;
-    if (request.Source < 0 || request.Source >= static_cast<int>(sources.size()))
-      return;
-    const bool fromHere = sources[static_cast<size_t>(request.Source)].Doc == doc;
-    TStructuralScope structural(*this);
-    // Samples brought from another bank are covered by the state as well.
-    if (!AddUndo(sfd, fromHere ? UndoNewInstr : UndoPasteInstr))
-      return;
-    RInstData inst = AddNewInstrument(*doc, Trimmed(request.Name).substr(0, 19), false);
-    SetCurrentInstrument(inst, sfd);
-    AddSplitsTo(inst, request, sources);
-    BuildRoots(sfd, AllRoots);
-    GotoInstrument(sfd, inst, false);
-    GotoInstruSplit(sfd, std::max(0, FXsplit));
-    TreeClick();
-    Sf2HasChanged(sfd);
+    if (SessionUI() && SessionUI()->NewSplitsDialog(request))
+      AddRequestedSplits(sfd, nullptr, request, sources);
   });
 }
 
@@ -372,26 +357,39 @@ void TEditorSession::NewSplits()
     request.Caption = texts::NewSplitsCaption;
     request.Name = inst->IName.str();
     request.NameEditable = false;
-    if (!SessionUI() || !SessionUI()->NewSplitsDialog(request))
-      return;
-    if (request.Source < 0 || request.Source >= static_cast<int>(sources.size()))
-      return;
-    const bool fromHere = sources[static_cast<size_t>(request.Source)].Doc == doc;
-    TStructuralScope structural(*this);
-    SetCurrentInstrument(inst, sfd);
-    if (!AddUndo(sfd, fromHere ? UndoEditInstr : UndoPasteInstr))
-      return;
-    if (!AddSplitsTo(inst, request, sources)) {
-      DeleteUndo();
-      return;
-    }
-    doc->FChanged = true;
-    BuildRoots(sfd, AllRoots);
-    GotoInstrument(sfd, inst, false);
-    GotoInstruSplit(sfd, std::max(0, FXsplit));
-    TreeClick();
-    Sf2HasChanged(sfd);
+    if (SessionUI() && SessionUI()->NewSplitsDialog(request))
+      AddRequestedSplits(sfd, inst, request, sources);
   });
+}
+
+// Adds the dialog's splits to inst, or to a new instrument of the request's name, under one
+// undo state; samples brought from another bank are covered by that state as well.
+void TEditorSession::AddRequestedSplits(PSoundFontData sfd, RInstData inst, TNewSplitsRequest& request,
+                                        const std::vector<TSplitSource>& sources)
+{
+  if (request.Source < 0 || request.Source >= static_cast<int>(sources.size()))
+    return;
+  TSf2Riff* doc = sfd->Sf2File.get();
+  const bool fromHere = sources[static_cast<size_t>(request.Source)].Doc == doc;
+  TStructuralScope structural(*this);
+  if (inst)
+    SetCurrentInstrument(inst, sfd);
+  if (!AddUndo(sfd, !fromHere ? UndoPasteInstr : inst ? UndoEditInstr : UndoNewInstr))
+    return;
+  if (!inst) {
+    inst = AddNewInstrument(*doc, Trimmed(request.Name).substr(0, 19), false);
+    SetCurrentInstrument(inst, sfd);
+    AddSplitsTo(inst, request, sources);
+  } else if (!AddSplitsTo(inst, request, sources)) {
+    DeleteUndo();
+    return;
+  }
+  doc->FChanged = true;
+  BuildRoots(sfd, AllRoots);
+  GotoInstrument(sfd, inst, false);
+  GotoInstruSplit(sfd, std::max(0, FXsplit));
+  TreeClick();
+  Sf2HasChanged(sfd);
 }
 
 // --- a layer's instrument, names ------------------------------------------------------------
