@@ -241,7 +241,7 @@ protected:
 
 TEST_F(EditProperty, RandomEditsOnABankBuiltInCodeUndoAndRedoExactly)
 {
-  const int seeds = std::getenv("ZELTO_PROPERTY_SEEDS") ? std::atoi(std::getenv("ZELTO_PROPERTY_SEEDS")) : 4;
+  const int seeds = std::getenv("ZELTO_PROPERTY_SEEDS") ? std::atoi(std::getenv("ZELTO_PROPERTY_SEEDS")) : 40;
   const int first = std::getenv("ZELTO_PROPERTY_FIRST") ? std::atoi(std::getenv("ZELTO_PROPERTY_FIRST")) : 1;
   for (uint32_t seed = static_cast<uint32_t>(first); seed < static_cast<uint32_t>(first + seeds); ++seed) {
     SCOPED_TRACE(seed);
