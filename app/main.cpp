@@ -2,6 +2,7 @@
 #include "Korvan.h"
 #include "QtInterface.h"
 #include "SessionUI.h"
+#include "TempFiles.h"
 #include "Trace.h"
 #include "UserInterface.h"
 
@@ -41,5 +42,6 @@ int main(int argc, char** argv)
   }
   zelto::SetSessionUI(nullptr);
   zelto::ClearUiThread();
+  zelto::DeleteTempFiles();
   return result;
 }

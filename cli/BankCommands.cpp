@@ -75,7 +75,18 @@ int SaveBankAs(TSf2Riff& bank, const std::string& fileName, bool backup, TTermin
   options.batchMode = true;
   options.ShowProgress = true;
   terminal.SetAnswer("Create backup of original file?", mrYes);
-  return bank.WriteSoundFont(options) == wrWritten ? ExitOk : ExitFailed;
+  return WriteAndExit(bank, options);
+}
+
+int WriteAndExit(TSf2Riff& bank, TWriteFile& options)
+{
+  const std::filesystem::path asked = std::filesystem::absolute(options.aFileName).lexically_normal();
+  if (bank.WriteSoundFont(options) != wrWritten)
+    return ExitFailed;
+  // A target that could not be replaced (a folder, say) gets the data under a numbered name beside
+  // it, with a message: for a command that named its output, that is a failure.
+  const std::filesystem::path written = std::filesystem::absolute(options.aFileName).lexically_normal();
+  return written.parent_path() == asked.parent_path() && written.stem() == asked.stem() ? ExitOk : ExitFailed;
 }
 
 int InfoCommand(const TArgs& args)

@@ -10,6 +10,7 @@
 
 namespace zelto {
 class TSf2Riff;
+struct TWriteFile;
 }
 
 namespace zelto::cli {
@@ -23,6 +24,8 @@ std::unique_ptr<TSf2Riff> OpenBank(const std::string& fileName);
 RPresetData FindPresetOrSay(TSf2Riff& bank, int bankNumber, int program, const std::string& fileName);
 // Saves a bank as the file named (its extension picks the kind); the exit code.
 int SaveBankAs(TSf2Riff& bank, const std::string& fileName, bool backup, TTerminalInterface& terminal);
+// Runs the writer with the options given; the exit code: done only when the file named was written.
+int WriteAndExit(TSf2Riff& bank, TWriteFile& options);
 
 int InfoCommand(const TArgs& args);
 int DumpCommand(const TArgs& args);

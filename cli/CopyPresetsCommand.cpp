@@ -34,7 +34,7 @@ int CopyPresetsCommand(const TArgs& args)
   TWriteFile options;
   options.aFileName = out;
   options.batchMode = true;
-  return target.WriteSoundFont(options) == wrWritten ? ExitOk : ExitFailed;
+  return WriteAndExit(target, options);
 }
 
 }  // namespace zelto::cli

@@ -18,7 +18,7 @@ int SaveContainer(TSf2Riff& bank, const std::string& fileName, TQPQuality qualit
   options.Quality = quality;
   options.batchMode = true;
   options.ShowProgress = true;
-  return bank.WriteSoundFont(options) == wrWritten ? ExitOk : ExitFailed;
+  return WriteAndExit(bank, options);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ int UnpackCommand(const TArgs& args)
   options.saveAs = true;  // a bank read from a container is saved under a new name only
   options.batchMode = true;
   options.ShowProgress = true;
-  return bank->WriteSoundFont(options) == wrWritten ? ExitOk : ExitFailed;
+  return WriteAndExit(*bank, options);
 }
 
 }  // namespace zelto::cli

@@ -1,5 +1,6 @@
 // zelto-cli: the bank tools on the command line.
 #include "Commands.h"
+#include "TempFiles.h"
 
 #include <cstdio>
 #include <cstring>
@@ -104,6 +105,10 @@ static int Main(int argc, char** argv)
 int main(int argc, char** argv)
 {
   zelto::SetUserInterface(&zelto::cli::Terminal);
+  // Temporary audio files of this run go with it, on every way out.
+  struct TTempCleanup {
+    ~TTempCleanup() { zelto::DeleteTempFiles(); }
+  } cleanup;
   try {
     return zelto::cli::Main(argc, argv);
   } catch (const std::exception& e) {

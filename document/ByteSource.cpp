@@ -10,14 +10,20 @@
 
 namespace zelto {
 
-std::unique_ptr<TFileByteSource> TFileByteSource::Open(const std::string& fileName)
+std::unique_ptr<TFileByteSource> TFileByteSource::Open(const std::string& fileName, std::string* why)
 {
-  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
+  // Non-blocking, so that opening a FIFO does not wait for a writer; regular files ignore the flag.
+  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (why)
+      *why = std::strerror(errno);
     return nullptr;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
+    if (why)
+      *why = "not a regular file";
     return nullptr;
   }
   return std::unique_ptr<TFileByteSource>(new TFileByteSource(fd, static_cast<uint64_t>(st.st_size)));

@@ -22,8 +22,9 @@ public:
 // A file opened read-only (other programs may read and write it meanwhile).
 class TFileByteSource final : public TByteSource {
 public:
-  // Opens the file; nullptr when it cannot be opened.
-  static std::unique_ptr<TFileByteSource> Open(const std::string& fileName);
+  // Opens a regular file; nullptr when it cannot be opened, with the system's reason in why (a
+  // FIFO, device or folder is refused without waiting on it: "not a regular file").
+  static std::unique_ptr<TFileByteSource> Open(const std::string& fileName, std::string* why = nullptr);
   ~TFileByteSource() override;
   TFileByteSource(const TFileByteSource&) = delete;
   TFileByteSource& operator=(const TFileByteSource&) = delete;

@@ -21,8 +21,11 @@ bool WriteFully(int fd, const void* data, size_t size)
     ssize_t n = ::write(fd, p, size);
     if (n < 0 && errno == EINTR)
       continue;
-    if (n <= 0)
+    if (n <= 0) {
+      if (n == 0)
+        errno = EIO;
       return false;
+    }
     p += n;
     size -= static_cast<size_t>(n);
   }
@@ -38,14 +41,30 @@ TFileWriter::~TFileWriter()
 bool TFileWriter::CreateNew(const std::string& path)
 {
   FFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (FFd < 0) {
+    FErrno = errno;
+    return false;
+  }
   FBuffer.reserve(BufferSize);
-  return FFd >= 0;
+  return true;
+}
+
+void TFileWriter::Fail()
+{
+  if (!FFailed)
+    FErrno = errno;
+  FFailed = true;
+}
+
+std::string TFileWriter::Reason() const
+{
+  return FErrno != 0 ? std::strerror(FErrno) : std::string();
 }
 
 void TFileWriter::FlushBuffer()
 {
   if (!FBuffer.empty() && !FFailed && !WriteFully(FFd, FBuffer.data(), FBuffer.size()))
-    FFailed = true;
+    Fail();
   FWritten += FBuffer.size();
   FBuffer.clear();
 }
@@ -57,7 +76,7 @@ void TFileWriter::Write(const void* data, size_t size)
     FlushBuffer();
     if (size >= BufferSize) {
       if (!FFailed && !WriteFully(FFd, p, size))
-        FFailed = true;
+        Fail();
       FWritten += size;
       return;
     }
@@ -101,7 +120,7 @@ void TFileWriter::PatchU32(uint64_t at, uint32_t value)
   const uint8_t b[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                         static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
   if (::pwrite(FFd, b, 4, static_cast<off_t>(at)) != 4)
-    FFailed = true;
+    Fail();
 }
 
 bool TFileWriter::SyncAndClose()
@@ -110,9 +129,9 @@ bool TFileWriter::SyncAndClose()
     return false;
   FlushBuffer();
   if (::fsync(FFd) != 0)
-    FFailed = true;
+    Fail();
   if (::close(FFd) != 0)
-    FFailed = true;
+    Fail();
   FFd = -1;
   return !FFailed;
 }

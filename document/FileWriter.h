@@ -32,13 +32,17 @@ public:
   // Writes out the buffer, flushes the file to disk and closes it; false on any write error so far.
   bool SyncAndClose();
   bool Failed() const { return FFailed; }
+  // The system's words for the first failure (of CreateNew or a write): "No space left on device" ...
+  std::string Reason() const;
 
 private:
   void FlushBuffer();
+  void Fail();
   int FFd = -1;
   std::vector<uint8_t> FBuffer;
   uint64_t FWritten = 0;
   bool FFailed = false;
+  int FErrno = 0;
 };
 
 // Writes all bytes to a file descriptor, retrying short writes; false on an error.

@@ -96,6 +96,8 @@ bool TSf2Riff::GetRSampleDataWav(RSampleData SD, int16_t* buffer)
 
   if (SD->sampleFile) {
     const TsampleFile& file = *SD->sampleFile;
+    if (file.sFilename.empty())
+      return false;  // its file was found not to be its own when the bank was read (and said so)
     // Frames in the bank's own file (a DLS wave that needs converting) are read through its stream.
     const bool ownFile = FS && file.sFilename == FileName;
     std::error_code ec;

@@ -208,13 +208,8 @@ void TSf2Riff::ReadSf2Chunks(TSf2Hydra& hydra)
   ifil = iver = sfVersion{2, 1};
   ISNG = sf2msg::ReadEngine;
   INAM = std::filesystem::path(FileName).filename().string();
-  if (!FS) {
-    FS = TFileByteSource::Open(FileName);
-    if (!FS) {
-      UI().ShowMessage(mkError, std::string(sf2msg::CouldNotOpenFile) + FileName);
-      return;
-    }
-  }
+  if (!OpenFileSource(FileName))
+    return;
   TChunkStream in(*FS);
   try {
     TSf2Walk(*this, hydra, in).Run();

@@ -89,17 +89,12 @@ void TSf2Riff::Open(const std::string& aFileName, std::unique_ptr<TByteSource> s
       FileType = ftFailed;
       return;
     }
-    FS = TFileByteSource::Open(FileName);
-    if (!FS)
-      UI().ShowMessage(mkInformation, std::string(sf2msg::CouldNotFindOriginal) + "\"" + FileName + "\"" +
-                                          sf2msg::SomeSamplesNotAccessible);
+    OpenSnapshotBank();
     SnapshotFileName = name;
     return;
   }
   if (ext == ".dls") {
-    if (!FS)
-      FS = TFileByteSource::Open(name);
-    if (!FS || !ReadDLS(hydra)) {
+    if (!OpenFileSource(name) || !ReadDLS(hydra)) {
       FileType = ftFailed;
       return;
     }
@@ -111,6 +106,17 @@ void TSf2Riff::Open(const std::string& aFileName, std::unique_ptr<TByteSource> s
   UI().ShowMessage(mkError, std::string(sf2msg::UnknownFileFormat) + name);
   FileType = ftFailed;
   FS.reset();
+}
+
+bool TSf2Riff::OpenFileSource(const std::string& fileName)
+{
+  if (FS)
+    return true;
+  std::string why;
+  FS = TFileByteSource::Open(fileName, &why);
+  if (!FS)
+    UI().ShowMessage(mkError, std::string(sf2msg::CouldNotOpenFile) + fileName + "\n" + why);
+  return FS != nullptr;
 }
 
 void TSf2Riff::MakeNewBank(const std::string& aFileName)

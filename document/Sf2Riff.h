@@ -103,10 +103,16 @@ public:
   void ReadSfqpChunks(TSf2Hydra& hydra);
   // The DLS reader: fills the hydra tables from a DLS collection; false when the file cannot be used.
   bool ReadDLS(TSf2Hydra& hydra);
+  // Opens FS on the named file unless it is open; otherwise says "Could not open file: " with the
+  // system's reason and returns false.
+  bool OpenFileSource(const std::string& fileName);
 
   // --- snapshots ---
   // Reads the whole state of a bank from a snapshot (and its .swav); false when it is damaged.
   bool ReadSnapshot(const std::string& snapshotName);
+  // Opens the SoundFont file a snapshot just read refers to, for the samples whose points lie there;
+  // only the very bank the snapshot was taken from is used (otherwise those samples have no data).
+  void OpenSnapshotBank();
   // Writes the whole state of the bank to a snapshot beside its SoundFont file. [UI]
   bool WriteSnapshot(const std::string& fileName);
   std::string SnapshotFileName;  // the snapshot this bank was read from or last written to

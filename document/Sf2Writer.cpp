@@ -5,7 +5,7 @@
 #include "Common.h"
 #include "FileWriter.h"
 #include "GenCatalogue.h"
-#include "Settings.h"
+#include "SaveLeftovers.h"
 #include "Sf2Riff.h"
 #include "Sfqp.h"
 #include "TempFiles.h"
@@ -13,6 +13,8 @@
 #include "UserInterface.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -25,7 +27,6 @@ namespace {
 std::atomic<bool> BackupNoToAll{false};
 std::atomic<unsigned> TempCounter{0};
 
-constexpr const char* TempFileStem = "{D44A54C1-11BE-4A0D-B106-225AB56508B9}";
 constexpr const char* DefaultTool = "Brivane Zelto";
 constexpr size_t MaxInfoText = 254;        // with its zero and pad byte: the reader's limit of 256
 constexpr size_t MaxCommentText = 65534;  // likewise 65536
@@ -104,16 +105,13 @@ bool SameFile(const std::string& a, const std::string& b)
   return fs::equivalent(a, b, ec);
 }
 
-// A new file beside the target, with a name no other save (of this or another program) uses.
+// A new file beside the target, with a name no other save (of this or another program) uses. What
+// a killed save of ours left there goes first.
 std::string CreateTempBeside(const std::string& target, TFileWriter& out)
 {
-  fs::path folder = fs::path(target).parent_path();
-  if (folder.empty())
-    folder = ".";
+  RemoveSaveLeftoversBeside(target);
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const std::string name = std::string(TempFileStem) + "-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(TempCounter++) + ".sf2";
-    const std::string path = (folder / name).string();
+    const std::string path = WriterTempPath(target, TempCounter++);
     if (out.CreateNew(path))
       return path;
     if (errno != EEXIST)
@@ -229,17 +227,16 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
                            fs::path(target).parent_path().string(), "Save SoundFont"))
       return wrCancelled;
     {
-      const std::string probe = target + ".test";
-      bool writable = false;
-      {
-        TIniFile test(probe);
-        test.WriteInteger("Test", "Test", 1);
-        writable = fs::exists(probe);
-      }
-      std::error_code ec;
-      fs::remove(probe, ec);
-      if (!writable) {
-        UI().ShowMessage(mkError, "Folder is write protected");
+      // A file of our own making tells whether the folder takes new files; no folder is created.
+      TFileWriter probe;
+      const std::string probeName = WriterTempPath(target, TempCounter++);
+      const bool writable = probe.CreateNew(probeName);
+      if (writable) {
+        probe.SyncAndClose();
+        std::error_code ec;
+        fs::remove(probeName, ec);
+      } else {
+        UI().ShowMessage(mkError, "Folder is write protected\n" + probe.Reason());
         return wrCancelled;
       }
     }
@@ -275,7 +272,7 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
   const std::string tempName = CreateTempBeside(target, out);
   if (tempName.empty()) {
     Info("Could not write to file! %s", target.c_str());
-    UI().ShowMessage(mkError, "Could not write to file! Any idea why not?");
+    UI().ShowMessage(mkError, "Could not write to file! Any idea why not?\n" + out.Reason());
     return wrNothingWritten;
   }
 
@@ -288,6 +285,7 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
   Info("Writing file %s", target.c_str());
 
   std::vector<RSampleData> samples;  // the samples in file order (empty slots left out)
+  std::string reason;                 // the system's words for a failure, when it gave any
   try {
     // Header and INFO.
     out.WriteId("RIFF");
@@ -299,8 +297,8 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
     out.WriteId("INFO");
     if (options.asQP)
       ifil = sfVersion{1, 1};
-    else if (FileType == ftCompressed && ifil.wMajor != 2)
-      ifil = sfVersion{2, 1};  // a container's version is no SoundFont 2 version
+    else if (!(ifil == sfVersion{2, 4}))
+      ifil = sfVersion{2, 1};  // the version of what is written here: 2.04 only with 24-bit data
     out.WriteId("ifil");
     out.WriteU32(4);
     out.WriteU16(ifil.wMajor);
@@ -389,7 +387,9 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
         Info_2("CreateSHDR exception");
         throw ESaveFailed{wrSampleHeadersFailed};
       }
-      const uint64_t smplBytes = 2 * points;
+      // Readers refuse an empty sample chunk: a bank without points gets one silent padding run.
+      const uint64_t padPoints = points == 0 ? 46 : 0;
+      const uint64_t smplBytes = 2 * (points + padPoints);
       const bool write24 = ifil == sfVersion{2, 4};
       const uint64_t lowBytes = write24 ? smplBytes / 2 + ((smplBytes / 2) & 1) : 0;
       const uint64_t sdtaSize = smplBytes + 12 + (write24 ? lowBytes + 8 : 0);
@@ -438,6 +438,7 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
         if (out.Failed())
           throw ESaveFailed{wrSampleDataFailed};
       }
+      out.WriteZeros(2 * padPoints);
       if (write24) {
         out.WriteId("sm24");
         out.WriteU32(static_cast<uint32_t>(lowBytes));
@@ -583,7 +584,8 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
       SyncFolderOf(target);
       code = wrWritten;
     } else {
-      Info("Could not rename tempfile to %s", target.c_str());
+      reason = std::strerror(errno);
+      Info("Could not rename tempfile to %s: %s", target.c_str(), reason.c_str());
       Info_2("Error 17 - will try a new name");
       code = wrNotReplaced;
       const fs::path stem = fs::path(target).replace_extension();
@@ -608,6 +610,8 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
     }
   } catch (const ESaveFailed& failure) {
     code = failure.Code;
+    if (out.Failed())
+      reason = out.Reason();
   } catch (const std::exception& e) {
     Info("WriteFile exception 16: %s", e.what());
   }
@@ -628,7 +632,8 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
   } else if (code == wrTooMuchData || code == wrFileTooBig) {
     UI().ShowMessage(mkError, "File is too big (>4 GB) and cannot be saved as a SoundFont.");
   } else {
-    UI().ShowMessage(mkError, "File was not written. Error code=" + std::to_string(code));
+    UI().ShowMessage(mkError, "File was not written. Error code=" + std::to_string(code) +
+                                  (reason.empty() ? std::string() : "\n" + reason));
   }
   newFile = false;
   IsQPFile = options.asQP;

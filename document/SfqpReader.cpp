@@ -1,9 +1,12 @@
-// The compressed container's chunk walk and the sample step of its model build. Nothing here is shown
-// to the user: a file that does not have the container's shape opens as an empty bank.
+// The compressed container's chunk walk and the sample step of its model build. A file that does not
+// have the container's shape opens as an empty bank without a word; a file that cannot be opened or
+// whose INFO list does not add up is refused with a message.
 #include "HydraRecords.h"
 #include "Sf2Riff.h"
+#include "Sf2Messages.h"
 #include "Sfqp.h"
 #include "Trace.h"
+#include "UserInterface.h"
 
 #include <algorithm>
 
@@ -115,12 +118,9 @@ private:
 
 void TSf2Riff::ReadSfqpChunks(TSf2Hydra& hydra)
 {
-  if (!FS) {
-    FS = TFileByteSource::Open(FileName);
-    if (!FS) {
-      Info("SFQP: could not open %s", FileName.c_str());
-      return;
-    }
+  if (!OpenFileSource(FileName)) {
+    FileType = ftFailed;
+    return;
   }
   TChunkStream in(*FS);
   TSf2Hydra tables;
@@ -128,6 +128,7 @@ void TSf2Riff::ReadSfqpChunks(TSf2Hydra& hydra)
     TQPWalk(*this, tables, in).Run();
   } catch (const EBadInfoList&) {
     Info("SFQP: the INFO list of %s does not add up", FileName.c_str());
+    UI().ShowMessage(mkError, std::string(sf2msg::ErrorInFile) + FileName + ": the INFO list does not add up");
     FileType = ftFailed;
     return;
   } catch (const ETruncated&) {

@@ -5,6 +5,7 @@
 #include "ChunkStream.h"
 #include "FileWriter.h"
 #include "GenCatalogue.h"
+#include "SaveLeftovers.h"
 #include "Sf2Messages.h"
 #include "Sf2Riff.h"
 #include "Trace.h"
@@ -33,7 +34,6 @@ namespace fs = std::filesystem;
 
 constexpr size_t MaxCount = 65535;       // sample, instrument and preset counts are read back as 16 bits
 constexpr size_t MaxTextLength = 65534;  // a text's count (length + 1) is 16 bits
-constexpr const char* Tag = "QP";
 // The fewest bytes a record can take: counts from a file must fit in what is left of it.
 constexpr uint64_t MinSampleRecord = 34, MinInstrumentRecord = 31, MinPresetRecord = 8;
 constexpr uint64_t SlotBytes = 3 * NumGenerators, MinSplit = 4 + SlotBytes, MinLayer = 6 + SlotBytes;
@@ -228,8 +228,7 @@ uint16_t CountDefined(const sfInstGenListArr& slots)
 std::string CreateBeside(const std::string& target, TFileWriter& out)
 {
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const std::string path =
-        target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(TempCounter.fetch_add(1));
+    const std::string path = SnapshotTempPath(target, "tmp", TempCounter.fetch_add(1));
     if (out.CreateNew(path))
       return path;
     if (errno != EEXIST)
@@ -249,8 +248,7 @@ void RemoveQuietly(const std::string& path)
 // so that it survives a rename over its first name. Empty on failure.
 std::string KeepUnderSecondName(const std::string& path)
 {
-  const std::string second =
-      path + ".old-" + std::to_string(::getpid()) + "-" + std::to_string(TempCounter.fetch_add(1));
+  const std::string second = SnapshotTempPath(path, "old", TempCounter.fetch_add(1));
   if (::link(path.c_str(), second.c_str()) == 0)
     return second;
   std::error_code ec;
@@ -269,6 +267,61 @@ bool SameFile(const std::string& a, const std::string& b)
   return fs::equivalent(a, b, ec);
 }
 
+// What identifies a wave file: its length and a hash of its bytes (64-bit FNV-1a).
+class TWaveIdentity {
+public:
+  void Add(const void* data, size_t size)
+  {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i)
+      FHash = (FHash ^ p[i]) * 0x100000001B3ull;
+    FSize += size;
+  }
+  // The snapshot's tag: "QP" (all that older readers look at), then the identity, in a fixed length.
+  std::string Tag() const
+  {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %s%016llx:%016llx", Tag0, WaveKey, static_cast<unsigned long long>(FSize),
+                  static_cast<unsigned long long>(FHash));
+    return text;
+  }
+  // The identity a tag names; false for a tag without one (a snapshot of an older writer).
+  static bool FromTag(const std::string& tag, TWaveIdentity& id)
+  {
+    unsigned long long size = 0, hash = 0;
+    const std::string prefix = std::string(Tag0) + " " + WaveKey;
+    if (tag.size() != prefix.size() + 33 || tag.compare(0, prefix.size(), prefix) != 0 ||
+        std::sscanf(tag.c_str() + prefix.size(), "%16llx:%16llx", &size, &hash) != 2)
+      return false;
+    id.FSize = size;
+    id.FHash = hash;
+    return true;
+  }
+  // The identity of a file's bytes; false when it cannot be read.
+  static bool OfFile(const std::string& path, TWaveIdentity& id)
+  {
+    auto source = TFileByteSource::Open(path);
+    if (!source)
+      return false;
+    std::vector<uint8_t> block(1 << 20);
+    for (uint64_t pos = 0; pos < source->Size();) {
+      const size_t got = source->ReadAt(pos, block.data(), block.size());
+      if (got == 0)
+        return false;
+      id.Add(block.data(), got);
+      pos += got;
+    }
+    return true;
+  }
+  bool operator==(const TWaveIdentity&) const = default;
+
+private:
+  static constexpr const char* Tag0 = "QP";
+  static constexpr const char* WaveKey = "swav=";
+  uint64_t FSize = 0;
+  uint64_t FHash = 0xCBF29CE484222325ull;
+};
+
 // A sample stored in the wave file, at its byte position there.
 struct TStoredWave {
   RSampleData Sample;
@@ -278,7 +331,7 @@ struct TStoredWave {
 
 // Writes every sample record and the points of those not in the SoundFont file.
 void WriteSamples(TSf2Riff& doc, TImage& image, TFileWriter& wave, const std::string& waveTarget,
-                  std::vector<TStoredWave>& stored)
+                  std::vector<TStoredWave>& stored, TWaveIdentity& identity)
 {
   std::vector<RSampleData> samples;
   for (const auto& s : doc.AllSamples)
@@ -327,6 +380,7 @@ void WriteSamples(TSf2Riff& doc, TImage& image, TFileWriter& wave, const std::st
       const uint64_t position = wave.Position();
       image.U64(position);
       wave.Write(points.data(), points.size() * sizeof(int16_t));
+      identity.Add(points.data(), points.size() * sizeof(int16_t));
       if (wave.Failed())
         throw std::runtime_error("the wave file could not be written");
       stored.push_back({s, position, s->sampleFile && SameFile(s->sampleFile->sFilename, waveTarget)});
@@ -410,41 +464,78 @@ void ShowCannotSave(const std::string& text)
   UI().ShowTitledMessage(mkError, snapmsg::CannotSave, text);
 }
 
-// The bank's audio positions of a 24-bit SoundFont file: where its sm24 data lies relative to its
-// smpl data, when the smpl data is still where the snapshot says. 0 otherwise.
-int64_t FindLowBytes(const std::string& sf2Name, uint32_t sampleFPos)
+// Where a SoundFont 2 file keeps its audio: the smpl chunk and, in a 24-bit bank, the sm24 chunk.
+struct TBankAudio {
+  uint64_t SmplPos = 0, SmplSize = 0;
+  int64_t LowBytesOffset = 0;  // from SmplPos to the sm24 data; 0 without it
+};
+
+// Reads the chunk structure of a SoundFont 2 file: RIFF "sfbk" with INFO, sdta (smpl first) and pdta
+// lists, every chunk inside its parent. An empty text on success, otherwise why the file is not one.
+std::string ScanBank(TByteSource& source, TBankAudio& audio)
 {
-  auto source = TFileByteSource::Open(sf2Name);
-  if (!source)
-    return 0;
   try {
-    TChunkStream in(*source);
+    TChunkStream in(source);
     if (!IsFourCC(in.ReadId(), "RIFF"))
-      return 0;
-    in.ReadU32();
-    in.ReadId();
-    while (in.Remaining() >= 12) {
+      return "not a RIFF file";
+    const uint64_t end = std::min<uint64_t>(8ull + in.ReadU32(), source.Size());
+    if (!IsFourCC(in.ReadId(), "sfbk"))
+      return "not a SoundFont 2 file";
+    bool info = false, sdta = false, pdta = false;
+    while (in.Position() + 8 <= end) {
       const TFourCC id = in.ReadId();
       const uint64_t size = in.ReadU32();
       const uint64_t start = in.Position();
-      if (IsFourCC(id, "LIST") && IsFourCC(in.ReadId(), "sdta")) {
-        if (!IsFourCC(in.ReadId(), "smpl"))
-          return 0;
-        const uint64_t smplSize = in.ReadU32();
-        if (in.Position() != sampleFPos)
-          return 0;
-        in.Skip(smplSize);
-        if (!IsFourCC(in.ReadId(), "sm24"))
-          return 0;
-        in.ReadU32();
-        return static_cast<int64_t>(in.Position() - sampleFPos);
+      if (start + size > end)
+        return "a chunk reaches beyond the file";
+      if (IsFourCC(id, "LIST") && size >= 4) {
+        const TFourCC type = in.ReadId();
+        info |= IsFourCC(type, "INFO");
+        pdta |= IsFourCC(type, "pdta");
+        if (IsFourCC(type, "sdta")) {
+          if (size < 12 || !IsFourCC(in.ReadId(), "smpl"))
+            return "its sample list does not begin with sample data";
+          audio.SmplSize = in.ReadU32();
+          audio.SmplPos = in.Position();
+          if (audio.SmplPos + audio.SmplSize > start + size)
+            return "its sample data reaches beyond its list";
+          in.Seek(audio.SmplPos + audio.SmplSize);
+          if (in.Position() + 8 <= start + size && IsFourCC(in.ReadId(), "sm24")) {
+            in.ReadU32();
+            audio.LowBytesOffset = static_cast<int64_t>(in.Position() - audio.SmplPos);
+          }
+          sdta = true;
+        }
       }
-      in.Seek(start + size);
+      in.Seek(start + size + (size & 1));
     }
+    if (!info || !sdta || !pdta)
+      return "an INFO, sdta or pdta list is missing";
+    return {};
   } catch (const ETruncated&) {
+    return "the file ends inside a chunk";
   }
-  return 0;
 }
+
+// Why the bank the snapshot refers to cannot give its samples their points, or an empty text when
+// it is the bank the snapshot was taken from: its sample data lies where, and is as large as, the
+// snapshot recorded, and holds every sample read from it.
+std::string CheckReferencedBank(TByteSource& source, const TSf2Riff& doc, TBankAudio& audio)
+{
+  if (std::string why = ScanBank(source, audio); !why.empty())
+    return why;
+  if (audio.SmplPos != doc.SampleFPos || static_cast<int64_t>(audio.SmplSize) != doc.SampleChunkSize)
+    return "its sample data is not the one the snapshot was taken with";
+  for (const auto& s : doc.AllSamples) {
+    if (s->sampleFile || s->NumSamples == 0 || s->IsRomSample())
+      continue;
+    const uint64_t first = s->FileOfs, bytes = 2ull * s->NumSamples;
+    if (first < audio.SmplPos || (first - audio.SmplPos) % 2 != 0 || first + bytes > audio.SmplPos + audio.SmplSize)
+      return "sample \"" + s->SName.str() + "\" lies outside its sample data";
+  }
+  return {};
+}
+
 
 // The bytes a file holds, or -1 when it does not exist.
 int64_t FileSizeOf(const std::string& path)
@@ -550,11 +641,12 @@ bool TSf2Riff::WriteSnapshot(const std::string& fileName)
 {
   const std::string target = fs::absolute(fileName).lexically_normal().string();
   const std::string waveTarget = SnapshotWaveName(target);
+  RemoveSaveLeftoversBeside(target);
   TFileWriter wave;
   const std::string waveTemp = CreateBeside(waveTarget, wave);
   if (waveTemp.empty()) {
     ShowCannotSave(std::string(snapmsg::NoPermission1) + "\"" + fs::path(target).parent_path().string() + "\"" +
-                   snapmsg::NoPermission2);
+                   snapmsg::NoPermission2 + "\n" + wave.Reason());
     return false;
   }
   TBusyCursor busy;
@@ -564,13 +656,18 @@ bool TSf2Riff::WriteSnapshot(const std::string& fileName)
     image.Wide(PathToUtf16(FileName.empty() ? FileName : fs::absolute(FileName).lexically_normal().string()));
     for (const std::string* text : {&ISNG, &INAM, &IPRD, &ISFT, &ICOP, &IROM, &ICRD, &ICMT, &IENG})
       image.Narrow(*text);
-    image.Narrow(Tag);
+    // The tag names the wave file's identity, which is known once the points are written.
+    const size_t tagAt = image.Data.size() + 2;
+    TWaveIdentity identity;
+    image.Narrow(identity.Tag());
     image.U16(ifil.wMajor);
     image.U16(ifil.wMinor);
     image.U16(iver.wMajor);
     image.U16(iver.wMinor);
     image.U8(FChanged ? 1 : 0);
-    WriteSamples(*this, image, wave, waveTarget, stored);
+    WriteSamples(*this, image, wave, waveTarget, stored, identity);
+    const std::string tag = identity.Tag();
+    std::copy(tag.begin(), tag.end(), image.Data.begin() + static_cast<std::ptrdiff_t>(tagAt));
     std::unordered_set<RSampleData> liveSamples;
     for (const auto& s : AllSamples)
       if (s)
@@ -657,9 +754,10 @@ bool TSf2Riff::ReadSnapshot(const std::string& snapshotName)
   std::unique_ptr<TByteSource> file;
   TByteSource* source = FS.get();
   if (!source) {
-    file = TFileByteSource::Open(snapshotName);
+    std::string why;
+    file = TFileByteSource::Open(snapshotName, &why);
     if (!file) {
-      UI().ShowMessage(mkError, sf2msg::CouldNotOpenFile + snapshotName);
+      UI().ShowMessage(mkError, sf2msg::CouldNotOpenFile + snapshotName + "\n" + why);
       return false;
     }
     source = file.get();
@@ -680,20 +778,28 @@ bool TSf2Riff::ReadSnapshot(const std::string& snapshotName)
   std::vector<std::unique_ptr<RPresetDataObj>> presets;
   uint64_t chunkSize = 0;
   uint32_t fpos = 0;
+  bool foreignWave = false;
+  const std::string waveName = SnapshotWaveName(snapshotName);
   try {
     sf2Name = AbsoluteBeside(PathFromUtf16(in.Wide()), snapshotName);
     for (std::string& text : info)
       text = in.Narrow();
-    in.Narrow();  // the tag
+    const std::string tag = in.Narrow();
     readIfil.wMajor = in.U16();
     readIfil.wMinor = in.U16();
     readIver.wMajor = in.U16();
     readIver.wMinor = in.U16();
     changed = in.U8() != 0;
 
-    const std::string waveName = SnapshotWaveName(snapshotName);
-    const int64_t waveSize = FileSizeOf(waveName);
-    const int64_t sf2Size = FileSizeOf(sf2Name);
+    // A wave file that is not the one this snapshot was written with (a save that was killed between
+    // putting the wave file and the snapshot in place, a file copied over it) gives no sample points.
+    int64_t waveSize = FileSizeOf(waveName);
+    TWaveIdentity expected, actual;
+    if (waveSize >= 0 && TWaveIdentity::FromTag(tag, expected) &&
+        (!TWaveIdentity::OfFile(waveName, actual) || !(actual == expected))) {
+      foreignWave = true;
+      waveSize = -1;
+    }
     const uint16_t sampleCount = static_cast<uint16_t>(in.U32());
     in.Need(sampleCount, MinSampleRecord);
     std::vector<uint16_t> partners;
@@ -724,10 +830,8 @@ bool TSf2Riff::ReadSnapshot(const std::string& snapshotName)
         s->sampleFile = std::make_unique<TsampleFile>();
         s->sampleFile->FPos = static_cast<int64_t>(std::min<uint64_t>(position, INT64_MAX));
         s->sampleFile->SmplSize = 2;
-        s->sampleFile->sFilename = waveName;
+        s->sampleFile->sFilename = foreignWave ? std::string() : waveName;
         BoundPoints(*s, position, waveSize, "wave file");
-      } else {
-        BoundPoints(*s, s->FileOfs, sf2Size, "SoundFont file");
       }
       samples.push_back(std::move(s));
     }
@@ -814,6 +918,7 @@ bool TSf2Riff::ReadSnapshot(const std::string& snapshotName)
   } catch (const std::exception& e) {
     Info("Snapshot %s is damaged at byte %llu: %s", snapshotName.c_str(),
          static_cast<unsigned long long>(in.Position()), e.what());
+    UI().ShowMessage(mkError, sf2msg::ErrorInFile + snapshotName);
     return false;
   }
 
@@ -830,9 +935,35 @@ bool TSf2Riff::ReadSnapshot(const std::string& snapshotName)
   FileType = ftSoundFont;
   SampleChunkSize = static_cast<int64_t>(std::min<uint64_t>(chunkSize, INT64_MAX));
   SampleFPos = fpos;
-  // The low bytes of a 24-bit bank are not in the snapshot: they are found again in its file.
-  SampleFPos24 = ifil == sfVersion{2, 4} ? FindLowBytes(FileName, SampleFPos) : 0;
+  SampleFPos24 = 0;
+  if (foreignWave)
+    UI().ShowMessage(mkWarning, "The wave file \"" + waveName +
+                                    "\" does not belong to this snapshot: the samples stored in it have no data.");
   return true;
+}
+
+void TSf2Riff::OpenSnapshotBank()
+{
+  FS.reset();
+  const bool needed = std::any_of(AllSamples.begin(), AllSamples.end(), [](const auto& s) {
+    return !s->sampleFile && s->NumSamples > 0 && !s->IsRomSample();
+  });
+  if (!needed)
+    return;  // every point is in the wave file
+  std::string why = "the snapshot names no file";
+  std::unique_ptr<TFileByteSource> file = FileName.empty() ? nullptr : TFileByteSource::Open(FileName, &why);
+  TBankAudio audio;
+  if (file)
+    why = CheckReferencedBank(*file, *this, audio);
+  if (!why.empty()) {
+    Info("Snapshot: the SoundFont file \"%s\" is not used: %s", FileName.c_str(), why.c_str());
+    UI().ShowMessage(mkInformation, std::string(sf2msg::CouldNotFindOriginal) + "\"" + FileName + "\"" +
+                                        sf2msg::SomeSamplesNotAccessible);
+    return;
+  }
+  FS = std::move(file);
+  // The low bytes of a 24-bit bank are not in the snapshot: they are found again in its file.
+  SampleFPos24 = ifil == sfVersion{2, 4} ? audio.LowBytesOffset : 0;
 }
 
 }  // namespace zelto

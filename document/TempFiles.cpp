@@ -2,7 +2,9 @@
 #include "TempFiles.h"
 
 #include "FileWriter.h"
+#include "SaveLeftovers.h"
 #include "Sf2Riff.h"
+#include "Trace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,29 +17,66 @@
 namespace zelto {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::mutex TempMutex;
 std::set<std::string> TempNames;  // file names (without folder) made in this run
 unsigned NextNumber = 1;
+bool LeftoversSwept = false;
 
-}  // namespace
-
-std::string TempFolder()
+fs::path ProgramTempBase()
 {
-  namespace fs = std::filesystem;
   std::error_code ec;
   fs::path base = fs::temp_directory_path(ec);
   if (ec)
     base = "/tmp";
+  return base / "Zelto";
+}
+
+// A name "TZ<n>": one of our temporary audio files.
+bool IsTempName(const std::string& name)
+{
+  return name.size() > 2 && name.compare(0, 2, "TZ") == 0 &&
+         name.find_first_not_of("0123456789", 2) == std::string::npos;
+}
+
+}  // namespace
+
+void RemoveLeftoverTempFolders()
+{
+  const fs::path base = ProgramTempBase();
+  std::error_code ec;
+  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (name.size() < 2 || name[0] != 'p' || name.find_first_not_of("0123456789", 1) != std::string::npos ||
+        !it->is_directory(typeError) || it->is_symlink(typeError) || !ProcessGone(std::stol(name.substr(1, 9))))
+      continue;
+    std::error_code inner;
+    for (fs::directory_iterator file(it->path(), inner), last; !inner && file != last; file.increment(inner))
+      if (IsTempName(file->path().filename().string()) && !file->is_symlink(typeError))
+        fs::remove(file->path(), typeError);
+    if (fs::remove(it->path(), typeError))  // only when empty
+      Info("Removed the temporary folder %s of a run that did not end", it->path().c_str());
+  }
+}
+
+std::string TempFolder()
+{
   // One folder per process: two running programs never share (or delete) each other's files.
-  const fs::path folder = base / "Zelto" / ("p" + std::to_string(::getpid()));
-  fs::create_directories(folder, ec);
-  return folder.string();
+  return (ProgramTempBase() / ("p" + std::to_string(::getpid()))).string();
 }
 
 std::string GetTempFile()
 {
   const std::string folder = TempFolder();
   std::lock_guard lock(TempMutex);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!LeftoversSwept) {
+    LeftoversSwept = true;
+    RemoveLeftoverTempFolders();
+  }
   for (int attempt = 0; attempt < 100000; ++attempt) {
     const std::string name = "TZ" + std::to_string(NextNumber++);
     const std::string path = folder + "/" + name;
@@ -110,6 +149,7 @@ void DeleteTempFiles()
 {
   std::error_code ec;
   std::filesystem::remove_all(TempFolder(), ec);
+  std::filesystem::remove(ProgramTempBase(), ec);  // only when no other run has a folder there
   std::lock_guard lock(TempMutex);
   TempNames.clear();
 }

@@ -27,6 +27,10 @@ void DeleteTempFile(const TsampleFile& sampleFile);
 // At program end: deletes this process's temporary folder with everything in it.
 void DeleteTempFiles();
 
+// Removes the temporary audio files of runs that ended without cleaning up (killed, crashed), and
+// their folders once empty. Done once by the first GetTempFile of a run.
+void RemoveLeftoverTempFolders();
+
 // True when the path names one of this run's temporary files.
 bool IsTempFile(const std::string& path);
 

@@ -1,4 +1,5 @@
-// Fuzz target: a snapshot read from arbitrary bytes, then the model's invariants checked.
+// Fuzz target: a snapshot read from arbitrary bytes, then the model's invariants checked, then the
+// SoundFont file it names opened: only a bank whose sample data holds every sample read from it.
 #include "FuzzSupport.h"
 #include "GenCatalogue.h"
 #include "Sf2Riff.h"
@@ -9,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   using namespace zelto;
   fuzz::SilenceUserInterface();
-  // Read straight into an empty bank: the SoundFont file it names is not opened afterwards.
   TSf2Riff bank("fuzz.sf2", false, true);
   bank.FS = std::make_unique<TMemoryByteSource>(data, size);
   if (!bank.ReadSnapshot("fuzz.snap")) {
@@ -49,5 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
           std::abort();
     }
   }
+  // Whatever file the snapshot names (any path: /etc/passwd, /proc/self/mem, a FIFO), the samples
+  // read from it lie inside its sample data, or it is not used at all.
+  bank.OpenSnapshotBank();
+  if (bank.FS)
+    for (const auto& s : bank.AllSamples)
+      if (!s->sampleFile && s->NumSamples > 0 && !s->IsRomSample() &&
+          (s->FileOfs < bank.SampleFPos ||
+           s->FileOfs + 2ull * s->NumSamples > bank.SampleFPos + static_cast<uint64_t>(bank.SampleChunkSize)))
+        std::abort();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zelto::test;
@@ -133,8 +134,14 @@ TEST(Cli, ConvertAndExportSample)
     int Code;
     std::string Err;
   };
+  std::filesystem::create_directories(folder + "/busy.sf2");
+  ASSERT_EQ(::mkfifo((folder + "/pipe.sf2").c_str(), 0600), 0);
   const TCase cases[] = {
       {"convert " + out + " " + folder + "/x.wav", 1, "File extension not supported! File NOT saved"},
+      {"convert " + out + " " + folder + "/no/such/dir/x.snap", 1, "Folder is write protected\nNo such file or directory"},
+      {"convert " + out + " " + folder + "/no/such/dir/x.sf2", 1, "Any idea why not?\nNo such file or directory"},
+      {"convert " + out + " " + folder + "/busy.sf2", 1, "Created file " + folder + "/busy (1).sf2 instead!"},
+      {"info " + folder + "/pipe.sf2", 1, "Could not open file: " + folder + "/pipe.sf2\nnot a regular file"},
       {"convert " + out, 2, "usage: zelto-cli convert"},
       {"export-sample " + out + " 99 " + raw, 1, "no sample 99"},
       {"export-sample " + out + " x " + raw, 2, "usage: zelto-cli export-sample"},
@@ -146,6 +153,7 @@ TEST(Cli, ConvertAndExportSample)
     EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
   }
   EXPECT_FALSE(std::filesystem::exists(folder + "/x.wav"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/no")) << "no folder is made for a target";
 
   // Every preset copied into a new bank brings exactly the instruments and samples it needs.
   ASSERT_EQ(RunCli("copy-presets " + out + " " + folder + "/copy.sf2").Code, 0);

@@ -339,7 +339,7 @@ TEST(Sf2Read, FileNamesAndKinds)
   EXPECT_EQ(missing.FileName, "/nonexistent/folder/bank.sf2");
   EXPECT_EQ(missing.FS, nullptr);
   ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_EQ(ui.Messages[0].Text, "Could not open file: /nonexistent/folder/bank.sf2");
+  EXPECT_EQ(ui.Messages[0].Text, "Could not open file: /nonexistent/folder/bank.sf2\nNo such file or directory");
   EXPECT_TRUE(missing.AllPresets.empty());
 
   TSf2Riff fresh("/tmp/new.sf2", true, true);

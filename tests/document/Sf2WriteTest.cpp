@@ -10,6 +10,10 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#ifdef ZELTO_HAVE_FLUIDSYNTH
+#include <fluidsynth.h>
+#endif
+
 using namespace zelto;
 using namespace zelto::test;
 namespace fs = std::filesystem;
@@ -174,6 +178,44 @@ TEST_F(Sf2Write, TwentyFourBitDataRoundTrips)
     ASSERT_EQ(sd->WaveX[i], static_cast<uint8_t>(i * 7 + 1)) << i;
 }
 
+// Whatever version a bank was read with, the file written says the version of what is in it, and a
+// bank without a single point still gets sample data that readers take.
+TEST_F(Sf2Write, TheVersionAndTheSampleDataArePlainToOtherReaders)
+{
+  struct TCase {
+    uint16_t Major, Minor;
+    bool Empty;  // no sample has points
+    uint16_t WrittenMinor;
+  };
+  const TCase cases[] = {{0, 5, false, 1}, {1, 0, false, 1}, {65535, 7, false, 1}, {2, 0, false, 1},
+                         {3, 1, false, 1}, {2, 1, true, 1},  {2, 4, false, 4},     {2, 4, true, 4}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Major) + "." + std::to_string(c.Minor) + (c.Empty ? " empty" : ""));
+    Sf2Builder b = SmallBank();
+    b.IfilMajor = c.Major;
+    b.IfilMinor = c.Minor;
+    if (c.Empty)
+      b.Samples[0].End = b.Samples[0].Start;
+    auto bank = Open(WriteBytes("in.sf2", b.Build()));
+    ASSERT_EQ(Save(*bank, Path("out.sf2")), wrWritten);
+    const std::vector<uint8_t> out = ReadBytes(Path("out.sf2"));
+    const size_t ifil = FindChunk(out, "ifil") + 8;
+    EXPECT_EQ(out[ifil] | out[ifil + 1] << 8, 2);
+    EXPECT_EQ(out[ifil + 2] | out[ifil + 3] << 8, c.WrittenMinor);
+    const uint32_t smplSize = GetLE32At(out, FindChunk(out, "smpl") + 4);
+    EXPECT_EQ(smplSize, c.Empty ? 92u : 2u * (100 + 32));
+    EXPECT_EQ(FindChunk(out, "sm24") != std::string::npos, c.WrittenMinor == 4);
+    EXPECT_EQ(Open(Path("out.sf2"))->FileType, ftSoundFont);
+#ifdef ZELTO_HAVE_FLUIDSYNTH
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    EXPECT_GE(fluid_synth_sfload(synth, Path("out.sf2").c_str(), 0), 0) << "FluidSynth refuses the bank";
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+#endif
+  }
+}
+
 TEST_F(Sf2Write, BackupOfTheBankOwnFile)
 {
   const std::string own = WriteBytes("bank.sf2", SmallBank().Build());
@@ -221,7 +263,7 @@ TEST_F(Sf2Write, FailuresLeaveTheDocumentAndTheTargetAsTheyWere)
     ::chmod((Folder / "locked").c_str(), 0555);
     ui.Messages.clear();
     EXPECT_EQ(Save(*bank, Path("locked/out.sf2")), wrNothingWritten);
-    EXPECT_EQ(ui.Messages[0].Text, "Could not write to file! Any idea why not?");
+    EXPECT_EQ(ui.Messages[0].Text, "Could not write to file! Any idea why not?\nPermission denied");
   }
   // The target cannot be replaced (it is a folder): the numbered name takes the data.
   fs::create_directories(Folder / "busy.sf2");

@@ -497,7 +497,13 @@ TEST_F(Sfqp, FilesWithoutTheContainersShapeOpenEmptyAndSilently)
     auto bank = LoadBytes(bytes, "x.sfqp");
     EXPECT_EQ(bank->FileType, c.FileType);
     EXPECT_EQ(!bank->AllPresets.empty(), c.HasPresets);
-    EXPECT_TRUE(UI.Messages.empty());
+    // Only a refusal is said, naming the file.
+    if (c.FileType == ftFailed) {
+      ASSERT_EQ(UI.Messages.size(), 1u);
+      EXPECT_EQ(UI.Messages[0].Text.rfind("Error in file: ", 0), 0u) << UI.Messages[0].Text;
+    } else {
+      EXPECT_TRUE(UI.Messages.empty());
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zelto;
@@ -282,7 +283,7 @@ TEST_F(Snapshot, FailuresLeaveTheOldSnapshotAsItWas)
   ASSERT_EQ(UI.Messages.size(), 1u);
   EXPECT_EQ(UI.Messages[0].Title, "Cannot save Snapshot.");
   EXPECT_EQ(UI.Messages[0].Text, "You may not have permissions to write into the folder \"" + Path("missing") +
-                                     "\"! You must save the SoundFont somewhere else at first.");
+                                     "\"! You must save the SoundFont somewhere else at first.\nNo such file or directory");
   EXPECT_FALSE(fs::exists(Path("missing")));
 
   const std::vector<uint8_t> oldWave(1000, 0x55), oldSnap(500, 0x66);
@@ -384,21 +385,125 @@ TEST_F(Snapshot, RepairsOfARecordThatBreaksTheModel)
   EXPECT_EQ(bank.AllPresets[1]->numLayers(), 1);
 }
 
-TEST_F(Snapshot, PointsBeyondTheirFileAreCut)
+TEST_F(Snapshot, PointsBeyondTheWaveFileAreCut)
 {
-  // The SoundFont file holds 100 bytes; a sample at 60 can have 20 points of them.
-  WriteBytes(Path("bank.sf2"), std::vector<uint8_t>(100, 0));
+  // The wave file holds 64 bytes: a sample at byte 4 can have 30 points of them.
   WriteBytes(Path("t.swav"), std::vector<uint8_t>(64, 0));
   SnapshotBuilder b;
-  b.Samples = {{"Bank", 1000000, 0, 0, 44100, 60}, {"Wave", 1000000}, {"Far", 50}};
-  b.Samples[1].WavePos = 4;
-  b.Samples[2].WavePos = 0xFFFFFFFFFFull;
+  b.Samples = {{"Wave", 1000000}, {"Far", 50}};
+  b.Samples[0].WavePos = 4;
+  b.Samples[1].WavePos = 0xFFFFFFFFFFull;
   TSf2Riff bank(Path("t.snap"), std::make_unique<TMemoryByteSource>(b.Build()), false);
   ASSERT_EQ(bank.FileType, ftSoundFont);
-  EXPECT_EQ(bank.FileName, Path("bank.sf2"));
-  EXPECT_EQ(bank.AllSamples[0]->NumSamples, 20u);
-  EXPECT_EQ(bank.AllSamples[1]->NumSamples, 30u);
-  EXPECT_EQ(bank.AllSamples[2]->NumSamples, 0u);
+  EXPECT_EQ(bank.AllSamples[0]->NumSamples, 30u);
+  EXPECT_EQ(bank.AllSamples[1]->NumSamples, 0u);
+}
+
+// A snapshot chooses the file it refers to and where each sample lies in it: only the very bank it
+// was taken from is read, and only inside that bank's sample data. Anything else leaves the samples
+// without points, says so, and puts not one byte of the file into a bank written from it.
+TEST_F(Snapshot, OnlyTheBankItWasTakenFromGivesItsSamplesPoints)
+{
+  const std::vector<uint8_t> bankBytes = SmallBank().Build();
+  WriteBytes(Path("bank.sf2"), bankBytes);
+  const uint32_t smplPos = static_cast<uint32_t>(FindChunk(bankBytes, "smpl") + 8);
+  const uint32_t smplSize = GetLE32At(bankBytes, smplPos - 4);
+  Sf2Builder other = SmallBank();
+  other.AddPoints(std::vector<int16_t>(10, 5));
+  WriteBytes(Path("other.sf2"), other.Build());
+  const std::string secret = "root:x:0:0:secret line of another file\n";
+  std::vector<uint8_t> secretBytes;
+  for (int i = 0; i < 50; ++i)
+    secretBytes.insert(secretBytes.end(), secret.begin(), secret.end());
+  WriteBytes(Path("secret.txt"), secretBytes);
+  fs::create_directories(Path("folder.sf2"));
+  ASSERT_EQ(::mkfifo(Path("pipe.sf2").c_str(), 0600), 0);  // opening it must not wait for a writer
+
+  struct TCase {
+    const char* Name;
+    std::string File;
+    uint32_t FileOfs;  // bytes from the sample data
+    uint32_t Points;
+    bool Used;
+    int16_t Value = 0;  // what each point reads as, when used
+  };
+  const TCase cases[] = {
+      {"the bank itself", Path("bank.sf2"), 0, 100, true, 1000},
+      {"its last point", Path("bank.sf2"), smplSize - 2, 1, true, 0},
+      {"another bank", Path("other.sf2"), 0, 100, false},
+      {"any other file", Path("secret.txt"), 0, 200, false},
+      {"beyond the sample data", Path("bank.sf2"), smplSize - 2, 2, false},
+      {"before the sample data", Path("bank.sf2"), static_cast<uint32_t>(-static_cast<int64_t>(smplPos)), 8, false},
+      {"between two points", Path("bank.sf2"), 1, 8, false},
+      {"a folder", Path("folder.sf2"), 0, 8, false},
+      {"a FIFO", Path("pipe.sf2"), 0, 8, false},
+      {"the process's memory", "/proc/self/mem", 0, 8, false},
+      {"a path climbing out", "../../../../../../../../etc/passwd", 0, 8, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SnapshotBuilder b;
+    std::u16string path(c.File.begin(), c.File.end());
+    b.Path = path;
+    b.Samples = {{"Taken", c.Points, 0, 0, 44100, smplPos + c.FileOfs}};
+    b.Instruments = {{"Inst", {{{}, {}}, {{{53, 0}}, {}}}}};
+    b.Presets = {{"Preset", 0, 0, {{{}, {}}, {{{41, 0}}, {}, 0}}}};
+    b.SampleFPos = smplPos;
+    b.SampleChunkSize = smplSize;
+    WriteBytes(Path("hostile.snap"), b.Build());
+    UI.Messages.clear();
+    TSf2Riff read(Path("hostile.snap"), true);
+    ASSERT_EQ(read.FileType, ftSoundFont);
+    EXPECT_EQ(read.FS != nullptr, c.Used);
+    std::vector<int16_t> points(c.Points);
+    EXPECT_EQ(read.GetRSampleDataWav(read.GetRSampleData(0), points.data()), c.Used);
+    if (c.Used) {
+      EXPECT_TRUE(UI.Messages.empty());
+      EXPECT_EQ(points, std::vector<int16_t>(c.Points, c.Value));
+      continue;
+    }
+    ASSERT_FALSE(UI.Messages.empty());
+    EXPECT_EQ(UI.Messages[0].Text.rfind("Could not find the original SoundFont file", 0), 0u);
+    // Written as a SoundFont, the sample is silence.
+    TWriteFile options;
+    options.aFileName = Path("out.sf2");
+    ASSERT_EQ(read.WriteSoundFont(options), wrWritten);
+    const std::vector<uint8_t> out = ReadBytes(Path("out.sf2"));
+    const std::string text(out.begin(), out.end());
+    EXPECT_EQ(text.find("root:"), std::string::npos);
+    const size_t smpl = FindChunk(out, "smpl") + 8;
+    EXPECT_EQ(std::vector<uint8_t>(out.begin() + static_cast<std::ptrdiff_t>(smpl),
+                                   out.begin() + static_cast<std::ptrdiff_t>(smpl + 2 * c.Points)),
+              std::vector<uint8_t>(2 * c.Points, 0));
+  }
+}
+
+// The wave file a snapshot was written with, and no other, gives its samples their points: an old
+// snapshot beside a newer wave file (a save killed between its two renames) reads without them.
+TEST_F(Snapshot, AWaveFileOfAnotherSaveGivesNoPoints)
+{
+  const TWritten written = WriteWorkSnapshot();
+  const std::vector<uint8_t> oldSnapshot = ReadBytes(Path("work.snap"));
+  {
+    TSf2Riff bank(Path("work.snap"), true);
+    RSampleData edited = bank.GetRSampleData(2);
+    ASSERT_TRUE(bank.GetRSampleDataWav(edited, nullptr));
+    edited->Wave[5] = static_cast<int16_t>(edited->Wave[5] + 1);
+    edited->wChanged = true;
+    ASSERT_TRUE(bank.WriteSnapshot(Path("work.snap")));
+  }
+  WriteBytes(Path("work.snap"), oldSnapshot);  // the new wave file is in place, the old snapshot too
+  UI.Messages.clear();
+  TSf2Riff read(Path("work.snap"), true);
+  ASSERT_EQ(read.FileType, ftSoundFont);
+  ASSERT_EQ(UI.Messages.size(), 1u);
+  EXPECT_EQ(UI.Messages[0].Text, "The wave file \"" + Path("work.swav") +
+                                     "\" does not belong to this snapshot: the samples stored in it have no data.");
+  const auto points = AllPoints(read);
+  EXPECT_EQ(points[0], written.Points[0]);  // from the bank file, which is still the one
+  for (size_t i = 1; i < points.size(); ++i)
+    EXPECT_TRUE(points[i].empty()) << i;
+  EXPECT_EQ(DumpJson(read), written.Dump);
 }
 
 TEST_F(Snapshot, PathsAsUtf16AndRelativeToTheSnapshot)

@@ -118,10 +118,10 @@ TEST_F(SessionTest, AFailedSaveOffersASnapshotAndSaysWhenThatFailsToo)
   Ui.Answers = {mrYes};  // "Create a Snapshot instead?"
   EXPECT_FALSE(S->Save());
   const std::vector<std::string> expected = {
-      "Could not write to file! Any idea why not?",
+      "Could not write to file! Any idea why not?\nNo such file or directory",
       "File could not be saved (Error code=1). Create a Snapshot instead?",
       "Cannot save Snapshot.\nYou may not have permissions to write into the folder \"" + Scratch.Path("gone") +
-          "\"! You must save the SoundFont somewhere else at first.",
+          "\"! You must save the SoundFont somewhere else at first.\nNo such file or directory",
       "Could not save Snapshot file"};
   EXPECT_EQ(Ui.Texts(), expected);
   EXPECT_EQ(Ui.Shown[1].Kind, mkError);
