@@ -89,7 +89,6 @@ void TSf2Riff::Open(const std::string& aFileName, std::unique_ptr<TByteSource> s
       FileType = ftFailed;
       return;
     }
-    OpenSnapshotBank();
     SnapshotFileName = name;
     return;
   }

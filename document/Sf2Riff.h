@@ -15,6 +15,7 @@
 namespace zelto {
 
 struct TSf2UndoRecord;
+class TFileIdentity;
 
 // File kinds a document came from.
 constexpr uint8_t ftCompressed = 0, ftSoundFont = 1, ftDLS = 2, ftFailed = 255;
@@ -109,10 +110,9 @@ public:
 
   // --- snapshots ---
   // Reads the whole state of a bank from a snapshot (and its .swav); false when it is damaged.
+  // Then opens the SoundFont file it refers to, for the samples whose points lie there: only the very
+  // bank the snapshot was taken from is used (otherwise those samples have no data, with a message).
   bool ReadSnapshot(const std::string& snapshotName);
-  // Opens the SoundFont file a snapshot just read refers to, for the samples whose points lie there;
-  // only the very bank the snapshot was taken from is used (otherwise those samples have no data).
-  void OpenSnapshotBank();
   // Writes the whole state of the bank to a snapshot beside its SoundFont file. [UI]
   bool WriteSnapshot(const std::string& fileName);
   std::string SnapshotFileName;  // the snapshot this bank was read from or last written to
@@ -147,6 +147,9 @@ private:
   void BuildSamples(const TSf2Hydra& hydra);
   void BuildInstruments(const TSf2Hydra& hydra);
   void BuildPresets(const TSf2Hydra& hydra);
+  // Opens the bank a snapshot refers to when it is the one the snapshot recorded (expected: what its
+  // tag names of it, when it does).
+  void OpenSnapshotBank(const TFileIdentity* expected);
 };
 
 // The selected items of the current bank (set by the main window; may outlive their bank).

@@ -6,6 +6,7 @@
 #include "FileWriter.h"
 #include "GenCatalogue.h"
 #include "SaveLeftovers.h"
+#include "SnapshotTag.h"
 #include "Sf2Messages.h"
 #include "Sf2Riff.h"
 #include "Trace.h"
@@ -267,61 +268,6 @@ bool SameFile(const std::string& a, const std::string& b)
   return fs::equivalent(a, b, ec);
 }
 
-// What identifies a wave file: its length and a hash of its bytes (64-bit FNV-1a).
-class TWaveIdentity {
-public:
-  void Add(const void* data, size_t size)
-  {
-    const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i)
-      FHash = (FHash ^ p[i]) * 0x100000001B3ull;
-    FSize += size;
-  }
-  // The snapshot's tag: "QP" (all that older readers look at), then the identity, in a fixed length.
-  std::string Tag() const
-  {
-    char text[64];
-    std::snprintf(text, sizeof text, "%s %s%016llx:%016llx", Tag0, WaveKey, static_cast<unsigned long long>(FSize),
-                  static_cast<unsigned long long>(FHash));
-    return text;
-  }
-  // The identity a tag names; false for a tag without one (a snapshot of an older writer).
-  static bool FromTag(const std::string& tag, TWaveIdentity& id)
-  {
-    unsigned long long size = 0, hash = 0;
-    const std::string prefix = std::string(Tag0) + " " + WaveKey;
-    if (tag.size() != prefix.size() + 33 || tag.compare(0, prefix.size(), prefix) != 0 ||
-        std::sscanf(tag.c_str() + prefix.size(), "%16llx:%16llx", &size, &hash) != 2)
-      return false;
-    id.FSize = size;
-    id.FHash = hash;
-    return true;
-  }
-  // The identity of a file's bytes; false when it cannot be read.
-  static bool OfFile(const std::string& path, TWaveIdentity& id)
-  {
-    auto source = TFileByteSource::Open(path);
-    if (!source)
-      return false;
-    std::vector<uint8_t> block(1 << 20);
-    for (uint64_t pos = 0; pos < source->Size();) {
-      const size_t got = source->ReadAt(pos, block.data(), block.size());
-      if (got == 0)
-        return false;
-      id.Add(block.data(), got);
-      pos += got;
-    }
-    return true;
-  }
-  bool operator==(const TWaveIdentity&) const = default;
-
-private:
-  static constexpr const char* Tag0 = "QP";
-  static constexpr const char* WaveKey = "swav=";
-  uint64_t FSize = 0;
-  uint64_t FHash = 0xCBF29CE484222325ull;
-};
-
 // A sample stored in the wave file, at its byte position there.
 struct TStoredWave {
   RSampleData Sample;
@@ -331,7 +277,7 @@ struct TStoredWave {
 
 // Writes every sample record and the points of those not in the SoundFont file.
 void WriteSamples(TSf2Riff& doc, TImage& image, TFileWriter& wave, const std::string& waveTarget,
-                  std::vector<TStoredWave>& stored, TWaveIdentity& identity)
+                  std::vector<TStoredWave>& stored, TFileIdentity& identity)
 {
   std::vector<RSampleData> samples;
   for (const auto& s : doc.AllSamples)
@@ -656,18 +602,23 @@ bool TSf2Riff::WriteSnapshot(const std::string& fileName)
     image.Wide(PathToUtf16(FileName.empty() ? FileName : fs::absolute(FileName).lexically_normal().string()));
     for (const std::string* text : {&ISNG, &INAM, &IPRD, &ISFT, &ICOP, &IROM, &ICRD, &ICMT, &IENG})
       image.Narrow(*text);
-    // The tag names the wave file's identity, which is known once the points are written.
+    // The tag names the files this snapshot depends on; the wave file's identity is known once its
+    // points are written, and takes the same room then.
+    TSnapshotTag tag;
+    tag.Wave = TFileIdentity();
+    if (FS)
+      tag.Bank = SampledIdentity(*FS);
     const size_t tagAt = image.Data.size() + 2;
-    TWaveIdentity identity;
-    image.Narrow(identity.Tag());
+    image.Narrow(tag.Text());
     image.U16(ifil.wMajor);
     image.U16(ifil.wMinor);
     image.U16(iver.wMajor);
     image.U16(iver.wMinor);
     image.U8(FChanged ? 1 : 0);
-    WriteSamples(*this, image, wave, waveTarget, stored, identity);
-    const std::string tag = identity.Tag();
-    std::copy(tag.begin(), tag.end(), image.Data.begin() + static_cast<std::ptrdiff_t>(tagAt));
+    WriteSamples(*this, image, wave, waveTarget, stored, *tag.Wave);
+    tag.Wave->Size = wave.Position();
+    const std::string text = tag.Text();
+    std::copy(text.begin(), text.end(), image.Data.begin() + static_cast<std::ptrdiff_t>(tagAt));
     std::unordered_set<RSampleData> liveSamples;
     for (const auto& s : AllSamples)
       if (s)
@@ -779,12 +730,13 @@ bool TSf2Riff::ReadSnapshot(const std::string& snapshotName)
   uint64_t chunkSize = 0;
   uint32_t fpos = 0;
   bool foreignWave = false;
+  TSnapshotTag tag;
   const std::string waveName = SnapshotWaveName(snapshotName);
   try {
     sf2Name = AbsoluteBeside(PathFromUtf16(in.Wide()), snapshotName);
     for (std::string& text : info)
       text = in.Narrow();
-    const std::string tag = in.Narrow();
+    tag = TSnapshotTag::Parse(in.Narrow());
     readIfil.wMajor = in.U16();
     readIfil.wMinor = in.U16();
     readIver.wMajor = in.U16();
@@ -794,11 +746,13 @@ bool TSf2Riff::ReadSnapshot(const std::string& snapshotName)
     // A wave file that is not the one this snapshot was written with (a save that was killed between
     // putting the wave file and the snapshot in place, a file copied over it) gives no sample points.
     int64_t waveSize = FileSizeOf(waveName);
-    TWaveIdentity expected, actual;
-    if (waveSize >= 0 && TWaveIdentity::FromTag(tag, expected) &&
-        (!TWaveIdentity::OfFile(waveName, actual) || !(actual == expected))) {
-      foreignWave = true;
-      waveSize = -1;
+    if (waveSize >= 0 && tag.Wave) {
+      auto waveFile = TFileByteSource::Open(waveName);
+      const std::optional<TFileIdentity> actual = waveFile ? WholeIdentity(*waveFile) : std::nullopt;
+      if (!actual || !(*actual == *tag.Wave)) {
+        foreignWave = true;
+        waveSize = -1;
+      }
     }
     const uint16_t sampleCount = static_cast<uint16_t>(in.U32());
     in.Need(sampleCount, MinSampleRecord);
@@ -939,10 +893,11 @@ bool TSf2Riff::ReadSnapshot(const std::string& snapshotName)
   if (foreignWave)
     UI().ShowMessage(mkWarning, "The wave file \"" + waveName +
                                     "\" does not belong to this snapshot: the samples stored in it have no data.");
+  OpenSnapshotBank(tag.Bank ? &*tag.Bank : nullptr);
   return true;
 }
 
-void TSf2Riff::OpenSnapshotBank()
+void TSf2Riff::OpenSnapshotBank(const TFileIdentity* expected)
 {
   FS.reset();
   const bool needed = std::any_of(AllSamples.begin(), AllSamples.end(), [](const auto& s) {
@@ -955,6 +910,11 @@ void TSf2Riff::OpenSnapshotBank()
   TBankAudio audio;
   if (file)
     why = CheckReferencedBank(*file, *this, audio);
+  if (why.empty() && expected) {
+    const std::optional<TFileIdentity> actual = SampledIdentity(*file);
+    if (!actual || !(*actual == *expected))
+      why = "it is not the file the snapshot was taken with (changed or replaced since)";
+  }
   if (!why.empty()) {
     Info("Snapshot: the SoundFont file \"%s\" is not used: %s", FileName.c_str(), why.c_str());
     UI().ShowMessage(mkInformation, std::string(sf2msg::CouldNotFindOriginal) + "\"" + FileName + "\"" +

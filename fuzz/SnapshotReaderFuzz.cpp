@@ -51,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   }
   // Whatever file the snapshot names (any path: /etc/passwd, /proc/self/mem, a FIFO), the samples
   // read from it lie inside its sample data, or it is not used at all.
-  bank.OpenSnapshotBank();
   if (bank.FS)
     for (const auto& s : bank.AllSamples)
       if (!s->sampleFile && s->NumSamples > 0 && !s->IsRomSample() &&

@@ -506,6 +506,27 @@ TEST_F(Snapshot, AWaveFileOfAnotherSaveGivesNoPoints)
   EXPECT_EQ(DumpJson(read), written.Dump);
 }
 
+// The bank the snapshot was taken from, changed since in place (same size, same layout), is another
+// bank: its points are not taken for the snapshot's.
+TEST_F(Snapshot, ABankChangedSinceGivesNoPoints)
+{
+  const TWritten written = WriteWorkSnapshot();
+  std::vector<uint8_t> bank = ReadBytes(written.Sf2);
+  bank[FindChunk(bank, "smpl") + 8 + 20] ^= 0x40;
+  WriteBytes(written.Sf2, bank);
+  UI.Messages.clear();
+  TSf2Riff read(Path("work.snap"), true);
+  ASSERT_EQ(read.FileType, ftSoundFont);
+  EXPECT_EQ(read.FS, nullptr);
+  ASSERT_EQ(UI.Messages.size(), 1u);
+  EXPECT_EQ(UI.Messages[0].Text, "Could not find the original SoundFont file \"" + written.Sf2 +
+                                     "\"\nSome samples may not be accessible!");
+  const auto points = AllPoints(read);
+  EXPECT_TRUE(points[0].empty());
+  for (size_t i = 1; i < points.size(); ++i)
+    EXPECT_EQ(points[i], written.Points[i]) << i;  // the wave file is still its own
+}
+
 TEST_F(Snapshot, PathsAsUtf16AndRelativeToTheSnapshot)
 {
   for (const std::string path : {"/plain/bank.sf2", "/Gr\xc3\xbc\xc3\x9f" "e/b\xc3\xa4nk.sf2", "/k\xf0\x9f\x8e\xb9.sf2",
