@@ -13,8 +13,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -228,13 +230,21 @@ int LiveCommand(const TArgs& args)
   }
   const auto start = std::chrono::steady_clock::now() + std::chrono::microseconds(std::lround(leadIn * 1e6));
   const auto end = start + std::chrono::microseconds(std::lround(seconds * 1e6));
-  // The phrase comes from a thread of its own, as from a MIDI keyboard.
+  // The phrase comes from a thread of its own, as from a MIDI keyboard. It ends early when the
+  // output fails (the renderer has told why on standard error).
+  std::mutex quitLock;
+  std::condition_variable quitCv;
+  bool quit = false;
   std::thread player([&] {
     for (const TStep& step : Phrase(velocity)) {
       const auto at = start + std::chrono::microseconds(std::lround(step.At * 1e6));
       if (at > end)
         break;
-      std::this_thread::sleep_until(at);
+      {
+        std::unique_lock lock(quitLock);
+        if (quitCv.wait_until(lock, at, [&] { return quit; }))
+          return;
+      }
       TLiveRef live;
       if (!live)
         return;
@@ -246,8 +256,18 @@ int LiveCommand(const TArgs& args)
         live->ApplyController(0, step.Key, step.Value);
     }
   });
+  auto playing = [] {
+    TLiveRef live;
+    return live && live->Running();
+  };
+  while (std::chrono::steady_clock::now() < end && playing())
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  {
+    std::lock_guard lock(quitLock);
+    quit = true;
+  }
+  quitCv.notify_all();
   player.join();
-  std::this_thread::sleep_until(end);
   std::string failure;
   uint32_t blocks = 0, worst = 0, frames = 0, rate = 0;
   std::vector<uint32_t> histogram(TRenderTiming::Buckets);
@@ -286,11 +306,8 @@ int LiveCommand(const TArgs& args)
     std::printf("pass time: p50 <= %d us, p90 <= %d us, p99 <= %d us, p99.9 <= %d us, worst %u us\n", percentile(0.5),
                 percentile(0.9), percentile(0.99), percentile(0.999), worst);
   }
-  if (!failure.empty()) {
-    std::fprintf(stderr, "zelto-cli: %s\n", failure.c_str());
-    return ExitFailed;
-  }
-  return ExitOk;
+  // A failed output was shown on standard error by the renderer, with the output's name.
+  return failure.empty() ? ExitOk : ExitFailed;
 }
 
 }  // namespace zelto::cli

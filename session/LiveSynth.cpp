@@ -15,8 +15,13 @@ namespace {
 
 class TRenderSynth final : public TLiveSynth {
 public:
-  bool Running() override { return LiveRunning(); }
-  bool Start(TSf2Riff* bank) override { return LiveRunning() || LiveStart(false, bank); }
+  // A renderer whose output failed does not run: the next start replaces it.
+  bool Running() override
+  {
+    TLiveRef live;
+    return live && live->Running();
+  }
+  bool Start(TSf2Riff* bank) override { return LiveStart(false, bank); }
   bool Stop() override { return LiveStop(); }
   bool PlayOneNote(const RZoneSelector& sound, int key, int velocity) override
   {

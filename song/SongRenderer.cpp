@@ -332,7 +332,7 @@ bool TSongRenderer::Prepare(std::string& error)
     FBlock.assign(2 * static_cast<size_t>(SongBlockFrames), 0.0f);
     FFrames.assign(2 * static_cast<size_t>(SongBlockFrames), 0);
 
-    // Range: where the output starts and which note-off ends it.
+    // Range: where the output starts and where it ends, with the release tail after its end.
     int64_t startSample = 0;
     if (FOptions.StartMark > 0)
       for (size_t i = 0; i < FPlayList.size(); ++i)
@@ -343,19 +343,16 @@ bool TSongRenderer::Prepare(std::string& error)
     int64_t endSample = FEventSample.back();
     if (FOptions.EndMark > 0 && FOptions.EndMark >= FLastNoteOffTime)
       FOptions.EndMark = 0;  // at or after the last note's end: no end marker
-    FLastEventEx = 0;
-    if (FOptions.EndMark > 0) {
-      for (size_t i = 0; i < FPlayList.size(); ++i) {
-        const TSongEvent& e = FPlayList[i];
-        if (e.Ctrl == evNoteOff && e.When >= FOptions.EndMark &&
-            FPlayList[static_cast<size_t>(e.Pointr)].When < FOptions.EndMark)
-          FLastEventEx = i;
-        if (e.When >= FOptions.EndMark && endSample == FEventSample.back())
-          endSample = FEventSample[i];
-      }
-      if (FLastEventEx > 0)
-        endSample = FEventSample[FLastEventEx] + static_cast<int64_t>(SongTailSeconds * FRate);
-    }
+    if (FOptions.EndMark > 0)
+      for (size_t i = 1; i < FPlayList.size(); ++i)
+        if (FPlayList[i].When >= FOptions.EndMark) {
+          // The tempo is constant between two events: the marker lies in proportion between them.
+          const double ticks = static_cast<double>(FPlayList[i].When) - FPlayList[i - 1].When;
+          const double part = ticks > 0 ? (FOptions.EndMark - FPlayList[i - 1].When) / ticks : 0;
+          endSample = FEventSample[i - 1] + std::llround(part * static_cast<double>(FEventSample[i] - FEventSample[i - 1])) +
+                      static_cast<int64_t>(SongTailSeconds * FRate);
+          break;
+        }
     const int64_t frames = std::max<int64_t>(endSample - startSample, 1);
     FExpectedFrames = (frames + SongBlockFrames - 1) / SongBlockFrames * SongBlockFrames;
 
@@ -1339,9 +1336,10 @@ bool TSongRenderer::Play(TSongOutput& output, std::string& error)
         position = FEventSample[i];
         FPlayedSeconds = static_cast<double>(position) / FRate;
       }
-      if (FOptions.EndMark > 0 && e.When >= FOptions.EndMark && (FLastEventEx == 0 || i > FLastEventEx)) {
-        // Up to the marker itself, then the notes sounding there end.
-        if (i > 0 && FLastEventEx == 0) {
+      if (FOptions.EndMark > 0 && e.When >= FOptions.EndMark) {
+        // The range ends at its marker, also for a note that would sound on far beyond it (a damaged
+        // song's note-off may lie hours later): the notes sounding there are released below.
+        if (i > 0) {
           const int64_t d = static_cast<int64_t>(FOptions.EndMark) - FPlayList[i - 1].When;
           const int64_t mark = FEventSample[i - 1] + std::llround(std::max<int64_t>(d, 0) * samplesPerTick);
           ok = RenderSamples(std::min(mark, FEventSample[i]) - position, output, error);
@@ -1362,12 +1360,9 @@ bool TSongRenderer::Play(TSongOutput& output, std::string& error)
         break;
       }
       PlayEvent(i, skipping);
-      if (FLastEventEx > 0 && i == FLastEventEx) {
-        FStoppedAtMark = true;
-        break;
-      }
     }
-    // Whatever still sounds is released; a range ends with the release of its last notes.
+    // Whatever still sounds is released; a range ends with the release of its last notes, at most
+    // the tail's length.
     for (int ch = 0; ch < NumMidiChannels; ++ch)
       ReleaseChannel(ch, false);
     if (ok && FStoppedAtMark && !FStopRequest.load()) {

@@ -205,7 +205,6 @@ private:
   std::vector<std::vector<RPresetData>> FProgPresets;  // per track and Progs entry
   int32_t FLastNoteOffTime = 0;
   int64_t FExpectedFrames = 0;
-  size_t FLastEventEx = 0;  // with an end marker: index of the last note-off to play (0 = none)
   bool FPrepared = false;
 
   std::array<RPresetData, NumMidiChannels> FPresets{};

@@ -45,6 +45,7 @@ public:
   }
 
   void Interrupt() noexcept override { FWave.Abort(); }
+  bool ExpectsSteadyFlow() const override { return true; }
 
   void Close() noexcept override
   {

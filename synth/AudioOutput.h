@@ -33,6 +33,14 @@ public:
   virtual bool Run(TBlockSource& source, const std::atomic<bool>& stop, std::string& error) = 0;
   // Makes a running Run look at stop soon. [ANY]
   virtual void Interrupt() noexcept {}
+  // Whether blocks keep flowing while Run runs, so that a pause of about a second means the device
+  // or its server stopped taking sound (outputs that render on request answer false). [ANY]
+  virtual bool ExpectsSteadyFlow() const { return false; }
+  // Why the output stopped, when blocks stopped flowing. [ANY]
+  virtual const char* StalledText() const { return "The audio device stopped taking sound."; }
+  // The device or its server stopped answering: Run is about to be stopped and the output closed
+  // without waiting for it any more. [ANY]
+  virtual void Abandon() noexcept {}
   // Closes the device; harmless when not open. [UI]
   virtual void Close() noexcept = 0;
 };

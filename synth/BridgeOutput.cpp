@@ -201,10 +201,16 @@ public:
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    FApi->Stop(FHandle);
+    // A server that stopped answering is not asked to stop the stream (each call waits for it).
+    if (!FAbandoned.load())
+      FApi->Stop(FHandle);
     GFilling.store(nullptr);
     return ok;
   }
+
+  bool ExpectsSteadyFlow() const override { return true; }
+  const char* StalledText() const override { return "The PulseAudio server does not answer."; }
+  void Abandon() noexcept override { FAbandoned.store(true); }
 
   void Close() noexcept override
   {
@@ -234,6 +240,7 @@ private:
   const TBridgeApi* FApi = nullptr;
   endpoint_handle* FHandle = nullptr;
   TBlockSource* FSource = nullptr;
+  std::atomic<bool> FAbandoned{false};
 };
 
 }  // namespace

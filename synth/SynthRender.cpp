@@ -15,6 +15,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -90,6 +91,15 @@ bool StartRamp(C& c, float newVal, bool jump, float& value)
   c.NewVal = false;
   return false;
 }
+
+// How the watchdog judges an output that expects blocks to keep flowing: it looks this often, and
+// a server that asked for no block for this long (after the first one; a little longer for that)
+// has stalled. One second keeps a loaded machine from being taken for a stalled server.
+constexpr auto WatchStep = std::chrono::milliseconds(100);
+constexpr auto StallLimit = std::chrono::milliseconds(1000);
+constexpr auto FirstBlockLimit = std::chrono::milliseconds(2000);
+// How long the watchdog waits for the render thread to leave a stopped output before it closes it.
+constexpr auto LeaveLimit = std::chrono::seconds(5);
 
 std::mutex GStartStop;            // LiveStart / LiveStop; never taken on the audio side
 std::mutex GHooksLock;
@@ -178,6 +188,12 @@ struct TRender::TImpl final : TBlockSource, TChannelStage {
   std::atomic<bool> Stop{false};
   std::mutex FailLock;
   std::string Failure;
+  // The audio side stamps every rendered pass here; the watchdog reads it. [RT] writes
+  std::atomic<uint32_t> Progress{0};
+  std::thread Watchdog;
+  std::mutex WatchLock;
+  std::condition_variable WatchCv;
+  std::atomic<bool> FailureShown{false};
 
   // Channel controls (under Lock).
   TController CVolume[NumMidiChannels], CExpression[NumMidiChannels], CChnlPress[NumMidiChannels];
@@ -293,6 +309,7 @@ struct TRender::TImpl final : TBlockSource, TChannelStage {
       done += n;
     }
     R.FTiming.LastFrames.store(static_cast<uint32_t>(frames), std::memory_order_relaxed);
+    Progress.fetch_add(1, std::memory_order_relaxed);
   }
 };
 
@@ -375,6 +392,7 @@ bool TRender::Begin()
   ControllersOffLocked(-1);
   FRunning.store(true);
   F->Thread = std::thread([this] { ThreadBody(); });
+  F->Watchdog = std::thread([this] { WatchBody(); });
   return true;
 }
 
@@ -382,10 +400,70 @@ void TRender::ThreadBody()
 {
   std::string error;
   if (!F->Out->Run(*F, F->Stop, error)) {
-    // Reported once; the thread ends instead of spinning on a dead device.
+    // The thread ends instead of spinning on a dead device; the watchdog tells the user.
     Fail(error);
   }
-  FRunning.store(false);
+  {
+    std::lock_guard lock(F->WatchLock);
+    FRunning.store(false);
+  }
+  F->WatchCv.notify_all();
+}
+
+// Watches the output from outside the audio side: an output whose Run ended by itself (the device
+// or server is lost), or one that expects blocks to flow and got none for StallLimit (a stalled
+// server, which may never answer again), is stopped and closed here and its failure shown once.
+void TRender::WatchBody()
+{
+  const bool watchFlow = F->Out->ExpectsSteadyFlow();
+  uint32_t seen = F->Progress.load(std::memory_order_relaxed);
+  bool flowing = false;
+  auto lastProgress = std::chrono::steady_clock::now();
+  std::unique_lock lock(F->WatchLock);
+  for (;;) {
+    F->WatchCv.wait_for(lock, WatchStep, [&] { return F->Stop.load() || !FRunning.load(); });
+    if (F->Stop.load())
+      return;  // stopped by its owner, who closes the output
+    if (!FRunning.load())
+      break;  // Run failed and said why
+    if (!watchFlow)
+      continue;
+    const uint32_t progress = F->Progress.load(std::memory_order_relaxed);
+    const auto now = std::chrono::steady_clock::now();
+    if (progress != seen) {
+      seen = progress;
+      flowing = true;
+      lastProgress = now;
+      continue;
+    }
+    if (now - lastProgress < (flowing ? StallLimit : FirstBlockLimit))
+      continue;
+    Info("live renderer: no block for %lld ms", static_cast<long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - lastProgress).count()));
+    Fail(F->Out->StalledText());
+    F->Out->Abandon();
+    F->Stop.store(true, std::memory_order_release);
+    F->Out->Interrupt();
+    if (!F->WatchCv.wait_for(lock, LeaveLimit, [&] { return !FRunning.load(); })) {
+      // The output is left to its thread; closing it under that thread's feet would be worse.
+      Info("live renderer: the render thread did not leave the stalled output");
+      lock.unlock();
+      ShowFailure();
+      return;
+    }
+    break;
+  }
+  lock.unlock();
+  F->Out->Close();
+  ShowFailure();
+}
+
+void TRender::ShowFailure()
+{
+  if (F->FailureShown.exchange(true))
+    return;
+  // From this thread the message reaches the program's own queue (or standard error).
+  UI().ShowMessage(mkError, std::string(MsgOutputFailed) + "\n" + OutputKindName(FOutput) + ": " + FailureText());
 }
 
 void TRender::Finish()
@@ -397,11 +475,17 @@ void TRender::Finish()
     std::lock_guard lock(F->Lock);
     NotesOffLocked(-1);
   }
-  F->Stop.store(true, std::memory_order_release);
+  {
+    std::lock_guard lock(F->WatchLock);
+    F->Stop.store(true, std::memory_order_release);
+  }
+  F->WatchCv.notify_all();
   if (F->Out)
     F->Out->Interrupt();
   if (F->Thread.joinable())
     F->Thread.join();
+  if (F->Watchdog.joinable())
+    F->Watchdog.join();
   if (F->Out)
     F->Out->Close();
   FRunning.store(false);
@@ -810,35 +894,10 @@ TLiveRef::~TLiveRef()
     GUsers.fetch_sub(1);
 }
 
-bool LiveStart(bool playOpenDlg, TSf2Riff* bank, const TLiveSettings* settings)
+// LiveStop with GStartStop held.
+bool LiveStopLocked();
+bool LiveStopLocked()
 {
-  std::lock_guard lock(GStartStop);
-  if (GLive.load())
-    return true;
-  const TLiveSettings s = settings ? *settings : ReadLiveSettings();
-  auto render = std::make_unique<TRender>(playOpenDlg, s, bank);
-  if (!render->Begin()) {
-    const std::string reason = render->FailureText();
-    Info("waveOutOpen? %s", reason.c_str());
-    // One box per output setting: a keyboard played without a device does not raise it per key.
-    const std::string key = FailureKey(s);
-    if (key != GNoticedFailure) {
-      GNoticedFailure = key;
-      UI().ShowMessage(mkError, std::string("Can't open audio output!") + "\n" + OutputKindName(s.Output) +
-                                    (reason.empty() ? std::string() : ": " + reason));
-    }
-    return false;
-  }
-  GNoticedFailure.clear();
-  GLive.store(render.release());
-  if (const TLiveHooks hooks = Hooks(); hooks.Started)
-    hooks.Started();
-  return true;
-}
-
-bool LiveStop()
-{
-  std::lock_guard lock(GStartStop);
   TRender* render = GLive.exchange(nullptr);
   if (!render)
     return false;
@@ -858,6 +917,42 @@ bool LiveStop()
   if (const TLiveHooks hooks = Hooks(); hooks.Stopped)
     hooks.Stopped();
   return true;
+}
+
+bool LiveStart(bool playOpenDlg, TSf2Riff* bank, const TLiveSettings* settings)
+{
+  std::lock_guard lock(GStartStop);
+  if (TRender* live = GLive.load()) {
+    if (live->Running())
+      return true;
+    Info("LiveStart: the renderer's output failed; a new renderer starts");
+    LiveStopLocked();
+  }
+  const TLiveSettings s = settings ? *settings : ReadLiveSettings();
+  auto render = std::make_unique<TRender>(playOpenDlg, s, bank);
+  if (!render->Begin()) {
+    const std::string reason = render->FailureText();
+    Info("waveOutOpen? %s", reason.c_str());
+    // One box per output setting: a keyboard played without a device does not raise it per key.
+    const std::string key = FailureKey(s);
+    if (key != GNoticedFailure) {
+      GNoticedFailure = key;
+      UI().ShowMessage(mkError, std::string(MsgCantOpenOutput) + "\n" + OutputKindName(s.Output) +
+                                    (reason.empty() ? std::string() : ": " + reason));
+    }
+    return false;
+  }
+  GNoticedFailure.clear();
+  GLive.store(render.release());
+  if (const TLiveHooks hooks = Hooks(); hooks.Started)
+    hooks.Started();
+  return true;
+}
+
+bool LiveStop()
+{
+  std::lock_guard lock(GStartStop);
+  return LiveStopLocked();
 }
 
 bool LiveRunning()

@@ -41,6 +41,11 @@ enum TOutputKind : int {
 // "System Default", "PulseAudio", "JACK".
 const char* OutputKindName(TOutputKind kind);
 
+// User-visible texts of the live renderer; each is followed by a line with the output's name and
+// the reason.
+inline constexpr const char* MsgCantOpenOutput = "Can't open audio output!";
+inline constexpr const char* MsgOutputFailed = "Audio output failed!";
+
 // What the renderer takes from the settings at start.
 struct TLiveSettings {
   TOutputKind Output = okDefault;
@@ -140,7 +145,11 @@ public:
   int SoundingVoices();
 
   // --- state ---
-  bool Running() const { return FRunning.load(); }        // the output is open and blocks flow
+  // The output is open and blocks flow. False once the output failed: a renderer whose device or
+  // server was lost or stopped answering (no block for about a second) stops and closes its output
+  // by itself and shows the failure once ("Audio output failed!", the output and the reason); the
+  // next LiveStart replaces it.
+  bool Running() const { return FRunning.load(); }
   TOutputKind Output() const { return FOutput; }           // the output actually in use
   uint32_t OutputRate() const { return FOutputRate; }
   int BlockLength() const { return FBlockLength; }         // frames per block on the output
@@ -153,7 +162,7 @@ public:
 
 private:
   friend bool LiveStart(bool, TSf2Riff*, const TLiveSettings*);
-  friend bool LiveStop();
+  friend bool LiveStopLocked();
   struct TImpl;
 
   bool Begin();    // opens the output and starts the thread; false when nothing can play
@@ -165,7 +174,9 @@ private:
   void ControllersOffLocked(int chnl);
   void NotesOffLocked(int chnl);
   void ThreadBody();
+  void WatchBody();
   void Fail(const std::string& text);
+  void ShowFailure();
 
   const bool FPlayOpenDlg;
   TLiveSettings FSettings;
@@ -181,10 +192,10 @@ private:
 };
 
 // Starts the live renderer when none runs (settings: ReadLiveSettings unless given; bank: the
-// bank notes are played from, nullptr when they come from the open-bank dialog's preview). True
-// when a renderer is running afterwards. A renderer whose output could not start is not kept: its
-// failure is told to the user (once for the same output settings, see ResetLiveFailureNotice) and
-// false is answered. [UI]
+// bank notes are played from, nullptr when they come from the open-bank dialog's preview). A
+// renderer whose output failed while playing is stopped and replaced. True when a renderer is
+// running afterwards. A renderer whose output could not start is not kept: its failure is told to
+// the user (once for the same output settings, see ResetLiveFailureNotice) and false is answered. [UI]
 bool LiveStart(bool playOpenDlg = false, TSf2Riff* bank = nullptr, const TLiveSettings* settings = nullptr);
 // Stops and frees the live renderer: releases all notes, stops the thread, waits for the output to
 // close (at most about 5 s) and for every TLiveRef to let go. True when one was running. [UI]

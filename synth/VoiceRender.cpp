@@ -70,6 +70,14 @@ inline float LfoVolume(int16_t depth, float value) noexcept
   return FastExp2(depth * value * (3.32192809f / 200.0f));
 }
 
+// The volume envelope swung by the modulation LFO: the swing in cB goes both ways around the
+// envelope's level but lifts it at most to the envelope's peak, 1. Uncapped, a legal depth of
+// 960 cB would multiply the note by up to 63000.
+inline float SwungLevel(float envelope, float lfoGain) noexcept
+{
+  return std::min(envelope * lfoGain, 1.0f);
+}
+
 struct TBlockFlags {
   bool FullOnly;
   bool Released;
@@ -230,7 +238,7 @@ TControlMode ChooseControlMode(const WNoteWaveRec& v, uint32_t t, int m, const T
 // The level of one sample: envelope, tremolo gain and the pressure ramp, which takes its step.
 inline float SampleLevel(const WNoteWaveRec& v, TPolyRamp& poly) noexcept
 {
-  float l = v.WVolEnv.Envelope * v.WVolumeModLFOValue;
+  float l = SwungLevel(v.WVolEnv.Envelope, v.WVolumeModLFOValue);
   if (poly.Use) {
     if (poly.Count > 0) {
       poly.G += poly.Step;
@@ -318,11 +326,11 @@ TChunk ControlChunk(WNoteWaveRec& v, uint32_t t, int m, const TBlockFlags& bf, T
     RunIdleVibrato(v, t, m);
     if (mode == cmConstant) {
       out.LevelVaries = false;
-      out.Level = e.Envelope * v.WVolumeModLFOValue * (poly.Use ? poly.G : 1.0f);
+      out.Level = SwungLevel(e.Envelope, v.WVolumeModLFOValue) * (poly.Use ? poly.G : 1.0f);
       return out;
     }
     if (mode == cmEnvelope) {
-      const float gain = v.WVolumeModLFOValue * (poly.Use ? poly.G : 1.0f);
+      const float lfoGain = v.WVolumeModLFOValue, pressure = poly.Use ? poly.G : 1.0f;
       for (int i = 0; i < m; ++i, ++t) {
         const bool alive = bf.Released ? ReleaseEnvelopeStep(v, e, minEnv, decayCurve)
                                        : HeldEnvelopeStep(v, e, t, minEnv, attackCurve, decayCurve);
@@ -331,7 +339,7 @@ TChunk ControlChunk(WNoteWaveRec& v, uint32_t t, int m, const TBlockFlags& bf, T
           out.Ended = true;
           return out;
         }
-        level[i * stride] = e.Envelope * gain;
+        level[i * stride] = SwungLevel(e.Envelope, lfoGain) * pressure;
       }
       return out;
     }
@@ -362,7 +370,7 @@ TChunk ControlChunk(WNoteWaveRec& v, uint32_t t, int m, const TBlockFlags& bf, T
           value = next;
           gain = LfoVolume(v.WModLFOToVolume, value);
         }
-        const float l = env * gain;
+        const float l = SwungLevel(env, gain);
         for (int k = 0; k < run; ++k, ++i)
           level[i * stride] = l;
       }

@@ -236,3 +236,63 @@ TEST(LiveEndToEnd, TheDefaultOutputRedirectedByAnAlsaConfigurationIntoAFile)
   ASSERT_TRUE(ReadWav(wavFile, wav));
   std::printf("ALSA default -> file 44100/1024 x 4: %s\n", CheckPhrase(wav, 44100).c_str());
 }
+
+TEST(LiveEndToEnd, AStoppedOrKilledServerEndsThePhraseEarlyNamingTheOutput)
+{
+  const bool haveJack = HaveProgram("jackd");
+  const bool havePulse = HaveProgram("pulseaudio") && HaveProgram("pacat");
+  if (!haveJack && !havePulse)
+    GTEST_SKIP() << "neither jackd nor pulseaudio is installed";
+  const struct {
+    const char* Output;
+    const char* Name;
+    int Signal;
+  } cases[] = {{"jack", "JACK", SIGSTOP}, {"jack", "JACK", SIGKILL},
+               {"bridge", "PulseAudio", SIGSTOP}, {"bridge", "PulseAudio", SIGKILL}};
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.Name) + (c.Signal == SIGSTOP ? " server stopped" : " server killed");
+    SCOPED_TRACE(what);
+    const bool jackCase = std::string(c.Output) == "jack";
+    if (jackCase ? !haveJack : !havePulse) {
+      std::printf("%s: skipped, the server is not installed\n", what.c_str());
+      continue;
+    }
+    TTempDir dir;
+    std::unique_ptr<TJackServer> jack;
+    std::unique_ptr<TPulseServer> pulse;
+    TProcess* server = nullptr;
+    std::vector<std::string> env;
+    if (jackCase) {
+      jack = std::make_unique<TJackServer>();
+      ASSERT_TRUE(jack->Start(dir.Path, 44100, 256)) << ReadText(dir.Path + "/jackd.log");
+      server = &jack->Server;
+      env = jack->Env;
+    } else {
+      pulse = std::make_unique<TPulseServer>();
+      ASSERT_TRUE(pulse->Start(dir.Path, 48000, "Zelto-Test-Sink")) << ReadText(dir.Path + "/pulseaudio.log");
+      server = &pulse->Server;
+      env = pulse->Env;
+    }
+    // A phrase of 30 seconds, of which one plays before the server goes.
+    TProcess live;
+    const std::string log = dir.Path + "/live.log";
+    ASSERT_TRUE(live.Start({ZELTO_CLI, "live", ZELTO_DEMO_BANK, "--preset", "0:0", "--output", c.Output, "--seconds",
+                            "30", "--lead-in", "0.3"},
+                           env, log));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(log).find("block:") != std::string::npos; }, 15)) << ReadText(log);
+    ASSERT_EQ(LiveLine(ReadText(log), "output"), c.Name);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(live.Running()) << ReadText(log);
+    const auto signalled = std::chrono::steady_clock::now();
+    kill(server->Pid(), c.Signal);
+    const int code = live.Wait(25);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+    if (c.Signal == SIGSTOP)
+      kill(server->Pid(), SIGKILL);  // a stopped server takes no SIGTERM
+    const std::string out = ReadText(log);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_LT(seconds, 20) << "well before the phrase's end";
+    EXPECT_NE(out.find(std::string("Audio output failed!\n") + c.Name + ": "), std::string::npos) << out;
+    std::printf("%s: zelto-cli live ended %.2f s later, exit %d\n", what.c_str(), seconds, code);
+  }
+}

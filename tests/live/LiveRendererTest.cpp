@@ -245,21 +245,27 @@ TEST_F(LiveRenderer, AnOutputThatFailsWhilePlayingEndsTheThreadWithOneReport)
   auto bank = SineBank();
   TRecordingInterface ui;
   Start(*bank);
-  TLiveRef live;
-  RenderNow(Shared, 1024);
   {
-    std::lock_guard lock(Shared.M);
-    Shared.FailNext = true;
-    Shared.Cv.notify_all();
+    TLiveRef live;
+    RenderNow(Shared, 1024);
+    {
+      std::lock_guard lock(Shared.M);
+      Shared.FailNext = true;
+      Shared.Cv.notify_all();
+    }
+    for (int i = 0; i < 200 && live->Running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(live->Running()) << "the thread ends instead of spinning";
+    EXPECT_EQ(live->FailureText(), "the test's device failed");
+    const uint32_t blocks = live->Timing().Blocks.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(live->Timing().Blocks.load(), blocks);
+    live->NoteOn(0, 60, 100, Sound);  // harmless
   }
-  for (int i = 0; i < 200 && live->Running(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(live->Running()) << "the thread ends instead of spinning";
-  EXPECT_EQ(live->FailureText(), "the test's device failed");
-  const uint32_t blocks = live->Timing().Blocks.load();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(live->Timing().Blocks.load(), blocks);
-  live->NoteOn(0, 60, 100, Sound);  // harmless
+  LiveStop();  // after which every report has been made
+  ASSERT_EQ(ui.Messages.size(), 1u);
+  EXPECT_EQ(ui.Messages[0].Kind, mkError);
+  EXPECT_EQ(ui.Messages[0].Text, "Audio output failed!\nSystem Default: the test's device failed");
 }
 
 }  // namespace

@@ -251,3 +251,83 @@ TEST(LiveMidiNotes, PlayWhatIsLoadedAndReportWhatIsNot)
   LiveStop();
   SetLiveSampleNotLoadedHook(nullptr);
 }
+
+TEST_F(SessionTest, AnAudioOutputThatStallsWhilePlayingIsToldOnceAndTheNextStartReplacesIt)
+{
+  S.reset();
+  S = std::make_unique<TEditorSession>(true);  // the program's session: it takes messages from other threads
+  struct TUiThread {
+    TUiThread() { SetUiThread(); }
+    ~TUiThread() { ClearUiThread(); }
+  } uiThread;
+  SetLiveSynth(nullptr);  // the live renderer itself; the fixture's recorder puts nothing back but that
+  OpenNav();
+  // A server that takes a quarter of a second of sound and then asks for no more, as a stopped one.
+  static std::atomic<bool> abandoned{false};
+  static std::atomic<int> closes{0};
+  struct TStalling final : TAudioOutput {
+    bool Open(uint32_t& rate, int& block, std::string&) override
+    {
+      rate = 44100;
+      block = 256;
+      return true;
+    }
+    bool ExpectsSteadyFlow() const override { return true; }
+    const char* StalledText() const override { return "The test's server stopped asking for sound."; }
+    void Abandon() noexcept override { abandoned = true; }
+    bool Run(TBlockSource& source, const std::atomic<bool>& stop, std::string&) override
+    {
+      std::vector<int16_t> frames(512);
+      for (int i = 0; i < 43 && !stop.load(); ++i) {
+        source.RenderFrames(frames.data(), 256);
+        std::this_thread::sleep_for(std::chrono::milliseconds(6));
+      }
+      while (!stop.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return true;
+    }
+    void Close() noexcept override { ++closes; }
+  };
+  TLiveSettings settings;
+  settings.OutputFactory = [] { return std::make_unique<TStalling>(); };
+  ASSERT_TRUE(LiveStart(false, S->CurrentDoc(), &settings));
+  EXPECT_TRUE(LiveSynth().Running());
+  pollfd wake{S->Reports().WakeFd(), POLLIN, 0};
+  ASSERT_EQ(::poll(&wake, 1, 30000), 1) << "the stall is reported";
+  S->DrainReports();
+  EXPECT_EQ(Ui.Texts(), std::vector<std::string>{"Audio output failed!\nSystem Default: The test's server stopped asking for sound."});
+  EXPECT_TRUE(abandoned.load()) << "the output is not waited for";
+  EXPECT_EQ(closes.load(), 1) << "and closed at once";
+  EXPECT_FALSE(LiveSynth().Running());
+  EXPECT_EQ(::poll(&wake, 1, 300), 0) << "told once";
+
+  // The editor stays usable: the next start replaces the stopped renderer.
+  struct TFlowing final : TAudioOutput {
+    bool Open(uint32_t& rate, int& block, std::string&) override
+    {
+      rate = 44100;
+      block = 256;
+      return true;
+    }
+    bool ExpectsSteadyFlow() const override { return true; }
+    bool Run(TBlockSource& source, const std::atomic<bool>& stop, std::string&) override
+    {
+      std::vector<int16_t> frames(512);
+      while (!stop.load()) {
+        source.RenderFrames(frames.data(), 256);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      return true;
+    }
+    void Close() noexcept override {}
+  };
+  settings.OutputFactory = [] { return std::make_unique<TFlowing>(); };
+  ASSERT_TRUE(LiveStart(false, S->CurrentDoc(), &settings));
+  EXPECT_TRUE(LiveSynth().Running());
+  RZoneSelector sound;
+  sound.Preset = S->CurrentPresetData();
+  EXPECT_TRUE(LiveSynth().PlayOneNote(sound, 60, 100));
+  LiveStop();
+  S->DrainReports();
+  EXPECT_EQ(Ui.Texts().size(), 1u);
+}

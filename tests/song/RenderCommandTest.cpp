@@ -1,6 +1,7 @@
 // zelto-cli render as a user runs it: a MIDI file written here, a bank built here, the WAV it writes.
 #include "BankLoad.h"
 #include "Sf2Builder.h"
+#include "SmfBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,11 +52,11 @@ struct TRun {
   std::string Out, Err;
 };
 
-TRun Cli(const std::string& args, const fs::path& dir)
+TRun Cli(const std::string& args, const fs::path& dir, const std::string& shellPrefix = "")
 {
   // ALSA is pointed at a configuration that does not exist: a render that touched the audio
   // device would fail.
-  const std::string command = "ALSA_CONFIG_PATH=" + (dir / "no-alsa.conf").string() + " " + ZELTO_CLI + " " + args +
+  const std::string command = shellPrefix + "ALSA_CONFIG_PATH=" + (dir / "no-alsa.conf").string() + " " + ZELTO_CLI + " " + args +
                               " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
   const int status = std::system(command.c_str());
   const auto out = Slurp(dir / "out"), err = Slurp(dir / "err");
@@ -110,6 +111,34 @@ TEST_F(RenderCommand, WritesTheSongWithoutAnAudioDeviceAndNothingOnStandardOutpu
   // One beat; the bank's short unlooped sample has ended by then, so no release follows.
   EXPECT_EQ((c.size() - 44) / 4, 5u * 4410);
   EXPECT_NE(c[44 + 4 * 10], 0) << "the second note sounds at once";
+}
+
+TEST_F(RenderCommand, ARangeEndsAtItsLastBarEvenWhenANoteOffLiesAnHourLater)
+{
+  // Two bars of quarter notes over a note whose note-off comes an hour later (as in a damaged
+  // song), then a note in bars 3 and 4. The range 1:3 is bars 1 and 2: four seconds at 120 bpm.
+  zelto::test::SmfTrack t;
+  t.On(0, 0, 60);
+  for (int beat = 0; beat < 8; ++beat)
+    t.On(0, 0, 64 + beat % 2 * 3).Off(96, 0, 64 + beat % 2 * 3);
+  t.On(0, 0, 72).Off(768, 0, 72);
+  constexpr uint32_t hour = 3600 * 2 * 96;
+  t.Off(hour - 1536, 0, 60).End();
+  zelto::test::SmfFile song;
+  song.Format = 0;
+  song.Tracks.push_back(t);
+  Spit(Dir / "long.mid", song.Bytes());
+  // A render that ran on to the note-off would write 635 MB: the shell stops it at 10 to 20 MB.
+  const TRun run = Cli("render " + (Dir / "long.mid").string() + " " + (Dir / "r.wav").string() + " --bank " +
+                           (Dir / "bank.sf2").string() + " --range 1:3",
+                       Dir, "ulimit -f 20000; ");
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  const auto size = fs::file_size(Dir / "r.wav");
+  const uint64_t frames = (size - 44) / 4;
+  std::printf("range 1:3 of a song with a note-off an hour later: %llu bytes (%.2f s)\n",
+              static_cast<unsigned long long>(size), static_cast<double>(frames) / 44100);
+  EXPECT_GE(frames, 4u * 44100) << "the two bars";
+  EXPECT_LE(frames, 6u * 44100 + 4410) << "the two bars, at most two seconds of release, one block";
 }
 
 TEST_F(RenderCommand, PlayDeliversTheSameFramesToTheDefaultOutput)

@@ -349,7 +349,7 @@ TEST(SongRenderer, RangeStartsAtItsMarkerAndPlaysOnlyNotesInside)
 {
   auto bank = ToneBank();
   // Notes at beats 0, 1, 2 and 3; the range is beats 1..2.5: the note of beat 2 crosses the end marker
-  // and sounds to its own end; the notes of beats 0 and 3 are not played.
+  // and is released there; the notes of beats 0 and 3 are not played.
   auto song = MakeSong({{NoteEv(0, 60, 48), NoteEv(96, 64, 48), Ev(120, evController, 7, 64), NoteEv(192, 67, 96),
                          NoteEv(288, 72, 48)}});
   TSongRenderOptions options;
@@ -363,11 +363,13 @@ TEST(SongRenderer, RangeStartsAtItsMarkerAndPlaysOnlyNotesInside)
   EXPECT_NEAR(KeyOf(Frequency(r.Frames, 500, 4000)), 64, 0.1);
   const int64_t second = static_cast<int64_t>(std::llround(96 * SamplesPerTick));
   EXPECT_NEAR(KeyOf(Frequency(r.Frames, second + 500, 8000)), 67, 0.1);
-  // Played to the end of the note that crosses the marker (tick 288), then only its release.
+  // Played to the marker (tick 240, 144 ticks into the output), then only the release of the note
+  // that crosses it.
   const auto frames = static_cast<int64_t>(r.Frames.size() / 2);
-  const int64_t noteEnd = static_cast<int64_t>(std::llround(192 * SamplesPerTick));
-  EXPECT_EQ(Onset(r.Frames, noteEnd + 2000), -1) << "nothing sounds after the last note's release";
-  EXPECT_LT(frames, noteEnd + 2 * SongBlockFrames);
+  const int64_t mark = static_cast<int64_t>(std::llround(144 * SamplesPerTick));
+  EXPECT_NE(Onset(r.Frames, mark - 100), -1);
+  EXPECT_EQ(Onset(r.Frames, mark + 2000), -1) << "nothing sounds after the release at the marker";
+  EXPECT_LT(frames, mark + 2 * SongBlockFrames);
 }
 
 TEST(SongRenderer, PortamentoGlidesAndAPitchWheelMessageKeepsTheGlideAndTheTuning)
