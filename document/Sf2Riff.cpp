@@ -99,7 +99,7 @@ void TSf2Riff::Open(const std::string& aFileName, std::unique_ptr<TByteSource> s
   if (ext == ".dls") {
     if (!FS)
       FS = TFileByteSource::Open(name);
-    if (!FS || !ReadDLS(hydra)) {
+    if (!ReadDLS(hydra)) {  // says why, also when the file could not be opened
       FileType = ftFailed;
       return;
     }
