@@ -1,5 +1,6 @@
 // Opening and closing real banks: our reader against FluidSynth loading the same bank with dynamic
 // sample loading, and against reading the whole file, measured in the same run. Prints the ratios.
+// The corpus DLS collection (which this FluidSynth does not read) is measured against reading the file.
 #include "BenchSupport.h"
 #include "Sf2Riff.h"
 #include "UserInterface.h"
@@ -8,6 +9,7 @@
 #include <fluidsynth.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -19,6 +21,13 @@ namespace {
 
 const char* const Banks[] = {"/usr/share/sounds/sf2/MuseScore_General_Full.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
                              "/usr/share/sounds/sf2/TimGM6mb.sf2"};
+
+// The shared corpus beside the source tree, or where ZELTO_CORPUS says.
+std::string CorpusCollection()
+{
+  const char* corpus = std::getenv("ZELTO_CORPUS");
+  return std::string(corpus ? corpus : ZELTO_SOURCE_DIR "/../shared/corpus") + "/banks/VintageDreamsWaves-v2.dls";
+}
 
 void ZeltoOpen(benchmark::State& state, const std::string& file)
 {
@@ -77,6 +86,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark(("FluidSynthLoad/" + name).c_str(), FluidSynthLoad, file)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("ReadWholeFile/" + name).c_str(), ReadWholeFile, file)->Unit(benchmark::kMillisecond);
   }
+  if (const std::string dls = CorpusCollection(); std::filesystem::exists(dls)) {
+    const std::string name = std::filesystem::path(dls).filename().string();
+    names.push_back(name);
+    benchmark::RegisterBenchmark(("ZeltoOpen/" + name).c_str(), ZeltoOpen, dls)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ReadWholeFile/" + name).c_str(), ReadWholeFile, dls)->Unit(benchmark::kMillisecond);
+  }
   if (names.empty()) {
     std::printf("no banks in /usr/share/sounds/sf2: nothing to measure\n");
     return 0;
@@ -91,8 +106,10 @@ int main(int argc, char** argv)
     const double ours = reporter.Medians["ZeltoOpen/" + name];
     const double fluid = reporter.Medians["FluidSynthLoad/" + name];
     const double read = reporter.Medians["ReadWholeFile/" + name];
-    if (ours > 0)
-      std::printf("%-30s %12.3f %14.1fx %14.1fx\n", name.c_str(), ours, fluid / ours, read / ours);
+    if (ours > 0 && fluid > 0)
+      std::printf("%-30s %12.3f %14.1fx %14.2fx\n", name.c_str(), ours, fluid / ours, read / ours);
+    else if (ours > 0)
+      std::printf("%-30s %12.3f %15s %14.2fx\n", name.c_str(), ours, "-", read / ours);
   }
   benchmark::Shutdown();
   return 0;

@@ -2,19 +2,48 @@
 // from which the model is built as for a SoundFont 2 file. Wave data stays in the DLS file.
 #include "ChunkStream.h"
 #include "GenCatalogue.h"
+#include "ReadAheadSource.h"
+#include "Sf2Messages.h"
 #include "Sf2Riff.h"
 #include "Trace.h"
+#include "UserInterface.h"
 
 #include <array>
+#include <cinttypes>
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <unordered_map>
 
 namespace zelto {
 namespace {
 
 constexpr int DlsOk = 0, DlsCannotOpen = -1, DlsBadChunk = -2, DlsShortHeader = -3, DlsNotDls = -4;
-constexpr int MaxRegions = 65535, MaxWaves = 65535, MaxListDepth = 11, MaxInfoText = 5000;
+constexpr int MaxRegions = 65535, MaxListDepth = 11, MaxInfoText = 5000;
+// What the hydra tables' 16-bit indices can number: samples, instruments, zones and generators.
+constexpr size_t MaxSamples = 65535, MaxInstruments = 65535, MaxTableIndex = 65535;
+// A sample number no bank holds: the model build drops it, so the zone plays nothing.
+constexpr uint16_t NoSample = 0xFFFF;
+// Lists without wave data are read whole, in one call, up to this size.
+constexpr uint64_t MaxListRead = 16u << 20;
+
+// The reasons a collection is refused, shown after "Error in file: <name>: ".
+namespace dlsmsg {
+constexpr const char* NotDls = "not a DLS collection";
+constexpr const char* ShortHeader = "a chunk header is cut short";
+constexpr const char* ShortList = "a list too short for its type";
+constexpr const char* CutShort = "a chunk is cut short by the end of the file";
+constexpr const char* TooDeep = "lists nested too deep";
+constexpr const char* BadInstrumentHeader = "an instrument header of the wrong size";
+constexpr const char* BadRegionHeader = "a region header of the wrong size";
+constexpr const char* BadWaveLink = "a wave link of the wrong size";
+constexpr const char* BadSampleInfo = "sample information of the wrong size";
+constexpr const char* WaveBeforeRegions = "a wave before the first region";
+constexpr const char* BadWaveFormat = "a wave format of the wrong size";
+constexpr const char* BadSampler = "a sampler chunk of more than one loop";
+constexpr const char* TooManySamples = "more samples than a bank holds (65535)";
+constexpr const char* OutOfMemory = "not enough memory to read it";
+}  // namespace dlsmsg
 
 // One connection block of an articulation chunk.
 struct connblock_t {
@@ -25,8 +54,9 @@ using TBlocks = std::vector<connblock_t>;
 
 struct intrument_t {
   uint16_t bankLo = 0, bankHi = 0, progrm = 0;
-  uint16_t firstSplits = 0;
-  uint32_t numSplits = 0;
+  size_t firstSplits = 0;
+  uint32_t numSplits = 0;   // as the instrument header states it
+  size_t regionsRead = 0;   // regions its list really holds
   std::string name;
   TBlocks blocks;
   bool headerRead = false;
@@ -34,7 +64,8 @@ struct intrument_t {
 };
 
 struct REGION_t {
-  int32_t sampleIx = 0;
+  int32_t sampleIx = 0;  // the wave link's table index
+  int wave = -1;         // the wave it names, once the pool is known
   uint8_t keyLo = 0, keyHi = 127, velLo = 0, velHi = 127;
   int16_t root = 0;
   int32_t fineTune = 0;  // cents, from the region's or the wave's sample information
@@ -54,6 +85,7 @@ struct TWaveSampleInfo {
   int32_t attenuation = 0;
   bool hasLoop = false;
   uint32_t loopStart = 0, loopLength = 0;
+  size_t regionsBefore = 0;  // regions read before it: only those take it
 };
 
 struct TWave {
@@ -65,8 +97,15 @@ struct TWave {
   std::string name;
   std::optional<TWaveSampleInfo> info;
   std::optional<std::vector<uint8_t>> sampler;  // the "smpl" chunk, at most 60 bytes
-  uint32_t channel = 0;
   uint64_t poolOffset = 0;  // of its list, from the start of the wave pool's data
+  size_t Samples() const { return channels == 2 ? 2 : 1; }
+};
+
+// A refusal: the code of the walk, the reason shown to the user, and what the trace adds.
+struct TDlsFault {
+  int code = DlsOk;
+  const char* reason = nullptr;
+  std::string detail;
 };
 
 // The first loop record of a sample-information chunk (after its header, whose size it states).
@@ -83,22 +122,34 @@ int32_t RoundGain(int32_t attenuation)
   return static_cast<int32_t>(std::nearbyint(attenuation * 25.0 / 655360.0));
 }
 
+std::string FourCCText(const TFourCC& id)
+{
+  std::string s(id.data(), 4);
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
+      c = '?';
+  return s;
+}
+
 class TDLSFile {
 public:
-  TDLSFile(TSf2Riff& sf2, TByteSource& source) : Sf2(sf2), In(source) {}
+  TDLSFile(TSf2Riff& sf2, TByteSource& source) : Sf2(sf2), Ahead(source), In(Ahead) {}
 
   int ReadFile();
   void BuildTables(TSf2Hydra& hydra);
   bool HasCollectionHeader() const { return hasCollectionHeader; }
+  const TDlsFault& Fault() const { return fault; }
 
 private:
   void Walk(const TFourCC& listType, uint64_t remaining);
   void Chunk(const TFourCC& id, uint32_t size);
+  void Refuse(int code, const char* reason, std::string detail = {});
   std::vector<uint8_t> ReadBody(uint32_t size, uint32_t atLeast);
   void ReadArticulation(uint32_t size);
   void ReadRegionSampleInfo(uint32_t size);
   void ReadWaveSampleInfo(uint32_t size);
   void ReadInfoText(const TFourCC& id, uint32_t size);
+  void LinkWaves();
   REGION_t* CurrentRegion() { return LayerNum >= 0 ? &region[static_cast<size_t>(LayerNum)] : nullptr; }
   intrument_t* CurrentInstrument()
   {
@@ -106,26 +157,22 @@ private:
                                                                              : nullptr;
   }
   TWave* CurrentWave() { return numSample >= 0 ? &sample[static_cast<size_t>(numSample)] : nullptr; }
-  // The wave a wave link's table index names: through the pool table's cue offsets when there is one.
-  int WaveOfLink(int32_t tableIndex) const
-  {
-    if (tableIndex < 0 || static_cast<size_t>(tableIndex) >= poolTable.size())
-      return tableIndex;
-    const uint64_t cue = poolTable[static_cast<size_t>(tableIndex)];
-    for (size_t w = 0; w < sample.size(); ++w)
-      if (sample[w].poolOffset == cue || sample[w].poolOffset == cue + 4 || sample[w].poolOffset + 4 == cue)
-        return static_cast<int>(w);
-    return tableIndex;
-  }
   const TFourCC& Enclosing(size_t up) const { return listoflists[listoflists.size() - 1 - up]; }
+  bool InsideInstrument() const
+  {
+    return std::any_of(listoflists.begin(), listoflists.end(), [](const TFourCC& t) { return IsFourCC(t, "ins "); });
+  }
 
   TSf2Riff& Sf2;
+  TReadAheadSource Ahead;
   TChunkStream In;
   int instrnum = -1;
-  uint32_t numprogs = 0;
-  int error = DlsOk;
+  uint32_t numprogs = 0;  // as the collection header states it
+  TDlsFault fault;
   int LayerNum = -1;
   int numSample = -1;
+  size_t samplesNeeded = 0;  // sample headers the waves so far become
+  size_t instrumentLists = 0;
   bool hasCollectionHeader = false;
   std::vector<intrument_t> instruments;
   std::vector<REGION_t> region;
@@ -136,6 +183,13 @@ private:
   uint64_t listStart = 0;          // file position of the list about to be walked
   std::vector<uint64_t> listStarts;  // file positions of the open lists
 };
+
+void TDLSFile::Refuse(int code, const char* reason, std::string detail)
+{
+  if (fault.code != DlsOk)
+    return;  // the first fault is the one to report
+  fault = {code, reason, std::move(detail)};
+}
 
 std::vector<uint8_t> TDLSFile::ReadBody(uint32_t size, uint32_t atLeast)
 {
@@ -157,42 +211,57 @@ int TDLSFile::ReadFile()
   Sf2.IENG.clear();
   Sf2.ifil = Sf2.iver = sfVersion{2, 1};
   try {
-    if (!IsFourCC(In.ReadId(), "RIFF"))
-      return DlsNotDls;
+    if (!IsFourCC(In.ReadId(), "RIFF")) {
+      Refuse(DlsNotDls, dlsmsg::NotDls, "no RIFF header");
+      return fault.code;
+    }
     uint64_t riffSize = In.ReadU32();
     const uint64_t fileSize = In.Position() + In.Remaining();
     if (riffSize == 0 || riffSize > fileSize - 8)
       riffSize = fileSize - 8;
     const TFourCC form = In.ReadId();
-    if (!IsFourCC(form, "DLS "))
-      return DlsNotDls;
+    if (!IsFourCC(form, "DLS ")) {
+      Refuse(DlsNotDls, dlsmsg::NotDls, "form " + FourCCText(form));
+      return fault.code;
+    }
     Walk(form, riffSize >= 4 ? riffSize - 4 : 0);
   } catch (const ETruncated&) {
-    if (error == DlsOk)
-      error = DlsNotDls;
+    Refuse(DlsNotDls, dlsmsg::NotDls, "shorter than a RIFF header");
   }
-  if (error != DlsOk)
-    return error;
+  if (fault.code != DlsOk)
+    return fault.code;
+  LinkWaves();
+  // The header's count is redundant with the lists themselves: when the two disagree, the lists win.
+  if (hasCollectionHeader && numprogs != instrumentLists)
+    Info("DLS: the collection header counts %" PRIu32 " instruments, the instrument list holds %zu; those are read",
+         numprogs, instrumentLists);
+  if (!hasCollectionHeader)
+    Info("DLS: no collection header: the bank stays empty");
   return DlsOk;
 }
 
 void TDLSFile::Walk(const TFourCC& listType, uint64_t remaining)
 {
   if (listoflists.size() >= MaxListDepth) {
-    error = DlsBadChunk;
-    Info("DLS: lists nested deeper than %d levels", MaxListDepth);
+    Refuse(DlsBadChunk, dlsmsg::TooDeep, "more than " + std::to_string(MaxListDepth) + " levels");
     return;
   }
   listoflists.push_back(listType);
   listStarts.push_back(listStart);
-  while (remaining > 7 && error == DlsOk) {
+  // A list without wave data is read in one call; the walk then parses it from memory.
+  const bool holdsWaveData = IsFourCC(listType, "DLS ") || IsFourCC(listType, "wvpl") || IsFourCC(listType, "wave") ||
+                             IsFourCC(listType, "WAVE");
+  if (!holdsWaveData && remaining <= MaxListRead)
+    Ahead.Hold(In.Position(), static_cast<size_t>(remaining));
+  while (remaining > 7 && fault.code == DlsOk) {
     TFourCC id;
     uint64_t size;
+    const uint64_t headerPos = In.Position();
     try {
       id = In.ReadId();
       size = In.ReadU32();
     } catch (const ETruncated&) {
-      error = DlsShortHeader;
+      Refuse(DlsShortHeader, dlsmsg::ShortHeader, "at byte " + std::to_string(headerPos));
       break;
     }
     const uint64_t padded = (size + 1) & ~uint64_t{1};
@@ -203,11 +272,18 @@ void TDLSFile::Walk(const TFourCC& listType, uint64_t remaining)
     try {
       if (IsFourCC(id, "LIST")) {
         if (size < 4) {
-          error = DlsShortHeader;
+          Refuse(DlsShortHeader, dlsmsg::ShortList, "LIST of " + std::to_string(size) + " bytes at byte " +
+                                                        std::to_string(headerPos));
         } else {
           const TFourCC type = In.ReadId();
-          if (IsFourCC(type, "ins "))
+          if (IsFourCC(type, "ins ")) {
+            ++instrumentLists;
+            if (instruments.size() < MaxInstruments)
+              instruments.emplace_back();
+            else if (instruments.size() == MaxInstruments && instrumentLists == MaxInstruments + 1)
+              Info("DLS: instruments after the first %zu are left out", MaxInstruments);
             ++instrnum;
+          }
           if (IsFourCC(type, "wvpl"))
             poolStart = In.Position();
           listStart = In.Position() - 12;
@@ -217,9 +293,9 @@ void TDLSFile::Walk(const TFourCC& listType, uint64_t remaining)
         Chunk(id, static_cast<uint32_t>(size));
       }
     } catch (const ETruncated&) {
-      error = DlsBadChunk;
+      Refuse(DlsBadChunk, dlsmsg::CutShort, FourCCText(id) + " at byte " + std::to_string(headerPos));
     }
-    if (error != DlsOk) {
+    if (fault.code != DlsOk) {
       Info_2("DLS Error");
       break;
     }
@@ -232,12 +308,12 @@ void TDLSFile::Walk(const TFourCC& listType, uint64_t remaining)
 void TDLSFile::Chunk(const TFourCC& id, uint32_t size)
 {
   const TFourCC& list = Enclosing(0);
+  const uint64_t headerPos = In.Position() - 8;
+  auto sized = [&]() { return std::to_string(size) + " bytes at byte " + std::to_string(headerPos); };
   if (IsFourCC(list, "DLS ")) {
     if (IsFourCC(id, "colh")) {
-      const std::vector<uint8_t> body = ReadBody(size, 4);
-      // Each instrument needs a list of its own in the file: a count beyond that is not believed.
-      numprogs = std::min<uint32_t>(GetLE32(body.data()), static_cast<uint32_t>((In.Position() + In.Remaining()) / 12));
-      instruments.assign(numprogs, intrument_t{});
+      // The count is only compared with the instrument lists the collection really holds.
+      numprogs = GetLE32(ReadBody(size, 4).data());
       hasCollectionHeader = true;
     } else if (IsFourCC(id, "ptbl") && size >= 8) {
       const std::vector<uint8_t> head = In.ReadBytes(8);
@@ -254,18 +330,19 @@ void TDLSFile::Chunk(const TFourCC& id, uint32_t size)
   if (IsFourCC(list, "ins ")) {
     if (IsFourCC(id, "insh")) {
       if (size != 12) {
-        error = DlsBadChunk;
+        Refuse(DlsBadChunk, dlsmsg::BadInstrumentHeader, sized());
         return;
       }
       const std::vector<uint8_t> body = ReadBody(size, 12);
       intrument_t* inst = CurrentInstrument();
       if (!inst)
-        return;  // more instrument lists than the collection header announced
+        return;  // beyond the instruments a bank holds
       inst->numSplits = GetLE32(body.data());
       inst->bankLo = GetLE16(body.data() + 4);
       inst->bankHi = GetLE16(body.data() + 6);
       inst->progrm = GetLE16(body.data() + 8);
-      inst->firstSplits = static_cast<uint16_t>(LayerNum + 1);
+      inst->firstSplits = static_cast<size_t>(LayerNum + 1);
+      inst->regionsRead = 0;
       inst->headerRead = true;
     }
     return;
@@ -273,12 +350,12 @@ void TDLSFile::Chunk(const TFourCC& id, uint32_t size)
   if (IsFourCC(list, "rgn ") || IsFourCC(list, "rgn2")) {
     if (IsFourCC(id, "rgnh")) {
       if (size >= 15) {
-        error = DlsBadChunk;
+        Refuse(DlsBadChunk, dlsmsg::BadRegionHeader, sized());
         return;
       }
       std::vector<uint8_t> body = In.ReadBytes(size);
       if (body.size() < 8) {
-        error = DlsShortHeader;
+        Refuse(DlsShortHeader, dlsmsg::BadRegionHeader, sized());
         return;
       }
       if (LayerNum >= MaxRegions - 1)
@@ -290,17 +367,18 @@ void TDLSFile::Chunk(const TFourCC& id, uint32_t size)
       r.velHi = body[6];
       region.push_back(std::move(r));
       ++LayerNum;
+      // Regions count for the instrument whose list holds them, after its header.
+      intrument_t* inst = CurrentInstrument();
+      if (inst && inst->headerRead && InsideInstrument() && inst->firstSplits + inst->regionsRead == region.size() - 1)
+        ++inst->regionsRead;
     } else if (IsFourCC(id, "wlnk")) {
       if (size != 12) {
-        error = DlsBadChunk;
+        Refuse(DlsBadChunk, dlsmsg::BadWaveLink, sized());
         return;
       }
       const std::vector<uint8_t> body = ReadBody(size, 12);
-      if (REGION_t* r = CurrentRegion()) {
+      if (REGION_t* r = CurrentRegion())
         r->sampleIx = static_cast<int32_t>(GetLE32(body.data() + 8));
-        if (r->sampleIx >= 0 && r->sampleIx < static_cast<int32_t>(sample.size()))
-          sample[static_cast<size_t>(r->sampleIx)].channel = GetLE32(body.data() + 4);
-      }
     } else if (IsFourCC(id, "wsmp")) {
       ReadRegionSampleInfo(size);
     }
@@ -312,18 +390,26 @@ void TDLSFile::Chunk(const TFourCC& id, uint32_t size)
   }
   if (IsFourCC(list, "wave") || IsFourCC(list, "WAVE")) {
     if (IsFourCC(id, "fmt ")) {
-      if (LayerNum < 0 || size >= 19) {
-        error = DlsBadChunk;
+      if (LayerNum < 0) {
+        Refuse(DlsBadChunk, dlsmsg::WaveBeforeRegions, "at byte " + std::to_string(headerPos));
+        return;
+      }
+      if (size >= 19) {
+        Refuse(DlsBadChunk, dlsmsg::BadWaveFormat, sized());
         return;
       }
       const std::vector<uint8_t> body = ReadBody(size, 16);
-      if (numSample >= MaxWaves - 1)
-        return;
       TWave w;
       w.poolOffset = listStarts.back() >= poolStart ? listStarts.back() - poolStart : 0;
       w.channels = GetLE16(body.data() + 2);
       w.rate = GetLE32(body.data() + 4);
       w.bits = GetLE16(body.data() + 14);
+      // Sample numbers are 16 bits wide in a bank: a pool beyond that cannot be played as it is.
+      if (samplesNeeded + w.Samples() > MaxSamples) {
+        Refuse(DlsBadChunk, dlsmsg::TooManySamples, "wave " + std::to_string(sample.size()) + " at byte " + std::to_string(headerPos));
+        return;
+      }
+      samplesNeeded += w.Samples();
       sample.push_back(std::move(w));
       ++numSample;
     } else if (IsFourCC(id, "data")) {
@@ -333,7 +419,7 @@ void TDLSFile::Chunk(const TFourCC& id, uint32_t size)
       }
     } else if (IsFourCC(id, "smpl")) {
       if (size > 60) {
-        error = DlsBadChunk;
+        Refuse(DlsBadChunk, dlsmsg::BadSampler, sized());
         return;
       }
       std::vector<uint8_t> body = ReadBody(size, 60);
@@ -351,7 +437,7 @@ void TDLSFile::Chunk(const TFourCC& id, uint32_t size)
 void TDLSFile::ReadRegionSampleInfo(uint32_t size)
 {
   if (size < 20) {
-    error = DlsBadChunk;
+    Refuse(DlsBadChunk, dlsmsg::BadSampleInfo, std::to_string(size) + " bytes at byte " + std::to_string(In.Position() - 8));
     return;
   }
   const std::vector<uint8_t> body = ReadBody(size, 36);
@@ -374,7 +460,7 @@ void TDLSFile::ReadRegionSampleInfo(uint32_t size)
 void TDLSFile::ReadWaveSampleInfo(uint32_t size)
 {
   if (size < 20) {
-    error = DlsBadChunk;
+    Refuse(DlsBadChunk, dlsmsg::BadSampleInfo, std::to_string(size) + " bytes at byte " + std::to_string(In.Position() - 8));
     return;
   }
   const std::vector<uint8_t> body = ReadBody(size, 36);
@@ -391,19 +477,51 @@ void TDLSFile::ReadWaveSampleInfo(uint32_t size)
     info.loopStart = GetLE32(loop + 8);
     info.loopLength = GetLE32(loop + 12);
   }
+  info.regionsBefore = region.size();
   w->info = info;
-  for (REGION_t& r : region)
-    if (WaveOfLink(r.sampleIx) == numSample && !r.wsmpDone) {
-      r.root = static_cast<int16_t>(info.unityNote);
-      r.fineTune = info.fullFineTune;
-      r.rootKnown = true;
-      r.rgain = RoundGain(info.attenuation);
-      if (info.hasLoop) {
-        r.hasloop = true;
-        r.loopStart = info.loopStart;
-        r.loopEnd = info.loopStart + info.loopLength;
-      }
+}
+
+// Resolves every region's wave link once the whole pool is known (through the pool table's cue
+// offsets when there is one), and gives regions without sample information of their own the
+// information of their wave.
+void TDLSFile::LinkWaves()
+{
+  // The first wave at each offset; a cue may point at the list or at its type, 4 bytes further.
+  std::unordered_map<uint64_t, int> waveAt;
+  for (size_t w = 0; w < sample.size(); ++w)
+    waveAt.emplace(sample[w].poolOffset, static_cast<int>(w));
+  auto waveOfCue = [&](uint64_t cue) {
+    int found = -1;
+    for (const uint64_t offset : {cue, cue + 4, cue >= 4 ? cue - 4 : UINT64_MAX})
+      if (const auto it = waveAt.find(offset); it != waveAt.end() && (found < 0 || it->second < found))
+        found = it->second;
+    return found;
+  };
+  std::vector<int> waveOfTable(poolTable.size());
+  for (size_t t = 0; t < poolTable.size(); ++t)
+    waveOfTable[t] = waveOfCue(poolTable[t]);
+
+  for (size_t k = 0; k < region.size(); ++k) {
+    REGION_t& r = region[k];
+    int w = r.sampleIx;
+    if (r.sampleIx >= 0 && static_cast<size_t>(r.sampleIx) < waveOfTable.size() && waveOfTable[static_cast<size_t>(r.sampleIx)] >= 0)
+      w = waveOfTable[static_cast<size_t>(r.sampleIx)];
+    r.wave = w >= 0 && static_cast<size_t>(w) < sample.size() ? w : -1;
+    if (r.wave < 0 || r.wsmpDone)
+      continue;
+    const std::optional<TWaveSampleInfo>& info = sample[static_cast<size_t>(r.wave)].info;
+    if (!info || k >= info->regionsBefore)
+      continue;
+    r.root = static_cast<int16_t>(info->unityNote);
+    r.fineTune = info->fullFineTune;
+    r.rootKnown = true;
+    r.rgain = RoundGain(info->attenuation);
+    if (info->hasLoop) {
+      r.hasloop = true;
+      r.loopStart = info->loopStart;
+      r.loopEnd = info->loopStart + info->loopLength;
     }
+  }
 }
 
 void TDLSFile::ReadArticulation(uint32_t size)
@@ -611,39 +729,47 @@ void TDLSFile::BuildTables(TSf2Hydra& hydra)
   hydra.shdr.push_back(terminal);
 
   // Instruments: a melodic instrument's articulation is its global zone; each region is a zone (two
-  // for a two-channel wave).
+  // for a two-channel wave). Zones that would take a table beyond its 16-bit indices are left out.
+  bool tablesFull = false;
+  std::vector<sfGenList> zoneGens;
+  auto addZone = [&](size_t instrument) {
+    if (!tablesFull && hydra.ibag.size() < MaxTableIndex && hydra.igen.size() + zoneGens.size() <= MaxTableIndex) {
+      hydra.ibag.push_back({static_cast<uint16_t>(hydra.igen.size()), 0});
+      hydra.igen.insert(hydra.igen.end(), zoneGens.begin(), zoneGens.end());
+    } else if (!tablesFull) {
+      tablesFull = true;
+      Info("DLS: the zone tables are full: zones from instrument %zu \"%s\" on are left out", instrument,
+           instruments[instrument].name.c_str());
+    }
+    zoneGens.clear();
+  };
   for (size_t j = 0; j < instruments.size(); ++j) {
     const intrument_t& inst = instruments[j];
     sfInst header{};
     PutName(header.achInstName, inst.name);
     header.wInstBagNdx = static_cast<uint16_t>(hydra.ibag.size());
     hydra.inst.push_back(header);
-    if (hydra.igen.size() > 65000)
-      continue;  // the generator table is full: further instruments stay empty
-    auto zone = [&]() {
-      hydra.ibag.push_back({static_cast<uint16_t>(hydra.igen.size()), 0});
-      return TGenBuilder{hydra.igen};
-    };
+    TGenBuilder g{zoneGens};
     if (!inst.IsDrum()) {
-      TGenBuilder global = zone();
-      ConvertArticulation(inst.blocks, global);
+      ConvertArticulation(inst.blocks, g);
+      addZone(j);
     }
-    // The header's region count is not believed beyond the regions the file holds.
-    const size_t first = inst.firstSplits;
-    const size_t available = region.size() > first ? region.size() - first : 0;
-    const size_t count = inst.headerRead ? std::min<size_t>(inst.numSplits, available) : 0;
-    for (size_t k = 0; k < count; ++k) {
-      const REGION_t& r = region[first + k];
-      const int waveIndex = WaveOfLink(r.sampleIx);
-      const bool waveKnown = waveIndex >= 0 && static_cast<size_t>(waveIndex) < sample.size();
-      const int firstSample = waveKnown ? firstSampleOfWave[static_cast<size_t>(waveIndex)] : r.sampleIx;
-      const int channels = waveKnown && sample[static_cast<size_t>(waveIndex)].channels == 2 ? 2 : 1;
+    if (inst.headerRead && inst.numSplits != inst.regionsRead)
+      Info("DLS: instrument %zu \"%s\" counts %" PRIu32 " regions, its list holds %zu; those are read", j,
+           inst.name.c_str(), inst.numSplits, inst.regionsRead);
+    for (size_t k = 0; k < inst.regionsRead; ++k) {
+      const REGION_t& r = region[inst.firstSplits + k];
+      const bool waveKnown = r.wave >= 0;
+      const int firstSample = waveKnown ? firstSampleOfWave[static_cast<size_t>(r.wave)] : NoSample;
+      const int channels = waveKnown && sample[static_cast<size_t>(r.wave)].channels == 2 ? 2 : 1;
       const sfSample* wave = waveKnown ? &hydra.shdr[static_cast<size_t>(firstSample)] : nullptr;
+      if (!waveKnown)
+        Info("DLS: instrument %zu \"%s\": a region links wave %" PRId32 ", which the pool does not hold", j,
+             inst.name.c_str(), r.sampleIx);
       for (int c = 0; c < channels; ++c) {
-        TGenBuilder g = zone();
         if (inst.IsDrum())
           ConvertArticulation(r.blocks, g);
-        g.Add(genSampleID, firstSample + c);
+        g.Add(genSampleID, waveKnown ? firstSample + c : NoSample);
         if (r.keyLo != 0 || r.keyHi < 127)
           g.AddRange(genKeyRange, r.keyLo, r.keyHi);
         if (r.velLo != 0 || r.velHi < 127)
@@ -675,6 +801,7 @@ void TDLSFile::BuildTables(TSf2Hydra& hydra)
           offsets(d, genStartloopAddrsOffset, genStartloopAddrsCoarseOffset);
           offsets(e, genEndloopAddrsOffset, genEndloopAddrsCoarseOffset);
         }
+        addZone(j);
       }
     }
   }
@@ -710,22 +837,37 @@ void TDLSFile::BuildTables(TSf2Hydra& hydra)
     Sf2.INAM = std::filesystem::path(fileName).stem().string();
 }
 
+void ShowRefusal(const std::string& fileName, const char* reason)
+{
+  UI().ShowMessage(mkError, std::string(sf2msg::ErrorInFile) + fileName + ": " + reason);
+}
+
 }  // namespace
 
 bool TSf2Riff::ReadDLS(TSf2Hydra& hydra)
 {
   if (!FS) {
     Info("DLS: %s could not be read (%d)", FileName.c_str(), DlsCannotOpen);
+    UI().ShowMessage(mkError, std::string(sf2msg::CouldNotOpenFile) + FileName);
     return false;
   }
-  TDLSFile dls(*this, *FS);
-  const int code = dls.ReadFile();
-  if (code != DlsOk) {
-    Info("DLS: %s could not be read (%d)", FileName.c_str(), code);
+  try {
+    TDLSFile dls(*this, *FS);
+    const int code = dls.ReadFile();
+    if (code != DlsOk) {
+      const TDlsFault& fault = dls.Fault();
+      Info("DLS: %s could not be read (%d): %s: %s", FileName.c_str(), code, fault.reason, fault.detail.c_str());
+      ShowRefusal(FileName, fault.reason);
+      return false;
+    }
+    if (dls.HasCollectionHeader())
+      dls.BuildTables(hydra);
+  } catch (const std::bad_alloc&) {
+    hydra = TSf2Hydra{};
+    Info("DLS: %s could not be read: out of memory", FileName.c_str());
+    ShowRefusal(FileName, dlsmsg::OutOfMemory);
     return false;
   }
-  if (dls.HasCollectionHeader())
-    dls.BuildTables(hydra);
   return true;
 }
 

@@ -53,11 +53,7 @@ bool ConvertFramesTo16(const uint8_t* frames, size_t count, uint16_t smplSize, u
     case 1: out[i] = FromUnsigned8(f[0]); break;
     case 2: out[i] = static_cast<int16_t>(GetLE16(f)); break;
     case 3: out[i] = Upper16Of24(f); break;
-    case 4:
-      if (format != 3)
-        return false;
-      out[i] = FromFloat(f);
-      break;
+    case 4: out[i] = format == 3 ? FromFloat(f) : static_cast<int16_t>(GetLE16(f + 2)); break;
     default: return false;
     }
   }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace zelto {
@@ -26,10 +27,18 @@ constexpr const char* BadFormatChunk = "Bad format chunk (<16)";
 constexpr const char* TooManyChannels = "It constains more than 2 channels (it says %d)";
 constexpr const char* ZeroChannelBits = "Bad wave format: nChannels*wBitsPerSample is 0";
 constexpr const char* BadFormatTag = "Bad wave format: wFormatTag must be either WAVE_FORMAT_PCM or WAVE_FORMAT_IEEE_FLOAT";
-constexpr const char* PcmTooWide = "Bad wave format: wBitsPerSample must be less than 32 for WAVE_FORMAT_PCM";
-// Formats whose frames the sample reader cannot convert.
-constexpr const char* PcmNotWholeBytes = "Bad wave format: wBitsPerSample must be 8, 16 or 24 for WAVE_FORMAT_PCM";
+// Formats whose frames the sample reader cannot convert (32-bit integer PCM is read as well).
+constexpr const char* PcmNotWholeBytes = "Bad wave format: wBitsPerSample must be 8, 16, 24 or 32 for WAVE_FORMAT_PCM";
 constexpr const char* FloatNot32 = "Bad wave format: wBitsPerSample must be 32 for WAVE_FORMAT_IEEE_FLOAT";
+// The extensible format, and fields that overflow what holds them.
+constexpr const char* ExtensibleTooShort = "Bad format chunk: WAVE_FORMAT_EXTENSIBLE needs 40 bytes";
+constexpr const char* ExtensionBeyondChunk = "Bad format chunk: cbSize is more than the chunk holds";
+constexpr const char* BadSubFormat =
+    "Bad wave format: the SubFormat of WAVE_FORMAT_EXTENSIBLE must be WAVE_FORMAT_PCM or WAVE_FORMAT_IEEE_FLOAT";
+constexpr const char* PaddedSamples = "Bad wave format: wValidBitsPerSample must equal wBitsPerSample";
+constexpr const char* RateZero = "Bad wave format: nSamplesPerSec is 0";
+constexpr const char* FmtBeyondFile = "Bad format chunk: it runs past the end of the file";
+constexpr const char* TooManyPoints = "Too much wave data: more points than a SoundFont can hold";
 constexpr const char* MissingWaveData = "Missing wave data";
 constexpr const char* Unspecified = "Unspecified error reading file";
 constexpr const char* NoWholeFrame = "error: SampleChunkSizeC=0";
@@ -40,6 +49,13 @@ namespace {
 constexpr int MaxSamples = 65535;
 constexpr size_t MaxNameLength = 20;
 constexpr uint32_t SmplReadSize = 132;
+constexpr uint32_t FmtReadSize = 40;  // the plain fields, cbSize and the extensible format's extension
+constexpr uint16_t WaveFormatPcm = 1, WaveFormatFloat = 3, WaveFormatExtensible = 0xFFFE;
+// Points of all channels of one file: their 16-bit copies, with the padding a saved bank adds,
+// stay within the 4 GB a RIFF chunk can hold.
+constexpr uint64_t MaxFilePoints = (1ull << 31) - (1ull << 16);
+// The SubFormat GUID of the extensible format after its first two bytes (the format tag it stands for).
+constexpr uint8_t SubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 TSampleNameTable* CurrentNameTable = nullptr;
 // "Apply to all samples (no dialog)" as last answered; cleared by the first file of a batch.
@@ -66,19 +82,44 @@ int FractionToCents(uint32_t fraction)
   return static_cast<int>(std::lround(static_cast<double>(fraction) * 100.0 / 4294967296.0));
 }
 
+// The extensible format's extension: it stands for integer PCM or IEEE float with every bit of its
+// container valid, as the plain formats are; the tag it stands for replaces its own.
+bool ReadExtension(const uint8_t* fmt, uint64_t size, TWavInfo& info, std::string& reason)
+{
+  const uint16_t extensionSize = GetLE16(fmt + 16);
+  if (size < FmtReadSize || extensionSize < 22) {
+    reason = wavmsg::ExtensibleTooShort;
+  } else if (18u + extensionSize > size) {
+    reason = wavmsg::ExtensionBeyondChunk;
+  } else if (GetLE16(fmt + 18) != info.BitsPerSample) {
+    reason = wavmsg::PaddedSamples;
+  } else {
+    const uint16_t subFormat = GetLE16(fmt + 24);
+    if ((subFormat != WaveFormatPcm && subFormat != WaveFormatFloat) ||
+        std::memcmp(fmt + 26, SubFormatTail, sizeof SubFormatTail) != 0)
+      reason = wavmsg::BadSubFormat;
+    else
+      info.FormatTag = subFormat;
+  }
+  return reason.empty();
+}
+
 // Reads the format chunk's fields into info; false with the reason when the format is refused.
+// size is what the file holds of the chunk.
 bool ReadFormat(TChunkStream& in, uint64_t size, TWavInfo& info, std::string& reason)
 {
   if (size < 16) {
     reason = wavmsg::BadFormatChunk;
     return false;
   }
-  info.FormatTag = in.ReadU16();
-  info.Channels = in.ReadU16();
-  info.SampleRate = in.ReadU32();
-  in.ReadU32();  // average bytes per second
-  in.ReadU16();  // block align: the frame size follows from channels and bits
-  info.BitsPerSample = in.ReadU16();
+  std::vector<uint8_t> fmt = in.ReadBytes(std::min<uint64_t>(size, FmtReadSize));
+  fmt.resize(FmtReadSize, 0);
+  info.FormatTag = GetLE16(fmt.data());
+  info.Channels = GetLE16(fmt.data() + 2);
+  info.SampleRate = GetLE32(fmt.data() + 4);
+  // The average bytes per second and the block align are not needed: the frame size follows from
+  // channels and bits.
+  info.BitsPerSample = GetLE16(fmt.data() + 14);
   const unsigned channelBits = static_cast<unsigned>(info.Channels) * info.BitsPerSample;
   if (info.Channels > 2) {
     char text[96];
@@ -86,14 +127,16 @@ bool ReadFormat(TChunkStream& in, uint64_t size, TWavInfo& info, std::string& re
     reason = text;
   } else if (info.Channels == 0 || info.BitsPerSample == 0 || channelBits < 8) {
     reason = wavmsg::ZeroChannelBits;
-  } else if (info.FormatTag != 1 && info.FormatTag != 3) {
+  } else if (info.FormatTag == WaveFormatExtensible && !ReadExtension(fmt.data(), size, info, reason)) {
+    // the reason is set
+  } else if (info.FormatTag != WaveFormatPcm && info.FormatTag != WaveFormatFloat) {
     reason = wavmsg::BadFormatTag;
-  } else if (info.FormatTag == 1 && info.BitsPerSample > 24) {
-    reason = wavmsg::PcmTooWide;
-  } else if (info.FormatTag == 1 && info.BitsPerSample % 8 != 0) {
+  } else if (info.FormatTag == WaveFormatPcm && (info.BitsPerSample > 32 || info.BitsPerSample % 8 != 0)) {
     reason = wavmsg::PcmNotWholeBytes;
-  } else if (info.FormatTag == 3 && info.BitsPerSample != 32) {
+  } else if (info.FormatTag == WaveFormatFloat && info.BitsPerSample != 32) {
     reason = wavmsg::FloatNot32;
+  } else if (info.SampleRate == 0) {
+    reason = wavmsg::RateZero;
   }
   return reason.empty();
 }
@@ -324,8 +367,13 @@ bool ReadWavInfo(TByteSource& source, TWavInfo& info, std::string& reason)
       const uint64_t size = in.ReadU32();
       const uint64_t start = in.Position();
       if (IsFourCC(id, "fmt ")) {
-        if (!ReadFormat(in, std::min(size, in.Remaining()), info, reason))
+        const uint64_t held = std::min(size, in.Remaining());
+        if (!ReadFormat(in, held, info, reason))
           return false;
+        if (size > held) {
+          reason = wavmsg::FmtBeyondFile;
+          return false;
+        }
         in.Seek(NextChunk(source, start, size));
         break;
       }
@@ -354,10 +402,13 @@ bool ReadWavInfo(TByteSource& source, TWavInfo& info, std::string& reason)
           reason = wavmsg::MissingWaveData;
         } else if (dataSize < info.FrameSize()) {
           Info_2(wavmsg::NoWholeFrame);
+        } else if (dataSize / info.FrameSize() * info.Channels > MaxFilePoints) {
+          reason = wavmsg::TooManyPoints;
+          return false;
         } else {
           haveData = true;
           info.DataPos = start;
-          info.NumFrames = static_cast<uint32_t>(std::min<uint64_t>(dataSize / info.FrameSize(), UINT32_MAX));
+          info.NumFrames = static_cast<uint32_t>(dataSize / info.FrameSize());
         }
       }
       in.Seek(next);
@@ -442,9 +493,10 @@ int AddWavFile(TSf2Riff& doc, const std::string& fileName, RSampleData& SD, cons
     UI().ShowMessage(mkError, wavmsg::CannotAddMore);
     return 0;
   }
-  auto source = TFileByteSource::Open(fileName);
+  std::string why;
+  auto source = TFileByteSource::Open(fileName, &why);
   if (!source) {
-    UI().ShowMessage(mkError, sf2msg::CouldNotOpenFile + fileName);
+    UI().ShowMessage(mkError, sf2msg::CouldNotOpenFile + fileName + "\n" + why);
     return 0;
   }
   if (position == 0)

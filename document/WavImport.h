@@ -12,7 +12,7 @@ namespace zelto {
 
 // What a WAV file offers a sample: its format, where its frames lie, its loop and its tuning.
 struct TWavInfo {
-  uint16_t FormatTag = 0;  // 1 integer PCM, 3 IEEE float
+  uint16_t FormatTag = 0;  // 1 integer PCM, 3 IEEE float (also when the file's format is the extensible one)
   uint16_t Channels = 0;   // 1 or 2
   uint16_t BitsPerSample = 0;
   uint32_t SampleRate = 0;

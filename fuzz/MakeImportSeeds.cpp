@@ -3,6 +3,7 @@
 #include "SnapshotBuilder.h"
 #include "WavBuilder.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -70,9 +71,53 @@ int main(int argc, char** argv)
   b.Cues = std::vector<TWavCue>{{1}, {10}};
   Write(wavSeeds, "odd-chunk.wav", b.Build());
 
+  // The extensible format and 32-bit integers, as recording programs write them.
+  b = Tone(2, 24);
+  b.Extensible = true;
+  b.Cues = std::vector<TWavCue>{{1}, {20}};
+  Write(wavSeeds, "extensible-stereo24-cue.wav", b.Build());
+  b = Tone(1, 32, 3);
+  b.Extensible = true;
+  Write(wavSeeds, "extensible-float-mono.wav", b.Build());
+  b = Tone(2, 32);
+  b.WriteSmpl = true;
+  b.Loops = {{2, 20}};
+  Write(wavSeeds, "stereo32-smpl.wav", b.Build());
+  // Counts that overflow, references beyond the frames, cuts at chunk boundaries.
+  b = Tone(1, 16);
+  b.WriteSmpl = true;
+  b.Loops = {{2, 20}};
+  b.Order = {"fmt ", "data", "smpl"};
+  std::vector<uint8_t> bytes = b.Build();
+  const size_t sampler = bytes.size() - 36 - 24;  // the last chunk's body: its header and one loop
+  for (size_t k = 0; k < 4; ++k)
+    bytes[sampler + 28 + k] = 0xFF;  // the loop count
+  Write(wavSeeds, "sampler-loop-count-2-32-less-1.wav", bytes);
+  b.Loops = {{0xFFFFFFF0u, 0xFFFFFFFEu}};
+  Write(wavSeeds, "sampler-loop-beyond-the-frames.wav", b.Build());
+  b = Tone(1, 16);
+  b.Cues = std::vector<TWavCue>{{0x7FFFFFFFu}, {0xFFFFFFFFu}};
+  Write(wavSeeds, "cue-points-beyond-the-frames.wav", b.Build());
+  const std::vector<uint8_t> whole = Tone(2, 16).Build();
+  for (const size_t cut : {size_t{20}, size_t{30}, size_t{36}, size_t{44}})  // in and after the format, after the data header
+    Write(wavSeeds, "cut-at-" + std::to_string(cut) + ".wav", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut)));
+
   b = Tone(1, 16);
   b.DataSize = 0xFFFFFFFFu;
   Write(wavRegression, "data-size-beyond-the-file.wav", b.Build());
+  b = Tone(1, 16);
+  b.Extensible = true;
+  b.CbSize = 0xFFFF;
+  Write(wavRegression, "extensible-cbsize-beyond-its-chunk.wav", b.Build());
+  b.CbSize = 22;
+  b.ValidBits = 0xFFFF;
+  Write(wavRegression, "valid-bits-beyond-the-container.wav", b.Build());
+  b = Tone(1, 16);
+  b.FmtStatedSize = 0xFFFFFFF0u;
+  Write(wavRegression, "format-chunk-beyond-the-file.wav", b.Build());
+  b = Tone(1, 16);
+  b.Rate = 0;
+  Write(wavRegression, "rate-0.wav", b.Build());
   b = Tone(1, 16);
   b.Order = {"fmt ", "data", "cue "};
   b.Cues = std::vector<TWavCue>{};
@@ -100,7 +145,7 @@ int main(int argc, char** argv)
   Write(snapRegression, "layer-count-beyond-the-file.snap", s.Build());
   s = SmallSnapshot();
   s.Samples[0].Name = std::string(3000, 'x');
-  std::vector<uint8_t> bytes = s.Build();
+  bytes = s.Build();
   bytes.resize(bytes.size() / 2);
   Write(snapRegression, "text-beyond-the-file.snap", bytes);
   return 0;

@@ -26,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::abort();  // frames that would be read from outside the file
   if (info.HasLoop && (info.LoopStart > info.LoopEnd || info.LoopEnd >= info.NumFrames))
     std::abort();  // a loop that does not fit the points
+  if (static_cast<uint64_t>(info.NumFrames) * info.Channels * 2 >= (1ull << 32) || info.SampleRate == 0)
+    std::abort();  // points a bank cannot save, or a rate that plays nothing
+  if ((info.FormatTag != 1 && info.FormatTag != 3) || info.BitsPerSample % 8 != 0)
+    std::abort();  // a format the sample's record cannot name
   // Each channel as its sample reads it: from its first byte, whole frames, missing bytes as zeros.
   const size_t frames = std::min<size_t>(info.NumFrames, 1 << 16);
   std::vector<uint8_t> bytes(frames * frame);

@@ -3,19 +3,25 @@
 
 Each WAV file is added to a base bank with `zelto-cli add-samples`, the saved bank is read back with
 `zelto-cli dump --json` and `export-sample`, and the result is compared with what this script reads
-from the file itself: the format and frames with Python's `wave` module (PCM) or its own decoding of the float
-frames (their number confirmed by sox), the chunks with its own RIFF walk. Expected points, loops, root keys, tuning and stereo links follow the import rules:
+from the file itself: the PCM frames as sox reads them (32-bit integers, bit-exact; confirmed by Python's
+`wave` module where it reads the file), the float frames with its own decoding (their number confirmed by
+sox), the chunks with its own RIFF walk. Expected points, loops, root keys, tuning and stereo links follow
+the import rules:
 
-  * accepted: RIFF/WAVE, 1 or 2 channels, PCM of 8, 16 or 24 bits, or 32-bit IEEE float;
-  * points: 8-bit u*257-32768, 16-bit as is, 24-bit the upper 16 bits, float round(clamp(x)*32767);
+  * accepted: RIFF/WAVE, 1 or 2 channels, a rate above 0, PCM of 8, 16, 24 or 32 bits, or 32-bit IEEE
+    float, plain or as WAVE_FORMAT_EXTENSIBLE (cbSize >= 22, valid bits = container bits, the PCM or
+    IEEE float sub-format GUID);
+  * points: 8-bit u*257-32768, 16-bit as is, 24- and 32-bit the upper 16 bits, float round(clamp(x)*32767);
   * loop: the first two cue points, or the first sampler loop (the later chunk wins), kept when
     start <= end, start <= N-1 and end > 8, an end up to N+3 moved to N-1;
   * root key: a token C1..B8 of the file name (12*(octave+2)+note), else the sampler's unity note, else 60;
   * correction: the sampler's pitch fraction in cents; both channels of a pair alike.
 
-usage: check-wav-import.py ZELTO_CLI BASE.sf2 FILE.wav... [--make-fixtures FOLDER]
+usage: check-wav-import.py ZELTO_CLI BASE.sf2 FILE.wav... [--make-fixtures FOLDER] [--sweep FOLDER]
 With --make-fixtures the sox-made fixtures (with cue and sampler chunks added) are written to FOLDER
-and checked as well. Exit code 0 when every file agrees.
+and checked as well; with --sweep, a sweep of extensible and 32-bit files (every PCM width and float,
+mono and stereo, plain and extensible, as sox writes them or rewritten to the extensible format, and
+some the import must refuse). Exit code 0 when every file agrees.
 """
 import json
 import os
@@ -48,6 +54,39 @@ def name_key(stem):
     return -1
 
 
+GUID_TAIL = bytes([0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71])
+
+
+def sox_pcm(path, channels, bits):
+    """PCM frames as sox reads them (32-bit integers, the file's bits at the top), as the import's
+    16-bit points: 8-bit files from their unsigned bytes, wider ones their upper 16 bits."""
+    raw = subprocess.run(["sox", "-V1", path, "-t", "raw", "-e", "signed", "-b", "32", "-"], check=True,
+                         capture_output=True).stdout
+    values = struct.unpack("<%di" % (len(raw) // 4), raw)
+    if bits == 8:
+        values = [((v >> 24) + 128) * 257 - 32768 for v in values]
+    else:
+        values = [v >> 16 for v in values]
+    return [list(values[c::channels]) for c in range(channels)]
+
+
+def confirm_with_wave_module(path, channels, bits, rate, points):
+    """The standard library's reading of the same frames, where it reads the file (plain PCM)."""
+    try:
+        with wave.open(path, "rb") as w:
+            assert (w.getnchannels(), w.getsampwidth() * 8, w.getframerate()) == (channels, bits, rate)
+            frames = w.readframes(w.getnframes())
+    except wave.Error:
+        return  # the extensible format, before Python 3.12
+    width = bits // 8
+    n = len(frames) // (width * channels)
+    for i in range(n):
+        for c in range(channels):
+            b = frames[(i * channels + c) * width:(i * channels + c + 1) * width]
+            v = b[0] * 257 - 32768 if width == 1 else int.from_bytes(b[-2:], "little", signed=True)
+            assert points[c][i] == v, (path, c, i, points[c][i], v)
+
+
 def decode_floats(path, data, data_chunk, channels):
     """Float frames as the file holds them (sox, whose samples are 32-bit integers inside, only
     confirms their number: its float output is not bit-exact)."""
@@ -74,30 +113,26 @@ def independent(path):
     fmt = next((c for c in chunks if c[0] == b"fmt "), None)
     if fmt is None:
         return {"refused": "no fmt"}
+    if fmt[1] + fmt[2] > len(data):
+        return {"refused": "format chunk past the end of the file"}
     tag, channels, rate, _, _, bits = struct.unpack_from("<HHIIHH", data, fmt[1])
-    if channels > 2 or channels * bits < 8 or tag not in (1, 3) or (tag == 1 and bits not in (8, 16, 24)) \
-            or (tag == 3 and bits != 32):
-        return {"refused": "format %d, %d channels, %d bits" % (tag, channels, bits)}
+    if tag == 0xFFFE:
+        if fmt[2] < 40:
+            return {"refused": "extensible format of %d bytes" % fmt[2]}
+        cb, valid, _, sub = struct.unpack_from("<HHIH", data, fmt[1] + 16)
+        if cb < 22 or 18 + cb > fmt[2] or valid != bits or sub not in (1, 3) or data[fmt[1] + 26:fmt[1] + 40] != GUID_TAIL:
+            return {"refused": "extensible format: cbSize %d, %d of %d bits valid, sub-format %d" % (cb, valid, bits, sub)}
+        tag = sub
+    if channels > 2 or channels * bits < 8 or tag not in (1, 3) or (tag == 1 and bits not in (8, 16, 24, 32)) \
+            or (tag == 3 and bits != 32) or rate == 0:
+        return {"refused": "format %d, %d channels, %d bits, %d Hz" % (tag, channels, bits, rate)}
     data_chunk = next((c for c in chunks if c[0] == b"data"), None)
     if data_chunk is None:
         return {"refused": "no data"}
     if tag == 1:
-        with wave.open(path, "rb") as w:  # the standard library's reading of PCM files
-            assert (w.getnchannels(), w.getsampwidth() * 8, w.getframerate()) == (channels, bits, rate)
-            frames = w.readframes(w.getnframes())
-        width = bits // 8
-        n = len(frames) // (width * channels)
-        points = [[] for _ in range(channels)]
-        for i in range(n):
-            for c in range(channels):
-                b = frames[(i * channels + c) * width:(i * channels + c + 1) * width]
-                if width == 1:
-                    v = b[0] * 257 - 32768
-                elif width == 2:
-                    v = struct.unpack("<h", b)[0]
-                else:
-                    v = struct.unpack("<i", b + (b"\xff" if b[2] & 0x80 else b"\x00"))[0] >> 8
-                points[c].append(v)
+        points = sox_pcm(path, channels, bits)
+        n = len(points[0])
+        confirm_with_wave_module(path, channels, bits, rate, points)
     else:
         points = decode_floats(path, data, data_chunk[1:], channels)
         n = len(points[0])
@@ -227,13 +262,84 @@ def make_fixtures(folder):
     return made
 
 
+def rewrite_fmt(path, change):
+    """Rewrites the file with its format chunk replaced by change(fields, body)."""
+    data = open(path, "rb").read()
+    out = bytearray(data[:12])
+    for cid, off, size in riff_chunks(data):
+        body = data[off:off + size]
+        if cid == b"fmt ":
+            body = change(struct.unpack_from("<HHIIHH", body), body)
+        out += cid + struct.pack("<I", len(body)) + body + (b"\0" if len(body) & 1 else b"")
+    struct.pack_into("<I", out, 4, len(out) - 8)
+    open(path, "wb").write(out)
+
+
+def extensible(fields, body, valid=None, sub=None, cb=22, guid=GUID_TAIL):
+    """A plain format as WAVE_FORMAT_EXTENSIBLE (or one already so, changed)."""
+    tag, channels, rate, per_second, align, bits = fields
+    if tag == 0xFFFE:
+        tag = struct.unpack_from("<H", body, 24)[0]
+    plain = struct.pack("<HHIIHH", 0xFFFE, channels, rate, per_second, align, bits)
+    mask = 3 if channels == 2 else 4
+    return plain + struct.pack("<HHIH", cb, bits if valid is None else valid, mask, tag if sub is None else sub) + guid
+
+
+def make_sweep(folder):
+    """Extensible and 32-bit files: what recording programs write and sox reads, and what the import
+    must still refuse."""
+    os.makedirs(folder, exist_ok=True)
+    made = []
+    encodings = [("u8", "-e", "unsigned", "-b", "8"), ("s16", "-e", "signed", "-b", "16"),
+                 ("s24", "-e", "signed", "-b", "24"), ("s32", "-e", "signed", "-b", "32"),
+                 ("f32", "-e", "floating-point", "-b", "32")]
+    signals = [("tone", "22050", ["synth", "0.2", "sine", "330", "sine", "445"]),
+               ("noise", "48000", ["synth", "0.05", "whitenoise", "gain", "-0.1"])]
+    for name, *enc in encodings:
+        for channels in ("1", "2"):
+            for signal, rate, synth in signals:
+                for form in ("plain", "extensible"):
+                    path = os.path.join(folder, "%s-%sch-%s-%s.wav" % (name, channels, signal, form))
+                    # sox writes the extensible format itself for more than 16 bits; -t wavpcm keeps the plain one
+                    kind = ["-t", "wavpcm"] if form == "plain" else []
+                    subprocess.run(["sox", "-n", "-r", rate, *enc, "-c", channels, *kind, path, *synth],
+                                   check=True, capture_output=True)
+                    if form == "extensible" and open(path, "rb").read()[20:22] != b"\xfe\xff":
+                        rewrite_fmt(path, extensible)
+                    made.append(path)
+    loop = os.path.join(folder, "s32-2ch-loop_A3-extensible.wav")
+    subprocess.run(["sox", "-n", "-r", "44100", "-e", "signed", "-b", "32", "-c", "2", loop, "synth", "0.2", "sine", "220"],
+                   check=True, capture_output=True)
+    append_chunk(loop, b"smpl", smpl(57, 0x40000000, [(100, 8000)]))
+    made.append(loop)
+    cue_file = os.path.join(folder, "s24-1ch-cue-extensible.wav")
+    subprocess.run(["sox", "-n", "-r", "44100", "-e", "signed", "-b", "24", "-c", "1", cue_file, "synth", "0.2", "sine", "220"],
+                   check=True, capture_output=True)
+    append_chunk(cue_file, b"cue ", cue([50, 7000]))
+    made.append(cue_file)
+    refused = [("padded-20-of-24", lambda f, b: extensible(f, b, valid=20)),
+               ("valid-bits-beyond-the-container", lambda f, b: extensible(f, b, valid=40)),
+               ("alaw-sub-format", lambda f, b: extensible(f, b, sub=6)),
+               ("another-guid", lambda f, b: extensible(f, b, guid=GUID_TAIL[:-1] + b"\0")),
+               ("cbsize-0", lambda f, b: extensible(f, b, cb=0)),
+               ("cbsize-beyond-the-chunk", lambda f, b: extensible(f, b, cb=200)),
+               ("extension-cut", lambda f, b: extensible(f, b)[:30])]
+    for name, change in refused:
+        path = os.path.join(folder, "refused-%s.wav" % name)
+        subprocess.run(["sox", "-n", "-r", "22050", "-e", "signed", "-b", "24", "-c", "1", "-t", "wavpcm", path,
+                        "synth", "0.05", "sine", "330"], check=True, capture_output=True)
+        rewrite_fmt(path, change)
+        made.append(path)
+    return made
+
+
 def main(argv):
-    if "--make-fixtures" in argv:
-        i = argv.index("--make-fixtures")
-        files = make_fixtures(argv[i + 1])
-        argv = argv[:i] + argv[i + 2:]
-    else:
-        files = []
+    files = []
+    for option, make in (("--make-fixtures", make_fixtures), ("--sweep", make_sweep)):
+        if option in argv:
+            i = argv.index(option)
+            files += make(argv[i + 1])
+            argv = argv[:i] + argv[i + 2:]
     if len(argv) < 3:
         print(__doc__)
         return 2

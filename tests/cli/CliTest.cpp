@@ -1,11 +1,14 @@
 // zelto-cli as a user runs it: exit codes, messages on standard error, JSON on standard output.
 #include "BankLoad.h"
+#include "DlsBuilder.h"
 #include "JsonWriter.h"
+#include "LittleEndian.h"
 #include "Sf2Builder.h"
 #include "WavBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -277,5 +280,64 @@ TEST(Cli, ConvertToAndFromSnapshots)
   EXPECT_NE(run.Err.find("Could not find the original SoundFont file \"" + path("base.sf2") + "\""), std::string::npos)
       << run.Err;
   EXPECT_NE(run.Out.find("\"samples\": 3"), std::string::npos) << run.Out;
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Cli, DamagedDlsCollectionsAreReadOrRefusedWithTheReason)
+{
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zelto-cli-dls";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  DlsBuilder b;
+  b.Waves = {{"Wave", 1, 16, 22050, Pcm16(std::vector<int16_t>(32, 100)), {}, {}}};
+  b.Instruments = {{"One", 0, 0, {TDlsRegion{}}, {}, {}}, {"Two", 0, 1, {TDlsRegion{}}, {}, {}}};
+  b.DeclaredInstruments = 0x80000000u;  // a header that counts far more instruments than there are
+  const std::vector<uint8_t> counted = b.Build();
+  std::vector<uint8_t> broken = counted;
+  const auto rgnh = std::search(broken.begin(), broken.end(), "rgnh", "rgnh" + 4) - broken.begin();
+  PutLE32At(broken, static_cast<size_t>(rgnh) + 4, 16);
+  const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = (folder / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  };
+  const std::string countedFile = write("counted.dls", counted), brokenFile = write("broken.dls", broken);
+  WavBuilder mono;
+  mono.Samples16(std::vector<int16_t>(64, 500));
+  const std::string tone = mono.WriteTo(folder, "Tone.wav");
+  const std::string out = (folder / "out.sf2").string();
+  const std::string refusal = "Error in file: " + brokenFile + ": a region header of the wrong size";
+
+  struct TCase {
+    std::string Args;
+    int Code;
+    std::string Out;  // a part of standard output
+    std::string Err;  // a part of standard error; empty: nothing there
+  };
+  const TCase cases[] = {
+      {"info " + countedFile + " --json", 0, "\"presets\": 2", ""},
+      {"add-samples " + countedFile + " " + out + " " + tone, 0, "", ""},
+      {"info " + brokenFile, 1, "", refusal},
+      {"dump " + brokenFile + " --json", 1, "", refusal},
+      {"convert " + brokenFile + " " + out, 1, "", refusal},
+      {"add-samples " + brokenFile + " " + out + " " + tone, 1, "", refusal},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args);
+    std::filesystem::remove(out);
+    const TRun run = RunCli(c.Args);
+    EXPECT_EQ(run.Code, c.Code);
+    EXPECT_NE(run.Out.find(c.Out), std::string::npos) << run.Out;
+    if (c.Err.empty())
+      EXPECT_TRUE(run.Err.empty()) << run.Err;
+    else
+      EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+    EXPECT_EQ(std::filesystem::exists(out), c.Code == 0 && c.Args.rfind("add-samples", 0) == 0);
+  }
+  // The bank made from the collection holds both instruments and the added sample.
+  ASSERT_EQ(RunCli("add-samples " + countedFile + " " + out + " " + tone).Code, 0);
+  const TRun info = RunCli("info " + out + " --json");
+  for (const char* part : {"\"presets\": 2", "\"instruments\": 2", "\"samples\": 2"})
+    EXPECT_NE(info.Out.find(part), std::string::npos) << part;
   std::filesystem::remove_all(folder);
 }

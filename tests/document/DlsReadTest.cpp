@@ -162,8 +162,9 @@ TEST(DlsRead, WhatFailsAndWhatIsBounded)
     EXPECT_EQ(bank->FileType != ftFailed, c.Loads);
     for (const auto& inst : bank->AllInsts)
       for (const RInstGenData& split : inst->SplitIGENs)
-        if (split.iSampleData)
+        if (split.iSampleData) {
           EXPECT_LT(split.iSampleData->Indx, bank->AllSamples.size());
+        }
   }
   TRecordingInterface ui;
   auto notDls = LoadDls(DlsBuilder{}, "x.dls");

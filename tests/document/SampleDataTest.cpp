@@ -51,6 +51,8 @@ TEST(SampleData, FramesConvertToSixteenBits)
       {"stereo 8-bit: first channel", {0, 255, 255, 0}, 2, 1, true, {-32768, 32767}},
       {"stereo 24-bit: first channel", {0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F}, 6, 1, true, {-32768}},
       {"stereo float", FloatBytes({0.25f, 1.0f}), 8, 3, true, {8192}},
+      {"32-bit: the upper 16 bits", {0xFF, 0xFF, 0x34, 0x12, 0x00, 0x00, 0x00, 0x80}, 4, 1, false, {0x1234, -32768}},
+      {"stereo 32-bit: first channel", {0x00, 0x00, 0xFF, 0x7F, 0x00, 0x00, 0x00, 0x80}, 8, 1, true, {32767}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -62,7 +64,6 @@ TEST(SampleData, FramesConvertToSixteenBits)
   const uint8_t nan[] = {0, 0, 0xC0, 0x7F};
   ASSERT_TRUE(ConvertFramesTo16(nan, 1, 4, 3, false, out));
   EXPECT_EQ(out[0], 0);
-  EXPECT_FALSE(ConvertFramesTo16(nan, 1, 4, 1, false, out));  // 32-bit integers are not read
   EXPECT_FALSE(ConvertFramesTo16(nan, 1, 5, 1, false, out));
 }
 

@@ -78,6 +78,7 @@ TEST_F(WavImport, FormatsBecomeSamplesPointingIntoTheFile)
     uint16_t Tag, Channels, Bits;
     std::vector<uint8_t> Frames;
     std::vector<int16_t> Left, Right;  // Right empty: mono
+    bool Extensible = false;           // WAVE_FORMAT_EXTENSIBLE standing for Tag
   };
   std::vector<uint8_t> floats;
   for (float f : {0.5f, -0.25f, 1.5f, -1.0f})
@@ -91,12 +92,22 @@ TEST_F(WavImport, FormatsBecomeSamplesPointingIntoTheFile)
       {"16-bit stereo", 1, 2, 16, {0x01, 0x00, 0xFF, 0xFF, 0x02, 0x00, 0xFE, 0xFF}, {1, 2}, {-1, -2}},
       {"24-bit stereo", 1, 2, 24, {0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F}, {-32768}, {32767}},
       {"float stereo", 3, 2, 32, floats, {16384, 32767}, {-8192, -32767}},
+      // 32-bit integers and the extensible format, as recording programs write them: the upper 16 bits.
+      {"32-bit mono", 1, 1, 32, {0x00, 0x00, 0x34, 0x12, 0xFF, 0xFF, 0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x7F},
+       {0x1234, -32768, 32767}, {}},
+      {"32-bit stereo", 1, 2, 32, {0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, {1}, {-1}},
+      {"extensible 8-bit mono", 1, 1, 8, {0, 128, 255}, {-32768, 128, 32767}, {}, true},
+      {"extensible 16-bit stereo", 1, 2, 16, {0x01, 0x00, 0xFF, 0xFF}, {1}, {-1}, true},
+      {"extensible 24-bit mono", 1, 1, 24, {0x00, 0x00, 0x80, 0x99, 0x34, 0x12}, {-32768, 0x1234}, {}, true},
+      {"extensible 32-bit stereo", 1, 2, 32, {0x00, 0x00, 0x34, 0x12, 0x99, 0x99, 0x00, 0x80}, {0x1234}, {-32768}, true},
+      {"extensible float mono", 3, 1, 32, floats, {16384, -8192, 32767, -32767}, {}, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TSf2Riff bank("new.sf2", false, true);
     WavBuilder b;
     b.FormatTag = c.Tag;
+    b.Extensible = c.Extensible;
     b.Channels = c.Channels;
     b.Bits = c.Bits;
     b.Rate = 22050;
@@ -109,7 +120,8 @@ TEST_F(WavImport, FormatsBecomeSamplesPointingIntoTheFile)
     EXPECT_EQ(SD->sampleFile->sFilename, path);
     EXPECT_EQ(SD->sampleFile->sFormat, c.Tag);
     EXPECT_EQ(SD->sampleFile->SmplSize, c.Channels * c.Bits / 8);
-    EXPECT_EQ(SD->sampleFile->FPos, 44);
+    const int dataPos = c.Extensible ? 68 : 44;  // after a format chunk of 40 bytes instead of 16
+    EXPECT_EQ(SD->sampleFile->FPos, dataPos);
     EXPECT_EQ(SD->NumSamples, c.Left.size());
     EXPECT_EQ(SD->SampleRate, 22050u);
     EXPECT_EQ(SD->OriginalKey, 60);
@@ -134,7 +146,7 @@ TEST_F(WavImport, FormatsBecomeSamplesPointingIntoTheFile)
     EXPECT_EQ(SD->SampleLink, SD2);
     EXPECT_EQ(SD2->SampleLink, SD);
     EXPECT_EQ(SD2->Indx, 1);
-    EXPECT_EQ(SD2->sampleFile->FPos, 44 + c.Bits / 8);
+    EXPECT_EQ(SD2->sampleFile->FPos, dataPos + c.Bits / 8);
     EXPECT_TRUE(SD2->sampleFile->IsStereo);
     EXPECT_EQ(SD2->NumSamples, SD->NumSamples);
     ASSERT_TRUE(bank.GetRSampleDataWav(SD2, nullptr));
@@ -161,12 +173,33 @@ TEST_F(WavImport, UnsupportedAndBrokenFilesAreRefusedWithTheirReason)
        "Bad wave format: nChannels*wBitsPerSample is 0"},
       {"A-law", [](WavBuilder& b) { b.FormatTag = 6; b.Bits = 8; },
        "Bad wave format: wFormatTag must be either WAVE_FORMAT_PCM or WAVE_FORMAT_IEEE_FLOAT"},
-      {"extensible", [](WavBuilder& b) { b.FormatTag = 0xFFFE; },
-       "Bad wave format: wFormatTag must be either WAVE_FORMAT_PCM or WAVE_FORMAT_IEEE_FLOAT"},
-      {"32-bit PCM", [](WavBuilder& b) { b.Bits = 32; },
-       "Bad wave format: wBitsPerSample must be less than 32 for WAVE_FORMAT_PCM"},
+      {"extensible without its extension", [](WavBuilder& b) { b.FormatTag = 0xFFFE; },
+       "Bad format chunk: WAVE_FORMAT_EXTENSIBLE needs 40 bytes"},
+      {"extensible with a cbSize of 0", [](WavBuilder& b) { b.Extensible = true; b.CbSize = 0; },
+       "Bad format chunk: WAVE_FORMAT_EXTENSIBLE needs 40 bytes"},
+      {"extensible cut to 30 bytes", [](WavBuilder& b) { b.Extensible = true; b.FmtSize = 30; },
+       "Bad format chunk: WAVE_FORMAT_EXTENSIBLE needs 40 bytes"},
+      {"extensible cbSize beyond its chunk", [](WavBuilder& b) { b.Extensible = true; b.CbSize = 0xFFFF; },
+       "Bad format chunk: cbSize is more than the chunk holds"},
+      {"extensible A-law", [](WavBuilder& b) { b.Extensible = true; b.FormatTag = 6; b.Bits = 8; },
+       "Bad wave format: the SubFormat of WAVE_FORMAT_EXTENSIBLE must be WAVE_FORMAT_PCM or WAVE_FORMAT_IEEE_FLOAT"},
+      {"extensible of another GUID", [](WavBuilder& b) { b.Extensible = true; b.WrongGuid = true; },
+       "Bad wave format: the SubFormat of WAVE_FORMAT_EXTENSIBLE must be WAVE_FORMAT_PCM or WAVE_FORMAT_IEEE_FLOAT"},
+      {"20 valid bits in 24", [](WavBuilder& b) { b.Extensible = true; b.Bits = 24; b.ValidBits = 20; },
+       "Bad wave format: wValidBitsPerSample must equal wBitsPerSample"},
+      {"more valid bits than the container", [](WavBuilder& b) { b.Extensible = true; b.ValidBits = 17; },
+       "Bad wave format: wValidBitsPerSample must equal wBitsPerSample"},
+      {"extensible 12-bit container", [](WavBuilder& b) { b.Extensible = true; b.Bits = 12; },
+       "Bad wave format: wBitsPerSample must be 8, 16, 24 or 32 for WAVE_FORMAT_PCM"},
+      {"extensible 64-bit float", [](WavBuilder& b) { b.Extensible = true; b.FormatTag = 3; b.Bits = 64; },
+       "Bad wave format: wBitsPerSample must be 32 for WAVE_FORMAT_IEEE_FLOAT"},
+      {"40-bit PCM", [](WavBuilder& b) { b.Bits = 40; },
+       "Bad wave format: wBitsPerSample must be 8, 16, 24 or 32 for WAVE_FORMAT_PCM"},
       {"12-bit PCM", [](WavBuilder& b) { b.Bits = 12; },
-       "Bad wave format: wBitsPerSample must be 8, 16 or 24 for WAVE_FORMAT_PCM"},
+       "Bad wave format: wBitsPerSample must be 8, 16, 24 or 32 for WAVE_FORMAT_PCM"},
+      {"rate 0", [](WavBuilder& b) { b.Rate = 0; }, "Bad wave format: nSamplesPerSec is 0"},
+      {"format chunk beyond the file", [](WavBuilder& b) { b.FmtStatedSize = 0xFFFFFFF0u; },
+       "Bad format chunk: it runs past the end of the file"},
       {"64-bit float", [](WavBuilder& b) { b.FormatTag = 3; b.Bits = 64; },
        "Bad wave format: wBitsPerSample must be 32 for WAVE_FORMAT_IEEE_FLOAT"},
       {"no data chunk", [](WavBuilder& b) { b.WriteData = false; }, "Unspecified error reading file"},
@@ -375,6 +408,70 @@ TEST_F(WavImport, SizesAndCountsAreBoundedByTheFile)
       return v;
     }();
     EXPECT_EQ(points, expected);
+  }
+}
+
+namespace {
+
+// A file of any size without holding it: the given bytes, then zeros.
+class TLargeSource final : public TByteSource {
+public:
+  TLargeSource(std::vector<uint8_t> head, uint64_t size) : FHead(std::move(head)), FSize(size) {}
+  uint64_t Size() const override { return FSize; }
+  size_t ReadAt(uint64_t pos, void* dest, size_t count) override
+  {
+    count = pos < FSize ? static_cast<size_t>(std::min<uint64_t>(count, FSize - pos)) : 0;
+    auto* out = static_cast<uint8_t*>(dest);
+    for (size_t i = 0; i < count; ++i)
+      out[i] = pos + i < FHead.size() ? FHead[pos + i] : 0;
+    return count;
+  }
+
+private:
+  std::vector<uint8_t> FHead;
+  uint64_t FSize;
+};
+
+}  // namespace
+
+TEST(WavInfo, DataOfMorePointsThanABankCanSaveIsRefused)
+{
+  constexpr uint32_t Limit = (1u << 31) - (1u << 16);  // points of all channels: 16-bit copies below 4 GB
+  struct TCase {
+    const char* Name;
+    uint16_t Tag, Channels, Bits;
+    uint32_t DataSize;  // 0: to the end of a file of 6 GB
+    bool Taken;
+  };
+  const TCase cases[] = {
+      {"8-bit mono of 4 GB", 1, 1, 8, 0xFFFFFFF0u, false},
+      {"16-bit mono of 4 GB", 1, 1, 16, 0xFFFFFFFEu, false},
+      {"16-bit stereo of 4 GB", 1, 2, 16, 0xFFFFFFFCu, false},
+      {"16-bit mono to the end of 6 GB", 1, 1, 16, 0, false},
+      {"8-bit mono at the limit", 1, 1, 8, Limit, true},
+      {"16-bit stereo at the limit", 1, 2, 16, Limit * 2u, true},
+      {"24-bit stereo of 4 GB", 1, 2, 24, 0xFFFFFFFCu, true},
+      {"32-bit mono of 4 GB", 1, 1, 32, 0xFFFFFFFCu, true},
+      {"float stereo of 4 GB", 3, 2, 32, 0xFFFFFFF8u, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WavBuilder b;
+    b.FormatTag = c.Tag;
+    b.Channels = c.Channels;
+    b.Bits = c.Bits;
+    b.DataSize = c.DataSize;
+    b.Order = {"fmt ", "data"};
+    const std::vector<uint8_t> head = b.Build();
+    TLargeSource source(head, c.DataSize != 0 ? head.size() + c.DataSize : 6ull << 30);
+    TWavInfo info;
+    std::string reason;
+    EXPECT_EQ(ReadWavInfo(source, info, reason), c.Taken) << reason;
+    if (c.Taken) {
+      EXPECT_EQ(info.NumFrames, c.DataSize / (c.Channels * c.Bits / 8u));
+      continue;
+    }
+    EXPECT_EQ(reason, "Too much wave data: more points than a SoundFont can hold");
   }
 }
 

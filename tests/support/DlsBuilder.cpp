@@ -155,7 +155,7 @@ std::vector<uint8_t> DlsBuilder::Build() const
   body.Id("DLS ");
   if (WriteCollectionHeader) {
     TOut colh;
-    colh.U32(static_cast<uint32_t>(Instruments.size()));
+    colh.U32(DeclaredInstruments.value_or(static_cast<uint32_t>(Instruments.size())));
     body.Chunk("colh", colh.D);
   }
   if (WavePoolFirst)

@@ -59,6 +59,7 @@ public:
   std::string Copyright;
   bool WavePoolFirst = false;
   bool WriteCollectionHeader = true;
+  std::optional<uint32_t> DeclaredInstruments;  // a wrong count in the collection header, when set
   std::vector<uint8_t> Build() const;
 };
 

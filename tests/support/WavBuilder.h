@@ -30,7 +30,14 @@ public:
   uint32_t Rate = 44100;
   uint16_t Bits = 16;
   std::optional<uint32_t> FmtSize;  // a format chunk of another size (its bytes are cut or zero-padded)
+  std::optional<uint32_t> FmtStatedSize;  // another size in the format chunk's header than it has
   bool WriteFmt = true;
+  // WAVE_FORMAT_EXTENSIBLE, standing for FormatTag: cbSize, valid bits (default: Bits) and the GUID's
+  // tail after the tag can be broken.
+  bool Extensible = false;
+  uint16_t CbSize = 22;
+  std::optional<uint16_t> ValidBits;
+  bool WrongGuid = false;
 
   std::vector<uint8_t> Data;              // the frames, as they go into the file
   std::optional<uint32_t> DataSize;       // another size in the data chunk's header (0, 0xFFFFFFFF ...)
@@ -71,15 +78,25 @@ public:
     for (const std::string& id : Order) {
       if (id == "fmt " && WriteFmt) {
         std::vector<uint8_t> f;
-        Put16(f, FormatTag);
+        Put16(f, Extensible ? 0xFFFE : FormatTag);
         Put16(f, Channels);
         Put32(f, Rate);
         Put32(f, Rate * Channels * Bits / 8);
         Put16(f, static_cast<uint16_t>(Channels * Bits / 8));
         Put16(f, Bits);
+        if (Extensible) {
+          Put16(f, CbSize);
+          Put16(f, ValidBits.value_or(Bits));
+          Put32(f, Channels == 2 ? 3 : 4);  // front left and right, or front centre
+          Put16(f, FormatTag);
+          const uint8_t tail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+          f.insert(f.end(), tail, tail + 14);
+          if (WrongGuid)
+            f.back() ^= 0xFF;
+        }
         if (FmtSize)
           f.resize(*FmtSize, 0);
-        Chunk(out, "fmt ", f, static_cast<uint32_t>(f.size()));
+        Chunk(out, "fmt ", f, FmtStatedSize.value_or(static_cast<uint32_t>(f.size())));
       } else if (id == "data" && WriteData) {
         Chunk(out, "data", Data, DataSize.value_or(static_cast<uint32_t>(Data.size())));
       } else if (id == "cue " && Cues) {
@@ -99,7 +116,7 @@ public:
         std::vector<uint8_t> s;
         Put32(s, 0);
         Put32(s, 0);
-        Put32(s, 1000000000u / Rate);
+        Put32(s, Rate ? 1000000000u / Rate : 0);
         Put32(s, UnityNote);
         Put32(s, PitchFraction);
         Put32(s, 0);
