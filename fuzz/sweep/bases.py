@@ -135,7 +135,8 @@ def build(work, maker_cli, shared_corpus, log=print):
     for p in small_files(os.path.join(shared_corpus, "midi/**/*.mid"), 20_000):
         out["midi"].append(Base("corpus-" + stem(p), "midi", read(p), weight=0.1))
     for fmt, bases in out.items():
-        log("bases %-4s %s" % (fmt, ", ".join(b.name for b in bases)))
+        names = ", ".join(b.name for b in bases)
+        log("bases %-4s %d: %s" % (fmt, len(bases), names if len(names) < 150 else names[:150] + " ..."))
     return out
 
 

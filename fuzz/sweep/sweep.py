@@ -64,8 +64,9 @@ def nice_down():
 
 
 def is_asan(path):
+    """Whether the program was built with AddressSanitizer (its runtime may be a shared library)."""
     with open(path, "rb") as f:
-        return b"AddressSanitizer" in f.read()
+        return b"__asan_init" in f.read()
 
 
 def run(args):
