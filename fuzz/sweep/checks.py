@@ -1,6 +1,7 @@
 """Whether an output that the tool wrote with exit 0 is sane; each check answers None or what is wrong."""
 import json
 import os
+import select
 import struct
 import subprocess
 import sys
@@ -58,17 +59,44 @@ def wav_16_stereo(path):
     return None
 
 
+class FluidSynth:
+    """One FluidSynth loader process for the whole sweep, started again when a bank kills or stalls it."""
+
+    def __init__(self):
+        self.proc = None
+
+    def start(self):
+        self.proc = subprocess.Popen([sys.executable, os.path.join(HERE, "fluid_load.py")], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+
+    def stop(self):
+        if self.proc:
+            self.proc.kill()
+            self.proc.wait()
+            self.proc = None
+
+    def loads(self, path, timeout=60):
+        if not self.proc or self.proc.poll() is not None:
+            self.start()
+        self.proc.stdin.write(path + "\n")
+        self.proc.stdin.flush()
+        ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
+        answer = self.proc.stdout.readline().strip() if ready else ""
+        name = os.path.basename(path)
+        if not answer:
+            self.stop()
+            return "FluidSynth %s while loading %s" % ("stalled" if not ready else "died", name)
+        if answer in ("ok", "missing"):
+            return None
+        # The first complaint is the reason; those after it come from FluidSynth trying other readers.
+        return "FluidSynth refuses %s: %s" % (name, answer[len("refused "):].split(" | ")[0][:200])
+
+
+FLUID = FluidSynth()
+
+
 def fluidsynth_loads(path):
-    try:
-        r = subprocess.run([sys.executable, os.path.join(HERE, "fluid_load.py"), path], capture_output=True,
-                           timeout=60)
-    except subprocess.TimeoutExpired:
-        return "FluidSynth did not finish loading %s in 60 s" % os.path.basename(path)
-    if r.returncode == 0 or r.returncode == 3:
-        return None
-    said = r.stderr.decode(errors="replace").strip().splitlines()
-    errors = [line for line in said if "error" in line.lower()] or said or ["exit %d" % r.returncode]
-    return "FluidSynth refuses %s: %s" % (os.path.basename(path), errors[0][:200])
+    return FLUID.loads(path)
 
 
 def tool_reads(check_cli, path, env):

@@ -211,7 +211,7 @@ def generate(picker, bases, total):
     specials = hostile()
     song_base = next(b for b in bases if b.name == "song")
     cands = [rd.Cand(name, "hostile", desc, lambda d=d: d) for name, (desc, d) in specials.items()]
-    if picker.scale < 1:
+    if picker.scale < 0.5:
         cands = picker.pick("midi-hostile", cands, picker.quota(len(cands)))
     made = [to_input(picker, "midi", song_base, c) for c in cands]
 

@@ -136,7 +136,7 @@ def generate(picker, bases, total):
     # Every path input is made; the rest of the share goes to the other kinds.
     made = []
     paths = path_cands(marked)
-    for cand in paths if picker.scale >= 1 else picker.pick("snap-paths", paths, picker.quota(len(paths))):
+    for cand in paths if picker.scale >= 0.5 else picker.pick("snap-paths", paths, picker.quota(len(paths))):
         inp = to_input(picker, "snap", hostile, cand)
         inp.main = "hostile.snap"
         inp.files["hostile.snap"] = inp.files.pop("tiny.snap")

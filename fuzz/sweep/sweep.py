@@ -37,6 +37,8 @@ import runner  # noqa: E402
 TOTALS = {"sf2": (gen_sf2, 1600), "dls": (gen_dls, 600), "wav": (gen_wav, 600), "sfqp": (gen_sfqp, 700),
           "snap": (gen_snap, 700), "midi": (gen_midi, 800)}
 KEEP_LIMIT = 1 << 20
+# When the first command cannot open an input in one of these ways, the others would not either.
+GATE = (classify.CLEAN_ERROR, classify.SILENT_ERROR, classify.HANG)
 
 
 def default_corpus():
@@ -133,7 +135,7 @@ def run_input(r, inp, work, small_bank, song, args, progress):
         interesting = result["class"] not in (classify.ACCEPTED, classify.CLEAN_ERROR)
         if not interesting or args.keep == "none" or folder_size(job.folder) > KEEP_LIMIT:
             runner.clear(job.folder)
-        if command.opens and result["class"] in (classify.CLEAN_ERROR, classify.HANG) and not args.no_gate:
+        if command.opens and result["class"] in GATE and not args.no_gate:
             break  # the other commands open the input the same way
     if args.keep != "all" and all(x["class"] in (classify.ACCEPTED, classify.CLEAN_ERROR) for x in runs):
         runner.clear(folder)
