@@ -324,5 +324,5 @@ TEST(DlsBadInput, EveryRefusalNamesTheFileAndSaysWhy)
   TSf2Riff missing("/nonexistent/Gone.dls", true);
   EXPECT_EQ(missing.FileType, ftFailed);
   ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_EQ(ui.Messages[0].Text, "Could not open file: /nonexistent/Gone.dls");
+  EXPECT_EQ(ui.Messages[0].Text, "Could not open file: /nonexistent/Gone.dls\nNo such file or directory");
 }

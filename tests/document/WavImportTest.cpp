@@ -227,7 +227,7 @@ TEST_F(WavImport, UnsupportedAndBrokenFilesAreRefusedWithTheirReason)
   UI.Messages.clear();
   EXPECT_EQ(AddWavFile(Bank, (Folder / "missing.wav").string(), SD, "", 0, SD2), 0);
   ASSERT_EQ(UI.Messages.size(), 1u);
-  EXPECT_EQ(UI.Messages[0].Text, "Could not open file: " + (Folder / "missing.wav").string());
+  EXPECT_EQ(UI.Messages[0].Text, "Could not open file: " + (Folder / "missing.wav").string() + "\nNo such file or directory");
 }
 
 TEST_F(WavImport, LoopsFromCuePointsAndSamplerChunks)

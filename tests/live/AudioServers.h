@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -227,12 +228,15 @@ public:
   TProcess Server, KeepAlive, Capture;
 };
 
-// jackd with the dummy driver under a server name of its own.
+// jackd with the dummy driver under a server name of its own. The names come from a small pool,
+// each held by a lock for the server's life: JACK keeps at most eight servers in its registry and
+// frees the entry of a killed one only when a server of the same name starts again.
 class TJackServer {
 public:
   bool Start(const std::string& dir, uint32_t rate, int period)
   {
-    Name = "zelto-test-" + std::to_string(getpid());
+    if (!TakeName())
+      return false;
     Env = {"JACK_DEFAULT_SERVER=" + Name, "JACK_NO_AUDIO_RESERVATION=1"};
     if (!Server.Start({"jackd", "-n", Name, "-d", "dummy", "-r", std::to_string(rate), "-p",
                        std::to_string(period)},
@@ -246,10 +250,31 @@ public:
   {
     Server.Stop();
     unsetenv("JACK_DEFAULT_SERVER");
+    if (Lock >= 0)
+      close(Lock);  // also releases the name
   }
   std::string Name;
+  int Lock = -1;
   std::vector<std::string> Env;
   TProcess Server;
+
+private:
+  bool TakeName()
+  {
+    for (int slot = 0; slot < 4 && Lock < 0; ++slot) {
+      const std::string lockName = "/tmp/zelto-test-jack-" + std::to_string(getuid()) + "-" + std::to_string(slot);
+      const int fd = open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      if (fd < 0)
+        continue;
+      if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        continue;
+      }
+      Lock = fd;
+      Name = "zelto-test-" + std::to_string(slot);
+    }
+    return Lock >= 0;
+  }
 };
 
 // A WAV file's samples as floats -1..1, channel by channel (16-bit PCM or 32-bit float).
