@@ -8,7 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #ifdef ZELTO_HAVE_FLUIDSYNTH
 #include <fluidsynth.h>
@@ -302,4 +305,29 @@ TEST_F(Sf2Write, FailedSaveKeepsTemporaryAudioLinks)
   std::vector<int16_t> points(3);
   ASSERT_TRUE(reread->GetRSampleDataWav(reread->GetRSampleData(0), points.data()));
   EXPECT_EQ(points, (std::vector<int16_t>{1, 2, 3}));
+}
+
+// A disk that fills up halfway: the message keeps its code and adds the system's reason; the old
+// file and the folder stay as they were. The file size limit stands in for a full disk.
+TEST_F(Sf2Write, AWriteThatFailsHalfwayNamesTheSystemsReasonAndKeepsTheOldFile)
+{
+  const std::string own = WriteBytes("bank.sf2", SmallBank().Build());
+  const std::vector<uint8_t> old = ReadBytes(own);
+  const rlim_t limit = old.size() / 2;
+  auto saveOnAFullDisk = [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r;
+    r.rlim_cur = r.rlim_max = limit;
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    TRecordingInterface ui;
+    auto bank = Open(own);
+    bank->AllPresets[0]->PresetName = "Changed";
+    const int code = Save(*bank, own);
+    std::fprintf(stderr, "%s\n", ui.Messages.empty() ? "" : ui.Messages.back().Text.c_str());
+    std::_Exit(code == wrWritten ? 1 : 0);
+  };
+  EXPECT_EXIT(saveOnAFullDisk(), testing::ExitedWithCode(0), "File was not written. Error code=[0-9]+\nFile too large");
+  EXPECT_EQ(ReadBytes(own), old);
+  for (const auto& e : fs::directory_iterator(Folder))
+    EXPECT_EQ(e.path().filename(), "bank.sf2");
 }
