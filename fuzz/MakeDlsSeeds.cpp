@@ -46,41 +46,12 @@ std::vector<uint8_t> CutAt(std::vector<uint8_t> bytes, const char* id, size_t af
   return bytes;
 }
 
+// The small collection of the tests, with a bank number and one more connection.
 DlsBuilder Small()
 {
-  DlsBuilder b;
-  std::vector<uint8_t> sampler(60, 0);
-  sampler[12] = 64;
-  sampler[28] = 1;
-  sampler[48] = 10;
-  b.Waves = {{"Sine", 1, 16, 22050, Pcm16({1, 2, 3, 4, 5, 6, 7, 8}), TDlsSampleInfo{62, -5, 0, TDlsLoop{1, 5}}, {}},
-             {"Eight", 1, 8, 11025, {0, 128, 255, 64}, {}, {}},
-             {"Wide", 2, 16, 44100, Pcm16({100, -100, 200, -200}), {}, {}},
-             {"Looped", 1, 16, 22050, Pcm16(std::vector<int16_t>(12, 7)), {}, sampler}};
-  TDlsInstrument keys;
-  keys.Name = "Keys";
-  keys.Bank = 0x0100;
-  keys.Articulation = {{0, 0, 0x0206, 0, -7973 * 65536}, {3, 0, 0x0003, 0, 50 * 65536}};
-  TDlsRegion low;
-  low.KeyHi = 59;
-  TDlsRegion high;
-  high.KeyLo = 60;
-  high.Wave = 3;
-  high.Info = TDlsSampleInfo{72, 0, -655360, TDlsLoop{2, 6}};
-  high.Level2 = true;
-  keys.Regions = {low, high};
-  TDlsInstrument kit;
-  kit.Name = "Kit";
-  kit.Bank = 0x80000000u;
-  TDlsRegion snare;
-  snare.KeyLo = snare.KeyHi = 38;
-  snare.Wave = 1;
-  snare.Articulation = {{0, 0, 0x0001, 0, 30 * 65536}};
-  TDlsRegion wide;
-  wide.KeyLo = wide.KeyHi = 40;
-  wide.Wave = 2;
-  kit.Regions = {snare, wide};
-  b.Instruments = {keys, kit};
+  DlsBuilder b = SmallDlsCollection();
+  b.Instruments[0].Bank = 0x0100;
+  b.Instruments[0].Articulation.push_back({3, 0, 0x0003, 0, 50 * 65536});
   b.Copyright = "Seed";
   return b;
 }

@@ -40,46 +40,6 @@ std::vector<uint8_t> CorpusCollection()
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A melodic instrument with articulation and its own sample information, a drum kit, and waves of
-// each kind the reader converts (16-bit with sample information, 8-bit, two-channel, with a sampler chunk).
-DlsBuilder SmallCollection()
-{
-  DlsBuilder b;
-  std::vector<uint8_t> sampler(60, 0);
-  sampler[12] = 64;   // unity note
-  sampler[28] = 1;    // one loop
-  sampler[44] = 2;    // from 2
-  sampler[48] = 10;   // to 10
-  b.Waves = {{"Sine", 1, 16, 22050, Pcm16({1, 2, 3, 4, 5, 6, 7, 8}), TDlsSampleInfo{62, -5, 0, TDlsLoop{1, 5}}, {}},
-             {"Eight", 1, 8, 11025, {0, 128, 255, 64}, {}, {}},
-             {"Wide", 2, 16, 44100, Pcm16({100, -100, 200, -200}), {}, {}},
-             {"Looped", 1, 16, 22050, Pcm16(std::vector<int16_t>(12, 7)), {}, sampler}};
-  TDlsInstrument keys;
-  keys.Name = "Keys";
-  keys.Articulation = {{0, 0, 0x0206, 0, -7973 * 65536}};
-  TDlsRegion low;
-  low.KeyHi = 59;
-  low.Wave = 0;
-  TDlsRegion high;
-  high.KeyLo = 60;
-  high.Wave = 3;
-  high.Info = TDlsSampleInfo{72, 0, -655360, TDlsLoop{2, 6}};
-  high.Level2 = true;
-  keys.Regions = {low, high};
-  TDlsInstrument kit;
-  kit.Name = "Kit";
-  kit.Bank = 0x80000000u;
-  TDlsRegion snare;
-  snare.KeyLo = snare.KeyHi = 38;
-  snare.Wave = 1;
-  snare.Articulation = {{0, 0, 0x0001, 0, 30 * 65536}};
-  TDlsRegion wide;
-  wide.KeyLo = wide.KeyHi = 40;
-  wide.Wave = 2;
-  kit.Regions = {snare, wide};
-  b.Instruments = {keys, kit};
-  return b;
-}
 
 // Where each chunk header of a RIFF file lies, lists and their contents included.
 void ChunkHeaders(const std::vector<uint8_t>& bytes, size_t from, size_t to, std::vector<size_t>& out)
@@ -115,7 +75,7 @@ TEST(DlsBadInput, InstrumentsAreThoseTheInstrumentListHoldsWhateverTheHeaderCoun
     const char* Name;
     std::vector<uint8_t> Bytes;
   };
-  std::vector<TSource> sources = {{"built", SmallCollection().Build()}};
+  std::vector<TSource> sources = {{"built", SmallDlsCollection().Build()}};
   if (std::vector<uint8_t> corpus = CorpusCollection(); !corpus.empty())
     sources.push_back({"corpus", std::move(corpus)});
   else
@@ -149,7 +109,7 @@ TEST(DlsBadInput, RegionsAreThoseTheirInstrumentsListHolds)
 {
   for (const uint32_t declared : {0u, 1u, 3u, 60000u, 0xFFFFFFFFu}) {
     SCOPED_TRACE(declared);
-    DlsBuilder b = SmallCollection();
+    DlsBuilder b = SmallDlsCollection();
     b.Instruments[0].DeclaredRegions = declared;
     TRecordingInterface ui;
     auto bank = LoadDls(b);
@@ -166,7 +126,7 @@ TEST(DlsBadInput, WaveLinksBeyondThePoolPlayNothingRatherThanAnotherWave)
   // Sample numbers are 16 bits wide: a link of 65537 must not come out as sample 1.
   for (const uint32_t link : {4u, 9000u, 65536u, 65537u, 65539u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
     SCOPED_TRACE(link);
-    DlsBuilder b = SmallCollection();
+    DlsBuilder b = SmallDlsCollection();
     b.Instruments[0].Regions[1].Wave = link;
     TRecordingInterface ui;
     auto bank = LoadDls(b);
@@ -263,7 +223,7 @@ TEST(DlsBadInput, ZonesNeverTakeTheTablesPastTheirSixteenBitIndices)
 
 TEST(DlsBadInput, EveryRefusalNamesTheFileAndSaysWhy)
 {
-  const std::vector<uint8_t> whole = SmallCollection().Build();
+  const std::vector<uint8_t> whole = SmallDlsCollection().Build();
   std::vector<size_t> headers;
   ChunkHeaders(whole, 12, whole.size(), headers);
   struct TVariant {

@@ -66,4 +66,8 @@ public:
 // 16-bit little-endian points as wave data.
 std::vector<uint8_t> Pcm16(const std::vector<int16_t>& points);
 
+// A melodic instrument with articulation and its own sample information, a drum kit, and waves of
+// each kind the reader converts (16-bit with sample information, 8-bit, two-channel, with a sampler chunk).
+DlsBuilder SmallDlsCollection();
+
 }  // namespace zelto::test
