@@ -67,6 +67,13 @@ RPresetData FindPresetOrSay(TSf2Riff& bank, int bankNumber, int program, const s
 
 int SaveBankAs(TSf2Riff& bank, const std::string& fileName, bool backup, TTerminalInterface& terminal)
 {
+  // A snapshot keeps the audio that lies unchanged in the SoundFont 2 file it was taken from: of a
+  // DLS collection or a container the writer would make a SoundFont 2 file instead.
+  if (LowCaseFileExt(fileName) == ".snap" && bank.FileType != ftSoundFont) {
+    std::fprintf(stderr, "zelto-cli: a snapshot is taken of a SoundFont 2 bank; save %s as .sf2 first\n",
+                 bank.FileName.c_str());
+    return ExitFailed;
+  }
   TWriteFile options;
   options.aFileName = std::filesystem::absolute(fileName).lexically_normal().string();
   // Any other kind than a SoundFont 2 file goes through the writer's choice by extension.

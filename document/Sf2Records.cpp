@@ -42,12 +42,6 @@ bool GetGenWithGlobal(const sfInstGenListArr& gens, const sfInstGenListArr* glob
   return GetGen(gens, GenOper, Amount);
 }
 
-bool SameShape(const TCCModulator& a, const TCCModulator& b)
-{
-  return a.GenOp == b.GenOp && a.Source1 == b.Source1 && a.Curve1 == b.Curve1 && a.Source2 == b.Source2 &&
-         a.Curve2 == b.Curve2;
-}
-
 void CollectControllerMods(TPCCModulatorArray& out, const TCCModulatorArray& mods)
 {
   for (const TCCModulator& m : mods)
@@ -130,7 +124,7 @@ int RInstGenData::GetCCImods(TPCCModulatorArray& CCModArr, const RInstGenData* G
   for (int i = NumDefaultNoteMods; i < NumDefaultNoteMods + NumDefaultCCMods; ++i) {
     const TCCModulator& def = DefaultModulators[static_cast<size_t>(i)];
     const bool overridden = std::any_of(CCModArr.begin(), CCModArr.begin() + static_cast<ptrdiff_t>(collected),
-                                        [&](const TCCModulator* m) { return SameShape(*m, def); });
+                                        [&](const TCCModulator* m) { return m->SameShape(def); });
     if (!overridden)
       CCModArr.push_back(&def);
   }

@@ -71,6 +71,11 @@ struct TCCModulator {
   uint8_t Source2 = 0;
   uint8_t Curve2 = 0;
   bool operator==(const TCCModulator&) const = default;
+  // Same sources, curves and destination: one replaces the other, whatever their amounts.
+  bool SameShape(const TCCModulator& o) const
+  {
+    return GenOp == o.GenOp && Source1 == o.Source1 && Curve1 == o.Curve1 && Source2 == o.Source2 && Curve2 == o.Curve2;
+  }
 };
 using TCCModulatorArray = std::vector<TCCModulator>;
 using TPCCModulatorArray = std::vector<const TCCModulator*>;

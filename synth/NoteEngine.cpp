@@ -98,28 +98,36 @@ struct TVoiceBuilder {
   int Sums[NumGenerators] = {};
   float VelocityGain = 1;
 
-  void NoteModulators()
+  // Velocity and key modulators of the instrument (with its defaults) and of the layer: the layer's
+  // add to the instrument's, as generators do.
+  void NoteModulators(const TPCCModulatorArray& layerNoteMods)
   {
     Zone.Split.GetNoteImods(Engine.FScratchMods, Zone.Global);
+    for (const TCCModulator* m : Engine.FScratchMods)
+      AddNoteModulator(*m);
+    for (const TCCModulator* m : layerNoteMods)
+      AddNoteModulator(*m);
+  }
+
+  void AddNoteModulator(const TCCModulator& m)
+  {
     const float vel = Note.Vel / 127.0f, key = Note.Note / 127.0f;
-    for (const TCCModulator* m : Engine.FScratchMods) {
-      int v = m->Amount;
-      if (m->Source2 == 2)
-        v = GetModulatorValue(m->Curve2, m->Amount, vel);
-      else if (m->Source2 == 3)
-        v = GetModulatorValue(m->Curve2, m->Amount, key);
-      int h = 0;
-      if (m->Source1 == 2)
-        h = GetModulatorValue(m->Curve1, v, vel);
-      else if (m->Source1 == 3)
-        h = GetModulatorValue(m->Curve1, v, key);
-      if (h == 0)
-        continue;
-      if (m->GenOp == genInitialAttenuation)
-        VelocityGain *= static_cast<float>(std::pow(10.0, -h / 200.0));
-      else if (m->GenOp < NumGenerators && NoteModDestination(m->GenOp))
-        Sums[m->GenOp] += h;
-    }
+    int v = m.Amount;
+    if (m.Source2 == 2)
+      v = GetModulatorValue(m.Curve2, m.Amount, vel);
+    else if (m.Source2 == 3)
+      v = GetModulatorValue(m.Curve2, m.Amount, key);
+    int h = 0;
+    if (m.Source1 == 2)
+      h = GetModulatorValue(m.Curve1, v, vel);
+    else if (m.Source1 == 3)
+      h = GetModulatorValue(m.Curve1, v, key);
+    if (h == 0)
+      return;
+    if (m.GenOp == genInitialAttenuation)
+      VelocityGain *= static_cast<float>(std::pow(10.0, -h / 200.0));
+    else if (m.GenOp < NumGenerators && NoteModDestination(m.GenOp))
+      Sums[m.GenOp] += h;
   }
 
   void SampleWindow()
@@ -389,11 +397,11 @@ struct TVoiceBuilder {
       Info("CreateWave: more than %d controller modulators on a voice; the rest are ignored", MaxVoiceModulators);
   }
 
-  void Build(const TPCCModulatorArray& layerMods)
+  void Build(const TPCCModulatorArray& layerMods, const TPCCModulatorArray& layerNoteMods)
   {
     SR = Engine.FRate;
     V.WOutputRate = Engine.FRate;
-    NoteModulators();
+    NoteModulators(layerNoteMods);
     SampleWindow();
     Pitch();
     GainAndPan();
@@ -424,6 +432,7 @@ TNoteEngine::TNoteEngine(uint32_t outputRate) : FRate(outputRate ? outputRate : 
   FRender.reset(new TRenderScratch());
   FScratchMods.reserve(256);
   FScratchMods2.reserve(256);
+  FScratchLayerNoteMods.reserve(256);
   ResetControllers();
 }
 
@@ -487,7 +496,7 @@ int TNoteEngine::CreateWave(PTrackDataRec note, RPresetData preset, bool create,
 
   // The splits of one instrument that sound the note; layerGens and layerMods come from the layer.
   auto splits = [&](RInstData inst, int onlySplit, bool useGlobal, const sfInstGenListArr* layerGens,
-                    const TPCCModulatorArray& layerMods) {
+                    const TPCCModulatorArray& layerMods, const TPCCModulatorArray& layerNoteMods) {
     if (!inst || inst->SplitIGENs.empty())
       return;
     const RInstGenData* global = useGlobal ? &inst->SplitIGENs[0] : nullptr;
@@ -526,7 +535,7 @@ int TNoteEngine::CreateWave(PTrackDataRec note, RPresetData preset, bool create,
         note->Vel = static_cast<uint8_t>(std::clamp<int>(zone.SplitAmount(47), 0, 127));
       note->WTRz.Items[static_cast<size_t>(note->WTRz.Count++)] = v;
       TVoiceBuilder builder{*this, *note, zone, sd, key, *v};
-      builder.Build(layerMods);
+      builder.Build(layerMods, layerNoteMods);
       ++count;
     }
   };
@@ -555,20 +564,31 @@ int TNoteEngine::CreateWave(PTrackDataRec note, RPresetData preset, bool create,
         for (size_t g = 0; g < gens.size(); ++g)
           if (layer.pgens[g].defined)
             gens[g] = layer.pgens[g];
-        // The layer's controller modulators, chosen by source as at instrument level.
+        // The layer's modulators, chosen by source as at instrument level: velocity and key ones
+        // act at note start, the others when their controller moves.
         FScratchMods2.clear();
+        FScratchLayerNoteMods.clear();
         for (const TCCModulator& m : layer.CCModulatorArray)
-          if (ModSourceIsControllable(m.Source1))
+          if (m.Source1 == 2 || m.Source1 == 3)
+            FScratchLayerNoteMods.push_back(&m);
+          else if (ModSourceIsControllable(m.Source1))
             FScratchMods2.push_back(&m);
         if (global)
           for (const TCCModulator& m : global->CCModulatorArray)
-            if (ModSourceIsControllable(m.Source1))
+            if (m.Source1 == 2 || m.Source1 == 3) {
+              // A layer's own velocity or key modulator replaces an identical one of the global layer.
+              if (std::none_of(layer.CCModulatorArray.begin(), layer.CCModulatorArray.end(),
+                               [&](const TCCModulator& own) { return own.SameShape(m); }))
+                FScratchLayerNoteMods.push_back(&m);
+            } else if (ModSourceIsControllable(m.Source1)) {
               FScratchMods2.push_back(&m);
-        splits(layer.instData, -1, true, &gens, FScratchMods2);
+            }
+        splits(layer.instData, -1, true, &gens, FScratchMods2, FScratchLayerNoteMods);
       }
     } else if (sel.Inst) {
       FScratchMods2.clear();
-      splits(sel.Inst, sel.Split, sel.Split < 1 || sel.UseGlobal, nullptr, FScratchMods2);
+      FScratchLayerNoteMods.clear();
+      splits(sel.Inst, sel.Split, sel.Split < 1 || sel.UseGlobal, nullptr, FScratchMods2, FScratchLayerNoteMods);
     }
   } catch (const std::exception& e) {
     Info("CreateWave: %s", e.what());

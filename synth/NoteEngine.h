@@ -145,6 +145,7 @@ private:
   std::unique_ptr<TRenderScratch, TRenderScratchDeleter> FRender;  // working memory of the render pass
   TPCCModulatorArray FScratchMods;   // note-thread scratch for collecting modulators
   TPCCModulatorArray FScratchMods2;
+  TPCCModulatorArray FScratchLayerNoteMods;  // the layer's velocity and key modulators
 };
 
 }  // namespace zelto

@@ -139,11 +139,14 @@ TEST(Cli, ConvertAndExportSample)
   };
   std::filesystem::create_directories(folder + "/busy.sf2");
   ASSERT_EQ(::mkfifo((folder + "/pipe.sf2").c_str(), 0600), 0);
+  const std::string packed = folder + "/demo.sfqp";
+  ASSERT_EQ(RunCli("convert " + out + " " + packed).Code, 0);
   const TCase cases[] = {
       {"convert " + out + " " + folder + "/x.wav", 1, "File extension not supported! File NOT saved"},
       {"convert " + out + " " + folder + "/no/such/dir/x.snap", 1, "Folder is write protected\nNo such file or directory"},
       {"convert " + out + " " + folder + "/no/such/dir/x.sf2", 1, "Any idea why not?\nNo such file or directory"},
       {"convert " + out + " " + folder + "/busy.sf2", 1, "Created file " + folder + "/busy (1).sf2 instead!"},
+      {"convert " + packed + " " + folder + "/q.snap", 1, "a snapshot is taken of a SoundFont 2 bank"},
       {"info " + folder + "/pipe.sf2", 1, "Could not open file: " + folder + "/pipe.sf2\nnot a regular file"},
       {"convert " + out, 2, "usage: zelto-cli convert"},
       {"export-sample " + out + " 99 " + raw, 1, "no sample 99"},
@@ -156,6 +159,7 @@ TEST(Cli, ConvertAndExportSample)
     EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
   }
   EXPECT_FALSE(std::filesystem::exists(folder + "/x.wav"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/q.sf2")) << "no other kind of file than the one asked for";
   EXPECT_FALSE(std::filesystem::exists(folder + "/no")) << "no folder is made for a target";
 
   // Every preset copied into a new bank brings exactly the instruments and samples it needs.

@@ -227,6 +227,23 @@ TEST(Modulators, PresetLevelModulatorsReachEveryDestination)
   EXPECT_FLOAT_EQ(p.V().WVolEnv.Sustain, Gain(100));
 }
 
+TEST(Modulators, ALayersVelocityAndKeyModulatorsAddToTheInstruments)
+{
+  TOneZoneBank b;
+  b.SplitMods = {{static_cast<uint16_t>(Velocity | ConcaveDecreasing), 48, 0}};  // the default cancelled
+  b.SplitGens = {{34, Amount(Tc(0.1))}};
+  b.LayerMods = {{static_cast<uint16_t>(Velocity | ConcaveDecreasing), 48, 480}, {KeyNumber, 34, 1200}};
+  // The identical one of the global layer gives way to the layer's; the other one adds.
+  b.GlobalLayerMods = {{static_cast<uint16_t>(Velocity | ConcaveDecreasing), 48, 960}, {Velocity, 48, 100}};
+  for (int velocity : {20, 64, 127}) {
+    SCOPED_TRACE(velocity);
+    const TPlayed p = Play(b, velocity);
+    EXPECT_FLOAT_EQ(p.V().WAttenuation0,
+                    Gain(GetModulatorValue(5, 480, velocity / 127.0f)) * Gain(GetModulatorValue(0, 100, velocity / 127.0f)));
+    EXPECT_EQ(p.V().WVolEnv.iAttack, Tc(0.1) + GetModulatorValue(0, 1200, 60 / 127.0f));
+  }
+}
+
 TEST(Modulators, SettersReportTheirPhysicalValue)
 {
   EXPECT_EQ(TargetValueText(34, 0.25), "0.2500 sec");

@@ -45,6 +45,7 @@ struct TOneZoneBank {
   std::vector<TBGen> LayerGens;
   std::vector<TBMod> LayerMods;
   std::vector<TBGen> GlobalLayerGens;
+  std::vector<TBMod> GlobalLayerMods;
 
   Sf2Builder Builder() const
   {
@@ -71,7 +72,7 @@ struct TOneZoneBank {
     std::vector<TBGen> globalLayer = GlobalLayerGens;
     if (globalLayer.empty())
       globalLayer.push_back({15, 0});
-    b.Presets.push_back({"Preset", 0, 0, {{globalLayer, {}}, {layer, LayerMods}}});
+    b.Presets.push_back({"Preset", 0, 0, {{globalLayer, GlobalLayerMods}, {layer, LayerMods}}});
     return b;
   }
 
