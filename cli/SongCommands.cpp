@@ -83,6 +83,16 @@ std::optional<int32_t> ParseMark(const TMidiIO& song, const std::string& text)
   return song.GetWhenFromBarBeat(static_cast<int32_t>(*bar), static_cast<int32_t>(*beat));
 }
 
+// Whether TO names a later bar or beat than FROM (both well formed), whatever the song's bars.
+bool WrittenInOrder(const std::string& from, const std::string& to)
+{
+  auto barBeat = [](const std::string& t) {
+    const size_t dot = t.find('.');
+    return std::make_pair(t.empty() ? 0.0 : std::stod(t.substr(0, dot)), dot == std::string::npos ? 1.0 : std::stod(t.substr(dot + 1)));
+  };
+  return barBeat(from) < barBeat(to);
+}
+
 // The banks, the song read with presets from them, and a prepared renderer.
 struct TSongSession {
   std::vector<std::unique_ptr<TSf2Riff>> Banks;
@@ -125,8 +135,14 @@ int OpenSong(const TSongArgs& args, uint32_t rate, TSongSession& s)
     const size_t colon = args.Range.find(':');
     auto from = ParseMark(s.Song, args.Range.substr(0, colon));
     auto to = ParseMark(s.Song, args.Range.substr(colon + 1));
-    if (!from || !to || (*to > 0 && *to <= *from))
+    if (!from || !to || (colon + 1 < args.Range.size() && !WrittenInOrder(args.Range.substr(0, colon), args.Range.substr(colon + 1))))
       return ExitUsage;
+    if (*to > 0 && *to <= *from) {
+      // Well formed, but in this song's bars and time signatures it ends where it starts or earlier.
+      std::fprintf(stderr, "zelto-cli: the range %s holds nothing of %s: it ends where it starts or earlier\n",
+                   args.Range.c_str(), midi.c_str());
+      return ExitFailed;
+    }
     options.StartMark = *from;
     options.EndMark = *to;
   }

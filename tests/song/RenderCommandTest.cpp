@@ -186,4 +186,28 @@ TEST_F(RenderCommand, ReportsUnusableInput)
   }
 }
 
+// Bars of one tick (a time signature at every tick): bar 2 beat 2 lies after bar 4. The range is
+// well formed but holds nothing of this song: an error with its reason, not a usage error.
+TEST_F(RenderCommand, ARangeThatHoldsNothingOfTheSongIsRefusedWithItsReason)
+{
+  std::vector<uint8_t> ev = {0x00, 0xFF, 0x58, 4, 3, 2, 24, 8, 0x00, 0x90, 60, 100};
+  for (int tick = 1; tick < 8; ++tick) {
+    const std::vector<uint8_t> sig = {0x01, 0xFF, 0x58, 4, static_cast<uint8_t>(tick % 2 ? 4 : 3),
+                                      static_cast<uint8_t>(tick % 2 ? 3 : 2), 24, 8};
+    ev.insert(ev.end(), sig.begin(), sig.end());
+  }
+  for (uint8_t b : {89, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00})
+    ev.push_back(b);
+  std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0,
+                               static_cast<uint8_t>(ev.size())};
+  file.insert(file.end(), ev.begin(), ev.end());
+  Spit(Dir / "bars.mid", file);
+  const TRun run = Cli("render " + (Dir / "bars.mid").string() + " " + (Dir / "x.wav").string() + " --bank " +
+                           (Dir / "bank.sf2").string() + " --range 2.2:4",
+                       Dir);
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Err.find("holds nothing of"), std::string::npos) << run.Err;
+  EXPECT_FALSE(fs::exists(Dir / "x.wav"));
+}
+
 }  // namespace
