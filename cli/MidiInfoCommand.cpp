@@ -64,8 +64,14 @@ std::string Json(const TMidiIO& song)
     j.Int(n);
   j.EndArray();
   j.Key("tempoChanges").BeginArray();
+  // The time of each change, summed along the list once (a song may hold thousands of them).
+  double seconds = 0, perTick = song.PPQN > 0 ? song.MidiTempo * 1e-6 / song.PPQN : 0;
+  int32_t at = 0;
   for (const TTempoChange& c : song.GetTempoList()) {
-    j.BeginObject().Key("tick").Int(c.When).Key("ms").Int(Millis(song.TickToSeconds(c.When)));
+    seconds += (c.When - at) * perTick;
+    at = c.When;
+    perTick = song.PPQN > 0 ? c.Tempo * 1e-6 / song.PPQN : 0;
+    j.BeginObject().Key("tick").Int(c.When).Key("ms").Int(Millis(seconds));
     j.Key("usPerQuarter").Int(c.Tempo);
     j.EndObject();
   }
