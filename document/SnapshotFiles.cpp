@@ -785,7 +785,9 @@ bool TSf2Riff::ReadSnapshot(const std::string& snapshotName)
         s->sampleFile->FPos = static_cast<int64_t>(std::min<uint64_t>(position, INT64_MAX));
         s->sampleFile->SmplSize = 2;
         s->sampleFile->sFilename = foreignWave ? std::string() : waveName;
-        BoundPoints(*s, position, waveSize, "wave file");
+        // Without the wave file, the length the snapshot recorded for it still bounds a record.
+        BoundPoints(*s, position, waveSize >= 0 ? waveSize : tag.Wave ? static_cast<int64_t>(tag.Wave->Size) : -1,
+                    "wave file");
       }
       samples.push_back(std::move(s));
     }
@@ -890,6 +892,19 @@ bool TSf2Riff::ReadSnapshot(const std::string& snapshotName)
   SampleChunkSize = static_cast<int64_t>(std::min<uint64_t>(chunkSize, INT64_MAX));
   SampleFPos = fpos;
   SampleFPos24 = 0;
+  // A record that reaches beyond the sample data it says it was taken from is damaged: cut to that
+  // data, so that a bank that cannot be used never leaves gigabytes of silence to be written.
+  for (const auto& s : AllSamples) {
+    if (s->sampleFile || s->IsRomSample() || s->NumSamples == 0)
+      continue;
+    const uint64_t end = static_cast<uint64_t>(fpos) + std::min<uint64_t>(chunkSize, UINT32_MAX);
+    if (s->FileOfs < fpos || s->FileOfs >= end) {
+      Info("Snapshot: sample \"%s\" lies outside the bank's sample data; it has no points", s->SName.str().c_str());
+      s->NumSamples = 0;
+    } else {
+      BoundPoints(*s, s->FileOfs, static_cast<int64_t>(end), "bank's sample data");
+    }
+  }
   if (foreignWave)
     UI().ShowMessage(mkWarning, "The wave file \"" + waveName +
                                     "\" does not belong to this snapshot: the samples stored in it have no data.");

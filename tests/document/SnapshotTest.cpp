@@ -432,7 +432,7 @@ TEST_F(Snapshot, OnlyTheBankItWasTakenFromGivesItsSamplesPoints)
       {"its last point", Path("bank.sf2"), smplSize - 2, 1, true, 0},
       {"another bank", Path("other.sf2"), 0, 100, false},
       {"any other file", Path("secret.txt"), 0, 200, false},
-      {"beyond the sample data", Path("bank.sf2"), smplSize - 2, 2, false},
+      {"beyond the sample data (cut to it)", Path("bank.sf2"), smplSize - 2, 2, true, 0},
       {"before the sample data", Path("bank.sf2"), static_cast<uint32_t>(-static_cast<int64_t>(smplPos)), 8, false},
       {"between two points", Path("bank.sf2"), 1, 8, false},
       {"a folder", Path("folder.sf2"), 0, 8, false},
@@ -454,12 +454,19 @@ TEST_F(Snapshot, OnlyTheBankItWasTakenFromGivesItsSamplesPoints)
     UI.Messages.clear();
     TSf2Riff read(Path("hostile.snap"), true);
     ASSERT_EQ(read.FileType, ftSoundFont);
+    // A record reaching beyond the sample data the snapshot names is cut to it, whatever the file.
+    const uint32_t kept = c.FileOfs >= smplSize ? 0 : std::min(c.Points, (smplSize - c.FileOfs) / 2);
+    ASSERT_EQ(read.GetRSampleData(0)->NumSamples, kept);
+    if (kept == 0) {
+      EXPECT_EQ(read.FS, nullptr) << "no point needs the file";
+      continue;
+    }
     EXPECT_EQ(read.FS != nullptr, c.Used);
-    std::vector<int16_t> points(c.Points);
+    std::vector<int16_t> points(kept);
     EXPECT_EQ(read.GetRSampleDataWav(read.GetRSampleData(0), points.data()), c.Used);
     if (c.Used) {
       EXPECT_TRUE(UI.Messages.empty());
-      EXPECT_EQ(points, std::vector<int16_t>(c.Points, c.Value));
+      EXPECT_EQ(points, std::vector<int16_t>(kept, c.Value));
       continue;
     }
     ASSERT_FALSE(UI.Messages.empty());
@@ -473,8 +480,8 @@ TEST_F(Snapshot, OnlyTheBankItWasTakenFromGivesItsSamplesPoints)
     EXPECT_EQ(text.find("root:"), std::string::npos);
     const size_t smpl = FindChunk(out, "smpl") + 8;
     EXPECT_EQ(std::vector<uint8_t>(out.begin() + static_cast<std::ptrdiff_t>(smpl),
-                                   out.begin() + static_cast<std::ptrdiff_t>(smpl + 2 * c.Points)),
-              std::vector<uint8_t>(2 * c.Points, 0));
+                                   out.begin() + static_cast<std::ptrdiff_t>(smpl + 2 * kept)),
+              std::vector<uint8_t>(2 * kept, 0));
   }
 }
 
