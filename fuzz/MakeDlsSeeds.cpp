@@ -2,6 +2,7 @@
 // copies with counts that overflow, links beyond the tables, and cuts at chunk boundaries), and the
 // regression inputs for the faults those found.
 #include "DlsBuilder.h"
+#include "SeedFiles.h"
 #include "LittleEndian.h"
 
 #include <algorithm>
@@ -14,15 +15,6 @@ using namespace zelto::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-void Write(const fs::path& folder, const std::string& name, const std::vector<uint8_t>& bytes)
-{
-  fs::create_directories(folder);
-  if (FILE* f = std::fopen((folder / name).c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
 
 // The position of the first chunk with that identifier, or the size of the bytes.
 size_t Find(const std::vector<uint8_t>& bytes, const char* id)
@@ -87,33 +79,33 @@ int main(int argc, char** argv)
   const fs::path root = argv[1];  // the fuzz folder
   const fs::path seeds = root / "corpus" / "dls", regression = root / "regression" / "dls";
   const std::vector<uint8_t> small = Small().Build();
-  Write(seeds, "small.dls", small);
+  WriteSeed(seeds, "small.dls", small);
 
   // Counts that overflow what they count.
-  Write(seeds, "instrument-count-2-31.dls", Patched(small, "colh", 8, 0x80000000u));
-  Write(seeds, "region-count-2-32-less-1.dls", Patched(small, "insh", 8, 0xFFFFFFFFu));
-  Write(seeds, "pool-table-count-2-31.dls", Patched(small, "ptbl", 12, 0x80000000u));
-  Write(seeds, "connection-count-2-16.dls", Patched(small, "art1", 12, 0x10000u));
-  Write(seeds, "loop-count-2-32-less-1.dls", Patched(small, "wsmp", 24, 0xFFFFFFFFu));
-  Write(seeds, "list-size-2-32-less-1.dls", Patched(small, "lins", -4, 0xFFFFFFFFu));
+  WriteSeed(seeds, "instrument-count-2-31.dls", Patched(small, "colh", 8, 0x80000000u));
+  WriteSeed(seeds, "region-count-2-32-less-1.dls", Patched(small, "insh", 8, 0xFFFFFFFFu));
+  WriteSeed(seeds, "pool-table-count-2-31.dls", Patched(small, "ptbl", 12, 0x80000000u));
+  WriteSeed(seeds, "connection-count-2-16.dls", Patched(small, "art1", 12, 0x10000u));
+  WriteSeed(seeds, "loop-count-2-32-less-1.dls", Patched(small, "wsmp", 24, 0xFFFFFFFFu));
+  WriteSeed(seeds, "list-size-2-32-less-1.dls", Patched(small, "lins", -4, 0xFFFFFFFFu));
   // Cross references beyond the tables.
   DlsBuilder b = Small();
   b.Instruments[0].Regions[0].Wave = 65537;
   b.Instruments[1].Regions[1].Wave = 0xFFFFFFFFu;
-  Write(seeds, "wave-links-beyond-the-pool.dls", b.Build());
-  Write(seeds, "pool-cue-beyond-the-pool.dls", Patched(small, "ptbl", 16, 0x7FFFFFF0u));
+  WriteSeed(seeds, "wave-links-beyond-the-pool.dls", b.Build());
+  WriteSeed(seeds, "pool-cue-beyond-the-pool.dls", Patched(small, "ptbl", 16, 0x7FFFFFF0u));
   // Cuts at chunk boundaries: at a list's header, after it, inside the pool.
-  Write(seeds, "cut-at-the-wave-pool.dls", CutAt(small, "wvpl", 0));
-  Write(seeds, "cut-after-the-first-region-header.dls", CutAt(small, "rgnh", 8));
-  Write(seeds, "cut-after-a-wave-data-header.dls", CutAt(small, "data", 8));
+  WriteSeed(seeds, "cut-at-the-wave-pool.dls", CutAt(small, "wvpl", 0));
+  WriteSeed(seeds, "cut-after-the-first-region-header.dls", CutAt(small, "rgnh", 8));
+  WriteSeed(seeds, "cut-after-a-wave-data-header.dls", CutAt(small, "data", 8));
 
   // Faults fixed: a header count believed over the instrument list; sample numbers and zone indices
   // wrapped at 16 bits (a region playing another wave); a refusal without a message.
-  Write(regression, "collection-header-counts-2-31-instruments.dls", Patched(small, "colh", 8, 0x80000000u));
+  WriteSeed(regression, "collection-header-counts-2-31-instruments.dls", Patched(small, "colh", 8, 0x80000000u));
   b = Small();
   b.Instruments[0].Regions[1].Wave = 65537;  // 65537 as a 16-bit number is wave 1
-  Write(regression, "wave-link-beyond-16-bit-sample-numbers.dls", b.Build());
-  Write(regression, "more-zone-generators-than-a-table-numbers.dls", ManyZones().Build());
-  Write(regression, "region-header-of-16-bytes.dls", Patched(small, "rgnh", 4, 16));
+  WriteSeed(regression, "wave-link-beyond-16-bit-sample-numbers.dls", b.Build());
+  WriteSeed(regression, "more-zone-generators-than-a-table-numbers.dls", ManyZones().Build());
+  WriteSeed(regression, "region-header-of-16-bytes.dls", Patched(small, "rgnh", 4, 16));
   return 0;
 }

@@ -1,5 +1,6 @@
 // Writes seed inputs for the WAV and snapshot readers' fuzz targets, and the regression inputs for
 // the sizes and counts those readers bound by the file.
+#include "SeedFiles.h"
 #include "SnapshotBuilder.h"
 #include "WavBuilder.h"
 
@@ -12,15 +13,6 @@ using namespace zelto::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-void Write(const fs::path& folder, const std::string& name, const std::vector<uint8_t>& bytes)
-{
-  fs::create_directories(folder);
-  if (FILE* f = std::fopen((folder / name).c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
 
 WavBuilder Tone(uint16_t channels, uint16_t bits, uint16_t tag = 1)
 {
@@ -56,33 +48,33 @@ int main(int argc, char** argv)
 
   WavBuilder b = Tone(1, 16);
   b.Cues = std::vector<TWavCue>{{2}, {20}};
-  Write(wavSeeds, "mono16-cue.wav", b.Build());
+  WriteSeed(wavSeeds, "mono16-cue.wav", b.Build());
   b = Tone(2, 24);
   b.WriteSmpl = true;
   b.UnityNote = 64;
   b.PitchFraction = 0x40000000;
   b.Loops = {{1, 22}};
-  Write(wavSeeds, "stereo24-smpl.wav", b.Build());
-  Write(wavSeeds, "float-mono.wav", Tone(1, 32, 3).Build());
-  Write(wavSeeds, "stereo8.wav", Tone(2, 8).Build());
+  WriteSeed(wavSeeds, "stereo24-smpl.wav", b.Build());
+  WriteSeed(wavSeeds, "float-mono.wav", Tone(1, 32, 3).Build());
+  WriteSeed(wavSeeds, "stereo8.wav", Tone(2, 8).Build());
   b = Tone(1, 8);
   b.Extra = {{"junk", 3}};
   b.Order = {"fmt ", "junk", "data", "cue "};
   b.Cues = std::vector<TWavCue>{{1}, {10}};
-  Write(wavSeeds, "odd-chunk.wav", b.Build());
+  WriteSeed(wavSeeds, "odd-chunk.wav", b.Build());
 
   // The extensible format and 32-bit integers, as recording programs write them.
   b = Tone(2, 24);
   b.Extensible = true;
   b.Cues = std::vector<TWavCue>{{1}, {20}};
-  Write(wavSeeds, "extensible-stereo24-cue.wav", b.Build());
+  WriteSeed(wavSeeds, "extensible-stereo24-cue.wav", b.Build());
   b = Tone(1, 32, 3);
   b.Extensible = true;
-  Write(wavSeeds, "extensible-float-mono.wav", b.Build());
+  WriteSeed(wavSeeds, "extensible-float-mono.wav", b.Build());
   b = Tone(2, 32);
   b.WriteSmpl = true;
   b.Loops = {{2, 20}};
-  Write(wavSeeds, "stereo32-smpl.wav", b.Build());
+  WriteSeed(wavSeeds, "stereo32-smpl.wav", b.Build());
   // Counts that overflow, references beyond the frames, cuts at chunk boundaries.
   b = Tone(1, 16);
   b.WriteSmpl = true;
@@ -92,61 +84,61 @@ int main(int argc, char** argv)
   const size_t sampler = bytes.size() - 36 - 24;  // the last chunk's body: its header and one loop
   for (size_t k = 0; k < 4; ++k)
     bytes[sampler + 28 + k] = 0xFF;  // the loop count
-  Write(wavSeeds, "sampler-loop-count-2-32-less-1.wav", bytes);
+  WriteSeed(wavSeeds, "sampler-loop-count-2-32-less-1.wav", bytes);
   b.Loops = {{0xFFFFFFF0u, 0xFFFFFFFEu}};
-  Write(wavSeeds, "sampler-loop-beyond-the-frames.wav", b.Build());
+  WriteSeed(wavSeeds, "sampler-loop-beyond-the-frames.wav", b.Build());
   b = Tone(1, 16);
   b.Cues = std::vector<TWavCue>{{0x7FFFFFFFu}, {0xFFFFFFFFu}};
-  Write(wavSeeds, "cue-points-beyond-the-frames.wav", b.Build());
+  WriteSeed(wavSeeds, "cue-points-beyond-the-frames.wav", b.Build());
   const std::vector<uint8_t> whole = Tone(2, 16).Build();
   for (const size_t cut : {size_t{20}, size_t{30}, size_t{36}, size_t{44}})  // in and after the format, after the data header
-    Write(wavSeeds, "cut-at-" + std::to_string(cut) + ".wav", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut)));
+    WriteSeed(wavSeeds, "cut-at-" + std::to_string(cut) + ".wav", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut)));
 
   b = Tone(1, 16);
   b.DataSize = 0xFFFFFFFFu;
-  Write(wavRegression, "data-size-beyond-the-file.wav", b.Build());
+  WriteSeed(wavRegression, "data-size-beyond-the-file.wav", b.Build());
   b = Tone(1, 16);
   b.Extensible = true;
   b.CbSize = 0xFFFF;
-  Write(wavRegression, "extensible-cbsize-beyond-its-chunk.wav", b.Build());
+  WriteSeed(wavRegression, "extensible-cbsize-beyond-its-chunk.wav", b.Build());
   b.CbSize = 22;
   b.ValidBits = 0xFFFF;
-  Write(wavRegression, "valid-bits-beyond-the-container.wav", b.Build());
+  WriteSeed(wavRegression, "valid-bits-beyond-the-container.wav", b.Build());
   b = Tone(1, 16);
   b.FmtStatedSize = 0xFFFFFFF0u;
-  Write(wavRegression, "format-chunk-beyond-the-file.wav", b.Build());
+  WriteSeed(wavRegression, "format-chunk-beyond-the-file.wav", b.Build());
   b = Tone(1, 16);
   b.Rate = 0;
-  Write(wavRegression, "rate-0.wav", b.Build());
+  WriteSeed(wavRegression, "rate-0.wav", b.Build());
   b = Tone(1, 16);
   b.Order = {"fmt ", "data", "cue "};
   b.Cues = std::vector<TWavCue>{};
   b.CueCount = 9;
   b.CueChunkSize = 2;
-  Write(wavRegression, "cue-chunk-shorter-than-its-count.wav", b.Build());
+  WriteSeed(wavRegression, "cue-chunk-shorter-than-its-count.wav", b.Build());
   b.CueChunkSize.reset();
   b.Cues = std::vector<TWavCue>{{1}, {10}};
   b.CueCount = 0xFFFFFFFFu;
-  Write(wavRegression, "cue-count-beyond-the-file.wav", b.Build());
-  Write(wavRegression, "float-64-bit.wav", Tone(1, 64, 3).Build());
-  Write(wavRegression, "pcm-12-bit.wav", Tone(1, 12).Build());
+  WriteSeed(wavRegression, "cue-count-beyond-the-file.wav", b.Build());
+  WriteSeed(wavRegression, "float-64-bit.wav", Tone(1, 64, 3).Build());
+  WriteSeed(wavRegression, "pcm-12-bit.wav", Tone(1, 12).Build());
 
   SnapshotBuilder s = SmallSnapshot();
-  Write(snapSeeds, "small.snap", s.Build());
+  WriteSeed(snapSeeds, "small.snap", s.Build());
   s.IfilMinor = 4;
   s.Info[7] = "a comment";
-  Write(snapSeeds, "version-2.04.snap", s.Build());
+  WriteSeed(snapSeeds, "version-2.04.snap", s.Build());
 
   s = SmallSnapshot();
   s.Instruments[0].SplitCount = 0xFFFFFFFFu;
-  Write(snapRegression, "split-count-beyond-the-file.snap", s.Build());
+  WriteSeed(snapRegression, "split-count-beyond-the-file.snap", s.Build());
   s = SmallSnapshot();
   s.Presets[0].LayerCount = 0x7FFFFFFFu;
-  Write(snapRegression, "layer-count-beyond-the-file.snap", s.Build());
+  WriteSeed(snapRegression, "layer-count-beyond-the-file.snap", s.Build());
   s = SmallSnapshot();
   s.Samples[0].Name = std::string(3000, 'x');
   bytes = s.Build();
   bytes.resize(bytes.size() / 2);
-  Write(snapRegression, "text-beyond-the-file.snap", bytes);
+  WriteSeed(snapRegression, "text-beyond-the-file.snap", bytes);
   return 0;
 }
