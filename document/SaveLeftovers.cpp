@@ -3,6 +3,7 @@
 
 #include "Trace.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -31,17 +32,30 @@ long PidOfTail(std::string_view tail)
   return pid;
 }
 
+bool EndsWithSnapshotExtension(std::string_view name)
+{
+  if (name.size() <= 5)
+    return false;
+  std::string ext(name.substr(name.size() - 5));
+  for (char& c : ext)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".snap" || ext == ".swav";
+}
+
 // The process that wrote a file of one of our temporary forms, or -1 for any other name.
 long WriterOf(std::string_view name)
 {
   if (name.size() > WriterStem.size() + WriterSuffix.size() && name.substr(0, WriterStem.size()) == WriterStem &&
       name.substr(name.size() - WriterSuffix.size()) == WriterSuffix)
     return PidOfTail(name.substr(WriterStem.size(), name.size() - WriterStem.size() - WriterSuffix.size()));
+  // Snapshot saves: "<snapshot or wave file>.tmp-<pid>-<n>" and ".old-<pid>-<n>"; nothing else of a
+  // user's folder has that form.
   for (std::string_view kind : {".tmp-", ".old-"}) {
     const size_t at = name.rfind(kind);
-    if (at != std::string_view::npos && at > 0)
-      if (const long pid = PidOfTail(name.substr(at + kind.size())); pid >= 0)
-        return pid;
+    if (at == std::string_view::npos || !EndsWithSnapshotExtension(name.substr(0, at)))
+      continue;
+    if (const long pid = PidOfTail(name.substr(at + kind.size())); pid >= 0)
+      return pid;
   }
   return -1;
 }

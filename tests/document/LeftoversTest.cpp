@@ -54,7 +54,7 @@ TEST_F(Leftovers, ASaveRemovesWhatKilledSavesLeftBesideItsTarget)
   const std::vector<std::string> removed = {guid + gone + "-3.sf2", "x.snap.tmp-" + gone + "-1",
                                             "x.swav.old-" + gone + "-2"};
   const std::vector<std::string> kept = {guid + alive + "-3.sf2", "x.snap.tmp-" + alive + "-1", guid + gone + ".sf2",
-                                         "x.snap.tmp-" + gone + "-1a", "notes.tmp-" + gone, "bank.sf2"};
+                                         "x.snap.tmp-" + gone + "-1a", "notes.tmp-" + gone, "notes.txt.tmp-" + gone + "-1", "bank.sf2"};
   for (const auto& name : removed)
     Touch(Folder / name);
   for (const auto& name : kept)
