@@ -568,13 +568,14 @@ int TNoteEngine::CreateWave(PTrackDataRec note, RPresetData preset, bool create,
         // act at note start, the others when their controller moves.
         FScratchMods2.clear();
         FScratchLayerNoteMods.clear();
-        for (const TCCModulator& m : layer.CCModulatorArray)
+        for (const TCCModulator& m : layer.CCModulatorArray) {
           if (m.Source1 == 2 || m.Source1 == 3)
             FScratchLayerNoteMods.push_back(&m);
           else if (ModSourceIsControllable(m.Source1))
             FScratchMods2.push_back(&m);
-        if (global)
-          for (const TCCModulator& m : global->CCModulatorArray)
+        }
+        if (global) {
+          for (const TCCModulator& m : global->CCModulatorArray) {
             if (m.Source1 == 2 || m.Source1 == 3) {
               // A layer's own velocity or key modulator replaces an identical one of the global layer.
               if (std::none_of(layer.CCModulatorArray.begin(), layer.CCModulatorArray.end(),
@@ -583,6 +584,8 @@ int TNoteEngine::CreateWave(PTrackDataRec note, RPresetData preset, bool create,
             } else if (ModSourceIsControllable(m.Source1)) {
               FScratchMods2.push_back(&m);
             }
+          }
+        }
         splits(layer.instData, -1, true, &gens, FScratchMods2, FScratchLayerNoteMods);
       }
     } else if (sel.Inst) {
