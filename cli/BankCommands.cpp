@@ -1,12 +1,12 @@
 // info, dump, convert and export-sample.
 #include "BankReport.h"
-#include "Common.h"
 #include "Commands.h"
+#include "Common.h"
+#include "FileWriter.h"
 #include "Sf2Riff.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace zelto::cli {
 namespace {
@@ -148,13 +148,14 @@ int ExportSampleCommand(const TArgs& args)
     bytes.push_back(static_cast<uint8_t>(v));
     bytes.push_back(static_cast<uint8_t>(v >> 8));
   }
-  std::ofstream out(files[2], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) {
-    std::fprintf(stderr, "zelto-cli: could not write %s\n", files[2].c_str());
-    return ExitFailed;
+  TFileBeside out;
+  if (out.Create(files[2])) {
+    out.Out().Write(bytes.data(), bytes.size());
+    if (out.PutInPlace())
+      return ExitOk;
   }
-  return ExitOk;
+  std::fprintf(stderr, "zelto-cli: could not write %s: %s\n", files[2].c_str(), out.Reason().c_str());
+  return ExitFailed;
 }
 
 }  // namespace zelto::cli

@@ -10,14 +10,6 @@
 namespace zelto {
 namespace {
 
-uint16_t CountDefined(const sfInstGenListArr& gens)
-{
-  uint16_t n = 0;
-  for (const sfInstGenListX& g : gens)
-    n = static_cast<uint16_t>(n + (g.defined ? 1 : 0));
-  return n;
-}
-
 // Loads a sample's data for the length of a comparison and releases it again if it was not loaded.
 class TTemporaryWave {
 public:

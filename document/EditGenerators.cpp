@@ -5,14 +5,6 @@
 namespace zelto {
 namespace {
 
-uint16_t CountDefined(const sfInstGenListArr& gens)
-{
-  uint16_t n = 0;
-  for (const sfInstGenListX& g : gens)
-    n = static_cast<uint16_t>(n + (g.defined ? 1 : 0));
-  return n;
-}
-
 bool SetGen(sfInstGenListArr& gens, uint16_t& count, int gen, uint16_t amount)
 {
   if (gen < 0 || gen >= NumGenerators)

@@ -8,14 +8,6 @@
 namespace zelto {
 namespace {
 
-uint16_t CountDefined(const sfInstGenListArr& gens)
-{
-  uint16_t n = 0;
-  for (const sfInstGenListX& g : gens)
-    n = static_cast<uint16_t>(n + (g.defined ? 1 : 0));
-  return n;
-}
-
 std::string First20(const std::string& name)
 {
   return name.substr(0, std::min<size_t>(name.size(), 20));

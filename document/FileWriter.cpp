@@ -1,10 +1,13 @@
 // Buffered writing of new files.
 #include "FileWriter.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zelto {
@@ -12,7 +15,19 @@ namespace {
 
 constexpr size_t BufferSize = 1 << 20;
 
+std::atomic<unsigned> FileNumber{0};
+
 }  // namespace
+
+unsigned NextFileNumber()
+{
+  return FileNumber.fetch_add(1);
+}
+
+std::string TempNameBeside(const std::string& target, unsigned number)
+{
+  return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(number);
+}
 
 bool WriteFully(int fd, const void* data, size_t size)
 {
@@ -123,6 +138,14 @@ void TFileWriter::PatchU32(uint64_t at, uint32_t value)
     Fail();
 }
 
+void TFileWriter::Abandon() noexcept
+{
+  if (FFd >= 0)
+    ::close(FFd);
+  FFd = -1;
+  FBuffer.clear();
+}
+
 bool TFileWriter::SyncAndClose()
 {
   if (FFd < 0)
@@ -134,6 +157,69 @@ bool TFileWriter::SyncAndClose()
     Fail();
   FFd = -1;
   return !FFailed;
+}
+
+TFileBeside::~TFileBeside()
+{
+  Discard();
+}
+
+bool TFileBeside::Create(const std::string& target, TNamer namer)
+{
+  FTarget = target;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const std::string path = (namer ? namer : TempNameBeside)(target, NextFileNumber());
+    if (FOut.CreateNew(path)) {
+      FPath = path;
+      struct stat st {};
+      if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::chmod(path.c_str(), st.st_mode & 07777);
+      return true;
+    }
+    if (errno != EEXIST)
+      break;
+  }
+  FErrno = errno;
+  return false;
+}
+
+bool TFileBeside::Close()
+{
+  if (!FClosed) {
+    FClosed = true;
+    FCloseOk = FOut.SyncAndClose();
+  }
+  return FCloseOk;
+}
+
+bool TFileBeside::PutInPlace()
+{
+  if (FPath.empty() || !Close())
+    return false;
+  if (std::rename(FPath.c_str(), FTarget.c_str()) != 0) {
+    FErrno = errno;
+    return false;
+  }
+  FPath.clear();
+  SyncFolderOf(FTarget);
+  return true;
+}
+
+void TFileBeside::Discard() noexcept
+{
+  if (FPath.empty())
+    return;
+  FClosed = true;
+  FOut.Abandon();
+  ::unlink(FPath.c_str());
+  FPath.clear();
+}
+
+std::string TFileBeside::Reason() const
+{
+  if (FErrno != 0)
+    return std::strerror(FErrno);
+  return FOut.Reason();
 }
 
 void SyncFolderOf(const std::string& path)

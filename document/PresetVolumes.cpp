@@ -43,12 +43,8 @@ void ApplyOne(RPresetDataObj& p)
       }
     }
   }
-  for (RPresetLayersData& layer : p.Layers) {
-    uint16_t n = 0;
-    for (const sfInstGenListX& g : layer.pgens)
-      n = static_cast<uint16_t>(n + (g.defined ? 1 : 0));
-    layer.numPGens = n;
-  }
+  for (RPresetLayersData& layer : p.Layers)
+    layer.numPGens = CountDefined(layer.pgens);
   p.PresetVolume = 0;
   p.PChanged = true;
 }

@@ -12,14 +12,6 @@ std::vector<sameA> SameSamples;
 
 namespace {
 
-uint16_t CountDefined(const sfInstGenListArr& gens)
-{
-  uint16_t n = 0;
-  for (const sfInstGenListX& g : gens)
-    n = static_cast<uint16_t>(n + (g.defined ? 1 : 0));
-  return n;
-}
-
 bool Movable(int gen)
 {
   switch (gen) {

@@ -1,6 +1,8 @@
 // INI-file settings shared safely between programs, and the process-wide settings location.
 #include "Settings.h"
 
+#include "FileWriter.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include <mutex>
 #include <strings.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zelto {
@@ -149,33 +150,14 @@ TIniFile::TLine* FindKey(TIniFile::TSection* s, const std::string& key)
   return nullptr;
 }
 
-// Writes text to a new file beside path (a name of its own) and renames it over path.
+// Writes text to a new file beside path and renames it over path.
 bool ReplaceFile(const std::string& path, const std::string& text)
 {
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0)
+  TFileBeside file;
+  if (!file.Create(path))
     return false;
-  struct stat st {};
-  ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-  size_t done = 0;
-  bool ok = true;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
-    return true;
-  ::unlink(temp.c_str());
-  return false;
+  file.Out().Write(text.data(), text.size());
+  return file.PutInPlace();
 }
 
 }  // namespace

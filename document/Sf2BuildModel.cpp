@@ -268,8 +268,7 @@ void TSf2Riff::BuildInstruments(const TSf2Hydra& hydra)
         }
         target.igens[oper].Set(amount);
       }
-      target.numIGENS = static_cast<uint16_t>(
-          std::count_if(target.igens.begin(), target.igens.end(), [](const sfInstGenListX& x) { return x.defined; }));
+      target.numIGENS = CountDefined(target.igens);
       const TItemRange mods = ModRange(hydra.ibag, bag, hydra.imod.size());
       if (mods.Count > 0)
         target.CCModulatorArray = CollectModulators(hydra.imod, mods);

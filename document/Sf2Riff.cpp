@@ -325,11 +325,6 @@ int TSf2Riff::NumGSPresets() const
 
 namespace {
 
-uint16_t CountDefined(const sfInstGenListArr& gens)
-{
-  return static_cast<uint16_t>(std::count_if(gens.begin(), gens.end(), [](const sfInstGenListX& g) { return g.defined; }));
-}
-
 int RecountLayers(RPresetDataObj& p)
 {
   int total = 0;

@@ -62,6 +62,12 @@ struct sfInstGenListX {
 // The 59 generator slots of a zone, indexed by generator number.
 using sfInstGenListArr = std::array<sfInstGenListX, 59>;
 
+// How many of a zone's slots are defined (the zone's numPGens / numIGENS).
+inline uint16_t CountDefined(const sfInstGenListArr& gens)
+{
+  return static_cast<uint16_t>(std::count_if(gens.begin(), gens.end(), [](const sfInstGenListX& g) { return g.defined; }));
+}
+
 // The program's compact form of one modulator (the transform operator is not kept).
 struct TCCModulator {
   int16_t Amount = 0;

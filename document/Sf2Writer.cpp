@@ -2,6 +2,7 @@
 // flushed to disk, and put in place by one atomic rename: the user's file is never at risk.
 #include "Sf2Writer.h"
 
+#include "ByteOrder.h"
 #include "Common.h"
 #include "FileWriter.h"
 #include "GenCatalogue.h"
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<bool> BackupNoToAll{false};
-std::atomic<unsigned> TempCounter{0};
 
 constexpr const char* DefaultTool = "Brivane Zelto";
 constexpr size_t MaxInfoText = 254;        // with its zero and pad byte: the reader's limit of 256
@@ -40,18 +40,6 @@ struct THydraTables {
   std::vector<uint8_t> phdr, pbag, pmod, pgen, inst, ibag, imod, igen, shdr;
 };
 
-void Put16(std::vector<uint8_t>& v, uint16_t x)
-{
-  v.push_back(static_cast<uint8_t>(x));
-  v.push_back(static_cast<uint8_t>(x >> 8));
-}
-
-void Put32(std::vector<uint8_t>& v, uint32_t x)
-{
-  Put16(v, static_cast<uint16_t>(x));
-  Put16(v, static_cast<uint16_t>(x >> 16));
-}
-
 void PutName(std::vector<uint8_t>& v, std::string_view name)
 {
   char buf[20] = {};
@@ -61,19 +49,11 @@ void PutName(std::vector<uint8_t>& v, std::string_view name)
 
 void PutMod(std::vector<uint8_t>& v, const sfModList& m)
 {
-  Put16(v, m.sfModSrcOper);
-  Put16(v, m.sfModDestOper);
-  Put16(v, static_cast<uint16_t>(m.modAmount));
-  Put16(v, m.sfModAmtSrcOper);
-  Put16(v, m.sfModTransOper);
-}
-
-uint16_t CountDefined(const sfInstGenListArr& gens)
-{
-  uint16_t n = 0;
-  for (const sfInstGenListX& g : gens)
-    n = static_cast<uint16_t>(n + (g.defined ? 1 : 0));
-  return n;
+  AppendLE16(v, m.sfModSrcOper);
+  AppendLE16(v, m.sfModDestOper);
+  AppendLE16(v, static_cast<uint16_t>(m.modAmount));
+  AppendLE16(v, m.sfModAmtSrcOper);
+  AppendLE16(v, m.sfModTransOper);
 }
 
 // The generators of one zone in the order the file wants: key range, velocity range, the others in
@@ -82,8 +62,8 @@ uint16_t PutZoneGens(std::vector<uint8_t>& gen, sfInstGenListArr& slots, int ind
 {
   uint16_t written = 0;
   auto put = [&](int oper, uint16_t amount) {
-    Put16(gen, static_cast<uint16_t>(oper));
-    Put16(gen, amount);
+    AppendLE16(gen, static_cast<uint16_t>(oper));
+    AppendLE16(gen, amount);
     ++written;
   };
   for (int g : {43, 44})
@@ -103,21 +83,6 @@ bool SameFile(const std::string& a, const std::string& b)
 {
   std::error_code ec;
   return fs::equivalent(a, b, ec);
-}
-
-// A new file beside the target, with a name no other save (of this or another program) uses. What
-// a killed save of ours left there goes first.
-std::string CreateTempBeside(const std::string& target, TFileWriter& out)
-{
-  RemoveSaveLeftoversBeside(target);
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    const std::string path = WriterTempPath(target, TempCounter++);
-    if (out.CreateNew(path))
-      return path;
-    if (errno != EEXIST)
-      return {};
-  }
-  return {};
 }
 
 // Keeps the old file as name.bak.sf2 while the target itself stays in place until the new file
@@ -228,14 +193,8 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
       return wrCancelled;
     {
       // A file of our own making tells whether the folder takes new files; no folder is created.
-      TFileWriter probe;
-      const std::string probeName = WriterTempPath(target, TempCounter++);
-      const bool writable = probe.CreateNew(probeName);
-      if (writable) {
-        probe.SyncAndClose();
-        std::error_code ec;
-        fs::remove(probeName, ec);
-      } else {
+      TFileBeside probe;  // removed again when it goes out of scope
+      if (!probe.Create(target, WriterTempPath)) {
         UI().ShowMessage(mkError, "Folder is write protected\n" + probe.Reason());
         return wrCancelled;
       }
@@ -268,13 +227,17 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
   if (!ApplyPresetVolumes(true))
     return wrCancelled;
 
-  TFileWriter out;
-  const std::string tempName = CreateTempBeside(target, out);
-  if (tempName.empty()) {
+  // The new file beside the target, with a name no other save (of this or another program) uses;
+  // what a killed save of ours left there goes first.
+  RemoveSaveLeftoversBeside(target);
+  TFileBeside file;
+  if (!file.Create(target, WriterTempPath)) {
     Info("Could not write to file! %s", target.c_str());
-    UI().ShowMessage(mkError, "Could not write to file! Any idea why not?\n" + out.Reason());
+    UI().ShowMessage(mkError, "Could not write to file! Any idea why not?\n" + file.Reason());
     return wrNothingWritten;
   }
+  TFileWriter& out = file.Out();
+  const std::string tempName = file.Path();
 
   TBusyCursor busy(!options.batchMode);
   const bool progress = options.ShowProgress && sampleCount >= 101;
@@ -367,15 +330,15 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
             name = name.substr(6);
           PutName(shdr, name);
           const auto p = static_cast<uint32_t>(points);
-          Put32(shdr, p);
-          Put32(shdr, p + s->NumSamples);
-          Put32(shdr, p + s->Startloop);
-          Put32(shdr, p + s->Endloop);
-          Put32(shdr, s->SampleRate);
+          AppendLE32(shdr, p);
+          AppendLE32(shdr, p + s->NumSamples);
+          AppendLE32(shdr, p + s->Startloop);
+          AppendLE32(shdr, p + s->Endloop);
+          AppendLE32(shdr, s->SampleRate);
           shdr.push_back(s->OriginalKey);
           shdr.push_back(static_cast<uint8_t>(s->Correction));
-          Put16(shdr, s->SampleLink ? s->SampleLink->Indx : 0);
-          Put16(shdr, s->SampleType);
+          AppendLE16(shdr, s->SampleLink ? s->SampleLink->Indx : 0);
+          AppendLE16(shdr, s->SampleType);
           if (s->NumSamples > 0 && !s->IsRomSample()) {
             points += s->NumSamples + 32ull;
             longest = std::max<size_t>(longest, s->NumSamples);
@@ -474,19 +437,19 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
       uint16_t bags = 0, gens = 0, mods = 0;
       for (const auto& p : AllPresets) {
         PutName(t.phdr, p->PresetName.view());
-        Put16(t.phdr, p->Preset);
-        Put16(t.phdr, p->Bank);
-        Put16(t.phdr, bags);
-        Put32(t.phdr, 0);
-        Put32(t.phdr, 0);
-        Put32(t.phdr, 0);
+        AppendLE16(t.phdr, p->Preset);
+        AppendLE16(t.phdr, p->Bank);
+        AppendLE16(t.phdr, bags);
+        AppendLE32(t.phdr, 0);
+        AppendLE32(t.phdr, 0);
+        AppendLE32(t.phdr, 0);
         p->PChanged = false;
         for (size_t l = 0; l < p->Layers.size(); ++l) {
           RPresetLayersData& layer = p->Layers[l];
           if (l == 0 && CountDefined(layer.pgens) == 0 && layer.CCModulatorArray.empty())
             continue;
-          Put16(t.pbag, gens);
-          Put16(t.pbag, mods);
+          AppendLE16(t.pbag, gens);
+          AppendLE16(t.pbag, mods);
           ++bags;
           const int instIndex = (l > 0 && layer.instData && layer.pgens[genInstrument].defined) ? layer.instData->IIndx : -1;
           if (instIndex < 0)
@@ -500,12 +463,12 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
         }
       }
       PutName(t.phdr, "EOP");
-      Put16(t.phdr, 255);
-      Put16(t.phdr, 255);
-      Put16(t.phdr, bags);
+      AppendLE16(t.phdr, 255);
+      AppendLE16(t.phdr, 255);
+      AppendLE16(t.phdr, bags);
       t.phdr.resize(t.phdr.size() + 12, 0);
-      Put16(t.pbag, gens);
-      Put16(t.pbag, mods);
+      AppendLE16(t.pbag, gens);
+      AppendLE16(t.pbag, mods);
       t.pgen.resize(t.pgen.size() + 4, 0);
       t.pmod.resize(t.pmod.size() + 10, 0);
     }
@@ -513,14 +476,14 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
       uint16_t bags = 0, gens = 0, mods = 0;
       for (RInstData inst : insts) {
         PutName(t.inst, inst->IName.view());
-        Put16(t.inst, bags);
+        AppendLE16(t.inst, bags);
         inst->IChanged = false;
         for (size_t z = 0; z < inst->SplitIGENs.size(); ++z) {
           RInstGenData& split = inst->SplitIGENs[z];
           if (z == 0 && CountDefined(split.igens) == 0 && split.CCModulatorArray.empty())
             continue;
-          Put16(t.ibag, gens);
-          Put16(t.ibag, mods);
+          AppendLE16(t.ibag, gens);
+          AppendLE16(t.ibag, mods);
           ++bags;
           int sampleIndex = -1;
           if (z > 0 && split.iSampleData) {
@@ -540,9 +503,9 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
         }
       }
       PutName(t.inst, "EOI");
-      Put16(t.inst, bags);
-      Put16(t.ibag, gens);
-      Put16(t.ibag, mods);
+      AppendLE16(t.inst, bags);
+      AppendLE16(t.ibag, gens);
+      AppendLE16(t.ibag, mods);
       t.igen.resize(t.igen.size() + 4, 0);
       t.imod.resize(t.imod.size() + 10, 0);
     } catch (const std::exception& e) {
@@ -571,7 +534,7 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
     if (out.Position() >= (1ull << 32))
       throw ESaveFailed{wrFileTooBig};
     out.PatchU32(4, static_cast<uint32_t>(out.Position() - 8));
-    if (!out.SyncAndClose())
+    if (!file.Close())
       throw ESaveFailed{wrNothingWritten};
     if (progress)
       UI().ProgressEnd();
@@ -580,11 +543,10 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
     if (makeBackup && SameFile(target, FileName))
       MakeBackup(target);
     options.aFileName = target;
-    if (std::rename(tempName.c_str(), target.c_str()) == 0) {
-      SyncFolderOf(target);
+    if (file.PutInPlace()) {
       code = wrWritten;
     } else {
-      reason = std::strerror(errno);
+      reason = file.Reason();
       Info("Could not rename tempfile to %s: %s", target.c_str(), reason.c_str());
       Info_2("Error 17 - will try a new name");
       code = wrNotReplaced;
@@ -617,7 +579,7 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
   }
   if (progress)
     UI().ProgressEnd();
-  fs::remove(tempName, ec);
+  file.Discard();
 
   if (code == wrWritten) {
     FChanged = false;

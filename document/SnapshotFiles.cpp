@@ -13,7 +13,6 @@
 #include "UserInterface.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <unordered_set>
@@ -39,7 +38,6 @@ constexpr size_t MaxTextLength = 65534;  // a text's count (length + 1) is 16 bi
 constexpr uint64_t MinSampleRecord = 34, MinInstrumentRecord = 31, MinPresetRecord = 8;
 constexpr uint64_t SlotBytes = 3 * NumGenerators, MinSplit = 4 + SlotBytes, MinLayer = 6 + SlotBytes;
 
-std::atomic<unsigned> TempCounter{0};
 
 // --- texts ---
 
@@ -220,24 +218,6 @@ private:
   TChunkStream FIn;
 };
 
-uint16_t CountDefined(const sfInstGenListArr& slots)
-{
-  return static_cast<uint16_t>(std::count_if(slots.begin(), slots.end(), [](const sfInstGenListX& s) { return s.defined; }));
-}
-
-// A new file beside the target, with a name no other writer uses.
-std::string CreateBeside(const std::string& target, TFileWriter& out)
-{
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    const std::string path = SnapshotTempPath(target, "tmp", TempCounter.fetch_add(1));
-    if (out.CreateNew(path))
-      return path;
-    if (errno != EEXIST)
-      return {};
-  }
-  return {};
-}
-
 void RemoveQuietly(const std::string& path)
 {
   std::error_code ec;
@@ -249,7 +229,7 @@ void RemoveQuietly(const std::string& path)
 // so that it survives a rename over its first name. Empty on failure.
 std::string KeepUnderSecondName(const std::string& path)
 {
-  const std::string second = SnapshotTempPath(path, "old", TempCounter.fetch_add(1));
+  const std::string second = SnapshotTempPath(path, "old", NextFileNumber());
   if (::link(path.c_str(), second.c_str()) == 0)
     return second;
   std::error_code ec;
@@ -588,13 +568,13 @@ bool TSf2Riff::WriteSnapshot(const std::string& fileName)
   const std::string target = fs::absolute(fileName).lexically_normal().string();
   const std::string waveTarget = SnapshotWaveName(target);
   RemoveSaveLeftoversBeside(target);
-  TFileWriter wave;
-  const std::string waveTemp = CreateBeside(waveTarget, wave);
-  if (waveTemp.empty()) {
+  TFileBeside waveFile;  // new files are named as SnapshotTempPath(…, "tmp", …) says
+  if (!waveFile.Create(waveTarget)) {
     ShowCannotSave(std::string(snapmsg::NoPermission1) + "\"" + fs::path(target).parent_path().string() + "\"" +
-                   snapmsg::NoPermission2 + "\n" + wave.Reason());
+                   snapmsg::NoPermission2 + "\n" + waveFile.Reason());
     return false;
   }
+  TFileWriter& wave = waveFile.Out();
   TBusyCursor busy;
   TImage image;
   std::vector<TStoredWave> stored;
@@ -630,23 +610,20 @@ bool TSf2Riff::WriteSnapshot(const std::string& fileName)
   } catch (const std::exception& e) {
     Info("Snapshot: %s", e.what());
     ShowCannotSave(snapmsg::SaveYourWork);
-    wave.SyncAndClose();
-    RemoveQuietly(waveTemp);
     return false;
   }
 
   bool ok = true;
-  TFileWriter snap;
-  const std::string snapTemp = CreateBeside(target, snap);
-  if (snapTemp.empty()) {
+  TFileBeside snapFile;
+  if (!snapFile.Create(target)) {
     Info("Snapshot: could not create a file beside %s", target.c_str());
     ok = false;
   } else {
-    snap.Write(image.Data.data(), image.Data.size());
-    ok = snap.SyncAndClose();
+    snapFile.Out().Write(image.Data.data(), image.Data.size());
+    ok = snapFile.Close();
   }
   const uint64_t waveSize = wave.Position();
-  ok = wave.SyncAndClose() && ok;
+  ok = waveFile.Close() && ok;
 
   // The wave file first, the snapshot second; the old wave file keeps a second name until the new
   // snapshot is in place, so that a failure puts the old pair back as it was.
@@ -658,14 +635,14 @@ bool TSf2Riff::WriteSnapshot(const std::string& fileName)
       ok = !oldWave.empty();
     }
     if (ok) {
-      waveReplaced = std::rename(waveTemp.c_str(), waveTarget.c_str()) == 0;
+      waveReplaced = waveFile.PutInPlace();
       ok = waveReplaced;
       if (!ok)
         Info("Snapshot: could not rename the wave file to %s", waveTarget.c_str());
     }
   }
   if (ok) {
-    ok = std::rename(snapTemp.c_str(), target.c_str()) == 0;
+    ok = snapFile.PutInPlace();
     if (!ok)
       Info("Snapshot: could not rename the snapshot to %s", target.c_str());
   }
@@ -675,11 +652,9 @@ bool TSf2Riff::WriteSnapshot(const std::string& fileName)
     else
       RemoveQuietly(waveTarget);
   }
-  if (ok)
-    SyncFolderOf(target);
   RemoveQuietly(oldWave);
-  RemoveQuietly(snapTemp);
-  RemoveQuietly(waveTemp);
+  snapFile.Discard();
+  waveFile.Discard();
   if (!ok)
     return false;
 

@@ -43,18 +43,6 @@ RPresetData FindInBank(TSf2Riff* bank, int program, int bankNumber)
   return nullptr;
 }
 
-void PutLE32(uint8_t* p, uint32_t v)
-{
-  for (int i = 0; i < 4; ++i)
-    p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void PutLE16(uint8_t* p, uint16_t v)
-{
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-
 // One step of a running ramp.
 inline void Advance(TController& c) noexcept
 {
@@ -123,106 +111,26 @@ float PortaTimeOf(int v)
 
 // --- WAV file ---
 
-std::array<uint8_t, 44> WavHeader16Stereo(uint32_t rate, uint32_t dataSize)
-{
-  std::array<uint8_t, 44> h{};
-  std::memcpy(h.data(), "RIFF", 4);
-  PutLE32(h.data() + 4, dataSize + 36);
-  std::memcpy(h.data() + 8, "WAVE", 4);
-  std::memcpy(h.data() + 12, "fmt ", 4);
-  PutLE32(h.data() + 16, 16);
-  PutLE16(h.data() + 20, 1);
-  PutLE16(h.data() + 22, 2);
-  PutLE32(h.data() + 24, rate);
-  PutLE32(h.data() + 28, rate * 4);
-  PutLE16(h.data() + 32, 4);
-  PutLE16(h.data() + 34, 16);
-  std::memcpy(h.data() + 36, "data", 4);
-  PutLE32(h.data() + 40, dataSize);
-  return h;
-}
-
-TWavFileOutput::~TWavFileOutput()
-{
-  Abandon();
-}
-
 bool TWavFileOutput::Open(const std::string& fileName, std::string& error)
 {
-  Abandon();
   FName = fileName;
-  FTempName = fileName + ".part";
-  FFile = std::fopen(FTempName.c_str(), "wb");
-  if (!FFile) {
-    error = "Could not create " + fileName + ": " + std::strerror(errno);
-    return false;
-  }
-  const auto header = WavHeader16Stereo(FRate, 0);
-  FDataSize = 0;
-  FFailed = std::fwrite(header.data(), 1, header.size(), FFile) != header.size();
-  if (FFailed) {
-    error = "Could not write " + fileName;
-    Abandon();
-    return false;
-  }
-  return true;
+  if (FFile.Open(fileName))
+    return true;
+  error = "Could not create " + fileName + ": " + FFile.Reason();
+  return false;
 }
 
 bool TWavFileOutput::Write(const int16_t* interleaved, int frames)
 {
-  if (!FFile || FFailed || frames < 0)
-    return false;
-  const size_t bytes = static_cast<size_t>(frames) * 4;
-  if (FDataSize > std::numeric_limits<uint32_t>::max() - 36 - bytes) {
-    FFailed = true;  // beyond what a WAV file can describe
-    return false;
-  }
-  uint8_t buffer[SongBlockFrames * 4];
-  for (int done = 0; done < frames;) {
-    const int n = std::min(frames - done, SongBlockFrames);
-    for (int i = 0; i < 2 * n; ++i)
-      PutLE16(buffer + 2 * i, static_cast<uint16_t>(interleaved[2 * done + i]));
-    if (std::fwrite(buffer, 1, static_cast<size_t>(n) * 4, FFile) != static_cast<size_t>(n) * 4) {
-      FFailed = true;
-      return false;
-    }
-    done += n;
-  }
-  FDataSize += static_cast<uint32_t>(bytes);
-  return true;
+  return frames >= 0 && FFile.Write(interleaved, static_cast<size_t>(frames));
 }
 
 bool TWavFileOutput::Finish(std::string& error)
 {
-  if (!FFile) {
-    error = "No file is open";
-    return false;
-  }
-  const auto header = WavHeader16Stereo(FRate, FDataSize);
-  bool ok = !FFailed && std::fseek(FFile, 0, SEEK_SET) == 0 &&
-            std::fwrite(header.data(), 1, header.size(), FFile) == header.size() && std::fflush(FFile) == 0;
-  ok = (std::fclose(FFile) == 0) && ok;
-  FFile = nullptr;
-  if (ok && std::rename(FTempName.c_str(), FName.c_str()) != 0)
-    ok = false;
-  if (!ok) {
-    error = "Could not write " + FName;
-    std::remove(FTempName.c_str());
-  }
-  FTempName.clear();
-  return ok;
-}
-
-void TWavFileOutput::Abandon() noexcept
-{
-  if (FFile) {
-    std::fclose(FFile);
-    FFile = nullptr;
-  }
-  if (!FTempName.empty()) {
-    std::remove(FTempName.c_str());
-    FTempName.clear();
-  }
+  if (FFile.Finish())
+    return true;
+  error = FName.empty() ? "No file is open" : "Could not write " + FName;
+  return false;
 }
 
 // --- renderer ---

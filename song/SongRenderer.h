@@ -5,6 +5,7 @@
 #include "MVerb.h"
 #include "MidiFile.h"
 #include "NoteEngine.h"
+#include "WavWriter.h"
 
 #include <array>
 #include <atomic>
@@ -58,27 +59,20 @@ public:
 // is finished. The file is written beside the target and renamed over it when complete.
 class TWavFileOutput : public TSongOutput {
 public:
-  explicit TWavFileOutput(uint32_t rate = DefaultOutputRate) : FRate(rate) {}
-  ~TWavFileOutput() override;
+  explicit TWavFileOutput(uint32_t rate = DefaultOutputRate) : FFile(rate) {}
   // Creates the file and writes the header; false (with the reason) when it cannot. [UI]
   bool Open(const std::string& fileName, std::string& error);
   bool Write(const int16_t* interleaved, int frames) override;
   // Writes the sizes and renames the file into place; false (file removed) on any error. [UI]
   bool Finish(std::string& error);
   // Removes the unfinished file. [UI]
-  void Abandon() noexcept;
-  uint32_t DataSize() const { return FDataSize; }
+  void Abandon() noexcept { FFile.Abandon(); }
+  uint32_t DataSize() const { return FFile.DataSize(); }
 
 private:
-  uint32_t FRate;
-  std::FILE* FFile = nullptr;
-  std::string FName, FTempName;
-  uint32_t FDataSize = 0;
-  bool FFailed = false;
+  TWavFileWriter FFile;
+  std::string FName;
 };
-
-// The 44 bytes of a 16-bit stereo PCM WAV header for dataSize bytes of frames. [ANY]
-std::array<uint8_t, 44> WavHeader16Stereo(uint32_t rate, uint32_t dataSize);
 
 struct TSongRenderOptions {
   std::vector<TSf2Riff*> Banks;  // the first is the default song bank

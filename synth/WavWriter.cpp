@@ -1,93 +1,81 @@
 // 16-bit stereo WAV files.
 #include "WavWriter.h"
 
-#include "FileWriter.h"
+#include "ByteOrder.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <limits>
 
 namespace zelto {
-namespace {
 
-void Put16(std::vector<uint8_t>& b, uint32_t v)
+std::array<uint8_t, 44> WavHeader16Stereo(uint32_t rate, uint32_t dataSize)
 {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
+  std::array<uint8_t, 44> h{};
+  std::memcpy(h.data(), "RIFF", 4);
+  StoreLE32(h.data() + 4, dataSize + 36);
+  std::memcpy(h.data() + 8, "WAVE", 4);
+  std::memcpy(h.data() + 12, "fmt ", 4);
+  StoreLE32(h.data() + 16, 16);
+  StoreLE16(h.data() + 20, 1);  // PCM
+  StoreLE16(h.data() + 22, 2);
+  StoreLE32(h.data() + 24, rate);
+  StoreLE32(h.data() + 28, rate * 4);
+  StoreLE16(h.data() + 32, 4);
+  StoreLE16(h.data() + 34, 16);
+  std::memcpy(h.data() + 36, "data", 4);
+  StoreLE32(h.data() + 40, dataSize);
+  return h;
 }
 
-void Put32(std::vector<uint8_t>& b, uint32_t v)
+bool TWavFileWriter::Open(const std::string& fileName)
 {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
+  if (FOpen || !FFile.Create(fileName))
+    return false;
+  FOpen = true;
+  const auto header = WavHeader16Stereo(FRate, 0);
+  FFile.Out().Write(header.data(), header.size());
+  return true;
 }
 
-void PutId(std::vector<uint8_t>& b, const char* id)
+bool TWavFileWriter::Write(const int16_t* interleaved, size_t frames)
 {
-  for (int i = 0; i < 4; ++i)
-    b.push_back(static_cast<uint8_t>(id[i]));
+  if (!FOpen || FFailed)
+    return false;
+  if (frames > (std::numeric_limits<uint32_t>::max() - 36 - FDataSize) / 4) {
+    FFailed = true;  // beyond what a WAV file can describe
+    return false;
+  }
+  uint8_t buffer[4096];
+  for (size_t done = 0; done < 2 * frames;) {
+    const size_t n = std::min(2 * frames - done, sizeof buffer / 2);
+    for (size_t i = 0; i < n; ++i)
+      StoreLE16(buffer + 2 * i, static_cast<uint16_t>(interleaved[done + i]));
+    FFile.Out().Write(buffer, 2 * n);
+    done += n;
+  }
+  FDataSize += static_cast<uint32_t>(frames * 4);
+  FFailed = FFile.Out().Failed();
+  return !FFailed;
 }
 
-uint32_t Get32(const uint8_t* p)
+bool TWavFileWriter::Finish()
 {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint16_t Get16(const uint8_t* p)
-{
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-}  // namespace
-
-std::vector<uint8_t> MakeWav16Stereo(const int16_t* interleaved, size_t frames, uint32_t rate)
-{
-  const auto dataBytes = static_cast<uint32_t>(frames * 4);
-  std::vector<uint8_t> b;
-  b.reserve(44 + dataBytes);
-  PutId(b, "RIFF");
-  Put32(b, 36 + dataBytes);
-  PutId(b, "WAVE");
-  PutId(b, "fmt ");
-  Put32(b, 16);
-  Put16(b, 1);  // PCM
-  Put16(b, 2);
-  Put32(b, rate);
-  Put32(b, rate * 4);
-  Put16(b, 4);
-  Put16(b, 16);
-  PutId(b, "data");
-  Put32(b, dataBytes);
-  for (size_t i = 0; i < frames * 2; ++i)
-    Put16(b, static_cast<uint16_t>(interleaved[i]));
-  return b;
+  if (!FOpen)
+    return false;
+  FFile.Out().PatchU32(4, FDataSize + 36);
+  FFile.Out().PatchU32(40, FDataSize);
+  if (!FFailed && FFile.PutInPlace())
+    return true;
+  FFile.Discard();
+  return false;
 }
 
 bool WriteWav16Stereo(const std::string& fileName, const int16_t* interleaved, size_t frames, uint32_t rate)
 {
-  if (frames > (0xFFFFFFFFu - 44) / 4)
-    return false;
-  const std::vector<uint8_t> bytes = MakeWav16Stereo(interleaved, frames, rate);
-  const std::string temp = fileName + ".zelto-" + std::to_string(::getpid()) + ".tmp";
-  std::remove(temp.c_str());
-  TFileWriter out;
-  if (!out.CreateNew(temp))
-    return false;
-  out.Write(bytes.data(), bytes.size());
-  if (!out.SyncAndClose()) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, fileName, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  SyncFolderOf(fileName);
-  return true;
+  TWavFileWriter out(rate);
+  return out.Open(fileName) && out.Write(interleaved, frames) && out.Finish();
 }
 
 bool ReadWav16Stereo(const std::string& fileName, std::vector<int16_t>& interleaved, uint32_t& rate)
@@ -100,19 +88,19 @@ bool ReadWav16Stereo(const std::string& fileName, std::vector<int16_t>& interlea
   bool haveFormat = false;
   size_t pos = 12;
   while (pos + 8 <= b.size()) {
-    const uint32_t size = Get32(b.data() + pos + 4);
+    const uint32_t size = LoadLE32(b.data() + pos + 4);
     const size_t body = pos + 8;
     if (size > b.size() - body)
       return false;
     if (std::memcmp(b.data() + pos, "fmt ", 4) == 0 && size >= 16) {
-      if (Get16(b.data() + body) != 1 || Get16(b.data() + body + 2) != 2 || Get16(b.data() + body + 14) != 16)
+      if (LoadLE16(b.data() + body) != 1 || LoadLE16(b.data() + body + 2) != 2 || LoadLE16(b.data() + body + 14) != 16)
         return false;
-      rate = Get32(b.data() + body + 4);
+      rate = LoadLE32(b.data() + body + 4);
       haveFormat = true;
     } else if (std::memcmp(b.data() + pos, "data", 4) == 0 && haveFormat) {
       interleaved.resize(size / 4 * 2);
       for (size_t i = 0; i < interleaved.size(); ++i)
-        interleaved[i] = static_cast<int16_t>(Get16(b.data() + body + 2 * i));
+        interleaved[i] = static_cast<int16_t>(LoadLE16(b.data() + body + 2 * i));
       return true;
     }
     pos = body + size + (size & 1);

@@ -93,7 +93,8 @@ TEST_F(RenderCommand, WritesTheSongWithoutAnAudioDeviceAndNothingOnStandardOutpu
   EXPECT_EQ(le32(40), a.size() - 44);
   // Four quarter notes at 120 bpm, two seconds after the last one, in whole blocks of 4410 frames.
   EXPECT_EQ((a.size() - 44) / 4, 4u * 44100);
-  EXPECT_FALSE(fs::exists(Dir / "a.wav.part"));
+  for (const auto& entry : fs::directory_iterator(Dir))  // no unfinished file is left beside it
+    EXPECT_NE(entry.path().filename().string().rfind("a.wav.", 0), 0u) << entry.path();
 
   // The same song again, with one worker: the same bytes.
   const TRun again = Cli("render " + (Dir / "song.mid").string() + " " + (Dir / "b.wav").string() + " --bank " +
