@@ -1,6 +1,8 @@
 // Random sequences of the editing commands, with Undo and Redo of one and of several commands in
 // between: after every Undo the bank is as it was before the command, after every Redo as it was
 // after it. Copied items may be deleted or undone before they are pasted.
+// ZELTO_PROPERTY_SEEDS and ZELTO_PROPERTY_FIRST choose the seeds of the bank built in code (40 from 1
+// unless set), ZELTO_PROPERTY_REAL_SEEDS how many run on the real bank (1).
 #include "SessionFixture.h"
 
 #include "BankReport.h"
@@ -258,7 +260,8 @@ TEST_F(EditProperty, RandomEditsOnTimGM6mbUndoAndRedoExactly)
   const char* tim = "/usr/share/sounds/sf2/TimGM6mb.sf2";
   if (!std::filesystem::exists(tim))
     GTEST_SKIP() << "TimGM6mb.sf2 is not installed";
-  const int seeds = std::getenv("ZELTO_PROPERTY_SEEDS") ? std::atoi(std::getenv("ZELTO_PROPERTY_SEEDS")) : 1;
+  const char* real = std::getenv("ZELTO_PROPERTY_REAL_SEEDS");
+  const int seeds = real ? std::atoi(real) : 1;
   for (uint32_t seed = 11; seed < static_cast<uint32_t>(11 + seeds); ++seed) {
     SCOPED_TRACE(seed);
     S = std::make_unique<TEditorSession>(false);
