@@ -350,12 +350,8 @@ struct TVoiceBuilder {
   void Filter()
   {
     const int q = Zone.Resolved(9);
-    V.WlpFilter.gain = 1;
-    V.WlpFilterQ = 0;
-    if (q > 0) {
-      V.WlpFilterQ = static_cast<uint16_t>(std::min(q, 960));
-      V.WlpFilter.gain = static_cast<float>(std::pow(1.0046158, -(V.WlpFilterQ / 10)));
-    }
+    V.WlpFilterQ = static_cast<uint16_t>(std::clamp(q, 0, 960));
+    V.WlpFilter.gain = FilterDcGain(V.WlpFilterQ);
     V.WFilterFc = static_cast<uint16_t>(std::clamp(Zone.Resolved(8), FilterFcMin, FilterFcMax));
     V.WFilterFc0 = V.WFilterFc;
     V.WFilterFcNew = V.WFilterFc;
@@ -721,7 +717,7 @@ void TNoteEngine::CalcFilterFq1(PTrackDataRec note) noexcept
     v->WlpFilter.c = v->WFilter_c[fc - FilterFcMin];
     v->WlpFilter.r = v->WFilter_r[fc - FilterFcMin];
     v->WlpFilter.defined = v->WFilterFc < FilterFcMax;
-    v->WlpFilter.gain = static_cast<float>(std::pow(1.0046158, -row));
+    v->WlpFilter.gain = FilterDcGain(q);
   }
 }
 

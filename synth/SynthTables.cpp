@@ -115,35 +115,36 @@ TSynthTables BuildTables()
   return t;
 }
 
-// Olli Niemitalo's resonant 12 dB/octave low-pass ("a mass on a spring"): for the pole angle
-// w = 2 pi fc / rate and the resonance gain g at the pole, the pole radius is
-// q = 1 - w / (2 (g + 0.5 / (1 + w)) + w - 2); the filter runs on r = q^2 and c = r + 1 - 2 q cos w.
-// A row holds one resonance (10 cB steps, g = 10^(cB / 200)), a column one cent of cutoff from
-// 1500 cents. The tables are made for the renderer's own output rate; cutoffs that would pass
-// 0.95 of the Nyquist frequency at low rates are held there.
+// The resonant 12 dB/octave low-pass: the bilinear transform of the analogue two-pole low-pass with
+// its cutoff prewarped, as FluidSynth's voice filter makes it. A row's resonance of q dB is the height
+// of the peak above the response of the flat (Butterworth) filter, so the filter's own Q is
+// 10^((q - 3.01) / 20) and row 0 has no peak. With w = 2 pi fc / rate and alpha = sin w / (2 Q) the
+// poles are a1 = -2 cos w / (1 + alpha) and a2 = (1 - alpha) / (1 + alpha); the tables hold them as
+// r = a2 and c = 1 + a1 + a2 = 4 sin^2(w / 2) / (1 + alpha), the form the renderer's recurrence uses
+// (it adds the two zeros at the Nyquist frequency and the DC gain). A column is one cent of cutoff
+// from 1500 cents; cutoffs are held at 0.45 of the output rate, where FluidSynth holds them too.
 std::shared_ptr<TFilterTables> BuildFilterTables(uint32_t rate)
 {
   auto tables = std::make_shared<TFilterTables>();
   tables->Rate = rate;
   tables->FilterCTab.resize(FilterRows);
   tables->FilterRTab.resize(FilterRows);
-  std::vector<double> w(FilterColumns), cosW(FilterColumns);
+  std::vector<double> sinW(FilterColumns), sinHalfW(FilterColumns);
   for (int k = 0; k < FilterColumns; ++k) {
-    const double hz = 8.176 * std::exp2((FilterFcMin + k) / 1200.0);
-    const double wk = std::min(2 * Pi * hz / rate, 0.95 * Pi);
-    w[static_cast<size_t>(k)] = wk;
-    cosW[static_cast<size_t>(k)] = std::cos(wk);
+    const double hz = std::min(8.176 * std::exp2((FilterFcMin + k) / 1200.0), 0.45 * rate);
+    const double w = 2 * Pi * hz / rate;
+    sinW[static_cast<size_t>(k)] = std::sin(w);
+    sinHalfW[static_cast<size_t>(k)] = std::sin(w / 2);
   }
   for (int q = 0; q < FilterRows; ++q) {
-    const double d = 2 * std::pow(10.0, 10.0 * q / 200.0);
+    const double resonance = std::pow(10.0, (q - 3.01) / 20);
     auto& cRow = tables->FilterCTab[static_cast<size_t>(q)];
     auto& rRow = tables->FilterRTab[static_cast<size_t>(q)];
     for (int k = 0; k < FilterColumns; ++k) {
-      const double wk = w[static_cast<size_t>(k)];
-      const double radius = 1 - wk / (wk + d + 1 / (1 + wk) - 2);
-      const double r2 = radius * radius;
-      rRow[static_cast<size_t>(k)] = static_cast<float>(r2);
-      cRow[static_cast<size_t>(k)] = static_cast<float>(1 + r2 - 2 * radius * cosW[static_cast<size_t>(k)]);
+      const double alpha = sinW[static_cast<size_t>(k)] / (2 * resonance);
+      const double s = sinHalfW[static_cast<size_t>(k)];
+      rRow[static_cast<size_t>(k)] = static_cast<float>((1 - alpha) / (1 + alpha));
+      cRow[static_cast<size_t>(k)] = static_cast<float>(4 * s * s / (1 + alpha));
     }
   }
   return tables;
@@ -160,6 +161,11 @@ const TSynthTables& SynthTables()
 void Init()
 {
   (void)SynthTables();
+}
+
+float FilterDcGain(int resonanceCb) noexcept
+{
+  return static_cast<float>(std::pow(10.0, -std::clamp(resonanceCb, 0, 960) / 400.0));
 }
 
 std::shared_ptr<const TFilterTables> FilterTablesFor(uint32_t rate)

@@ -56,4 +56,8 @@ struct TFilterTables {
 // The coefficient tables for an output rate, made once per rate and shared. [UI]
 std::shared_ptr<const TFilterTables> FilterTablesFor(uint32_t rate);
 
+// The low-pass's gain at DC for a resonance in cB: lowered by half the resonance peak, so that the
+// peak stands as far above the flat filter's level as the passband falls below it. [ANY]
+float FilterDcGain(int resonanceCb) noexcept;
+
 }  // namespace zelto

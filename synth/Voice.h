@@ -56,7 +56,7 @@ struct TModEnvelope {
 struct LP_FILTER {
   float gain = 1, r = 0, c = 0;
   float history_0 = 0, history_1 = 0;
-  float history_01 = 0, history_11 = 0;  // cleared, not otherwise used
+  float history_01 = 0, history_11 = 0;  // the last two inputs, for the zeros at the Nyquist frequency
   bool defined = false;                  // the filter is active
 };
 

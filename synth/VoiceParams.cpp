@@ -340,7 +340,7 @@ int SetFilterQ(WNoteWaveRec& v, int offset, int base) noexcept
     v.WlpFilter.r = v.WFilter_r[fc - FilterFcMin];
   }
   v.WlpFilter.defined = v.WFilterFc < FilterFcMax;
-  v.WlpFilter.gain = static_cast<float>(std::pow(1.0046158, -row));
+  v.WlpFilter.gain = FilterDcGain(q);
   Report(9, row);
   return q;
 }

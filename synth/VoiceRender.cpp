@@ -669,6 +669,7 @@ struct TLaneMix {
   float Level[RenderLanes];              // level of lanes whose level holds still
   float FilterFrom[RenderLanes];  // the first sample the filter runs on (m: not in this chunk)
   float H0[RenderLanes], H1[RenderLanes];
+  float X1[RenderLanes], X2[RenderLanes];  // the last two inputs
 };
 
 // Four horizontal sums at once: element q of the result is the sum of the elements of s[q].
@@ -682,11 +683,18 @@ inline TV4 Sums4(TV4 s0, TV4 s1, TV4 s2, TV4 s3) noexcept
 // The filters, levels and pans of the group's lanes over m samples. Filter state only advances from
 // each lane's first filtered sample; unfiltered samples pass as they are. The eight lanes are two
 // vectors of four, kept in registers: the filters' recurrences of different voices overlap.
+//
+// The low-pass is b0 (1 + z^-1)^2 / (1 + a1 z^-1 + a2 z^-2) times its DC gain, with c = 1 + a1 + a2
+// = 4 b0 and r = a2 from the tables. The two zeros at the Nyquist frequency act on the input
+// (x + 2 x1 + x2, four times the input at DC); the poles run as two accumulations, n0 carrying the
+// change and n1 the output, which keeps its precision in floats down to the lowest cutoffs where
+// the direct form's a1 and a2 lose it. Gain holds a quarter of the DC gain, undoing the zeros' four.
 template <bool Masked, bool SameChannel, bool VarCoef, bool VarLevel>
 void MixGroup(const float* level, const float* y, const float* cArr, const float* rArr, int m, TLaneMix& lm,
               float* const* left, float* const* right) noexcept
 {
   TV4 h0a = Load4(lm.H0), h0b = Load4(lm.H0 + 4), h1a = Load4(lm.H1), h1b = Load4(lm.H1 + 4);
+  TV4 x1a = Load4(lm.X1), x1b = Load4(lm.X1 + 4), x2a = Load4(lm.X2), x2b = Load4(lm.X2 + 4);
   const TV4 gainA = Load4(lm.Gain), gainB = Load4(lm.Gain + 4);
   const TV4 volLa = Load4(lm.VolL), volLb = Load4(lm.VolL + 4), volRa = Load4(lm.VolR), volRb = Load4(lm.VolR + 4);
   const TV4 fromA = Load4(lm.FilterFrom), fromB = Load4(lm.FilterFrom + 4);
@@ -694,12 +702,16 @@ void MixGroup(const float* level, const float* y, const float* cArr, const float
   const TV4 levelA = Load4(lm.Level), levelB = Load4(lm.Level + 4);
 
   // One sample of one half: filter, then level.
-  auto half = [&](int i, int offset, TV4& h0, TV4& h1, TV4 gain, TV4 from, TV4 cConst, TV4 rConst, TV4 levelConst) {
+  auto half = [&](int i, int offset, TV4& h0, TV4& h1, TV4& x1, TV4& x2, TV4 gain, TV4 from, TV4 cConst, TV4 rConst,
+                  TV4 levelConst) {
     const size_t at = static_cast<size_t>(i) * RenderLanes + static_cast<size_t>(offset);
     const TV4 x = Load4(y + at);
     const TV4 c = VarCoef ? Load4(cArr + at) : cConst;
     const TV4 r = VarCoef ? Load4(rArr + at) : rConst;
-    const TV4 n0 = h0 + (x - h1) * c;
+    const TV4 zeros = (x + x2) + (x1 + x1);
+    x2 = x1;
+    x1 = x;
+    const TV4 n0 = h0 + (zeros - h1) * c;
     const TV4 n1 = h1 + n0;
     TV4 filtered = gain * n1;
     if constexpr (Masked) {
@@ -721,8 +733,8 @@ void MixGroup(const float* level, const float* y, const float* cArr, const float
     for (; i + 4 <= m; i += 4) {
       TV4 sl[4], sr[4];
       for (int q = 0; q < 4; ++q) {
-        const TV4 a = half(i + q, 0, h0a, h1a, gainA, fromA, cA, rA, levelA);
-        const TV4 b = half(i + q, 4, h0b, h1b, gainB, fromB, cB, rB, levelB);
+        const TV4 a = half(i + q, 0, h0a, h1a, x1a, x2a, gainA, fromA, cA, rA, levelA);
+        const TV4 b = half(i + q, 4, h0b, h1b, x1b, x2b, gainB, fromB, cB, rB, levelB);
         sl[q] = a * volLa + b * volLb;
         sr[q] = a * volRa + b * volRb;
       }
@@ -730,15 +742,15 @@ void MixGroup(const float* level, const float* y, const float* cArr, const float
       Store4(r0 + i, Load4(r0 + i) + Sums4(sr[0], sr[1], sr[2], sr[3]));
     }
     for (; i < m; ++i) {
-      const TV4 a = half(i, 0, h0a, h1a, gainA, fromA, cA, rA, levelA);
-      const TV4 b = half(i, 4, h0b, h1b, gainB, fromB, cB, rB, levelB);
+      const TV4 a = half(i, 0, h0a, h1a, x1a, x2a, gainA, fromA, cA, rA, levelA);
+      const TV4 b = half(i, 4, h0b, h1b, x1b, x2b, gainB, fromB, cB, rB, levelB);
       l0[i] += Sum4(a * volLa + b * volLb);
       r0[i] += Sum4(a * volRa + b * volRb);
     }
   } else {
     for (; i < m; ++i) {
-      const TV4 a = half(i, 0, h0a, h1a, gainA, fromA, cA, rA, levelA);
-      const TV4 b = half(i, 4, h0b, h1b, gainB, fromB, cB, rB, levelB);
+      const TV4 a = half(i, 0, h0a, h1a, x1a, x2a, gainA, fromA, cA, rA, levelA);
+      const TV4 b = half(i, 4, h0b, h1b, x1b, x2b, gainB, fromB, cB, rB, levelB);
       for (int j = 0; j < 4; ++j) {
         left[j][i] += lm.VolL[j] * a[j];
         right[j][i] += lm.VolR[j] * a[j];
@@ -751,6 +763,10 @@ void MixGroup(const float* level, const float* y, const float* cArr, const float
   Store4(lm.H0 + 4, h0b);
   Store4(lm.H1, h1a);
   Store4(lm.H1 + 4, h1b);
+  Store4(lm.X1, x1a);
+  Store4(lm.X1 + 4, x1b);
+  Store4(lm.X2, x2a);
+  Store4(lm.X2 + 4, x2b);
 }
 
 template <bool SameChannel, bool VarCoef, bool VarLevel>
@@ -863,11 +879,13 @@ void TNoteEngine::RenderGroup(int first, int count, int n) noexcept
       if (!filterWasOn)
         lm.FilterFrom[j] = chunk.FilterOnAt >= 0 ? static_cast<float>(chunk.FilterOnAt) : static_cast<float>(m);
       masked = masked || lm.FilterFrom[j] > 0;
-      lm.Gain[j] = v.WlpFilter.gain;
+      lm.Gain[j] = 0.25f * v.WlpFilter.gain;
       lm.VolL[j] = v.WVolumeL;
       lm.VolR[j] = v.WVolumeR;
       lm.H0[j] = v.WlpFilter.history_0;
       lm.H1[j] = v.WlpFilter.history_1;
+      lm.X1[j] = v.WlpFilter.history_01;
+      lm.X2[j] = v.WlpFilter.history_11;
       const int ch = l.Note->Chnl & 15;
       sameChannel = sameChannel && (channel < 0 || channel == ch);
       channel = ch;
@@ -911,6 +929,8 @@ void TNoteEngine::RenderGroup(int first, int count, int n) noexcept
       if (mixed[j]) {
         mixed[j]->WlpFilter.history_0 = lm.H0[j];
         mixed[j]->WlpFilter.history_1 = lm.H1[j];
+        mixed[j]->WlpFilter.history_01 = lm.X1[j];
+        mixed[j]->WlpFilter.history_11 = lm.X2[j];
       }
     done += m;
   }

@@ -1,6 +1,7 @@
 // Measurements on rendered audio for the synthesizer tests: spectra, peak frequencies, levels.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -118,6 +119,19 @@ inline double Rms(const float* x, size_t n)
 inline double Db(double ratio)
 {
   return 20 * std::log10(ratio);
+}
+
+// The resonant low-pass's level in dB at hz, worked out on paper: the two-pole analogue low-pass
+// 1 / (s^2 + s / Q + 1) taken to the output rate by the bilinear transform with its cutoff
+// prewarped, Q = 10^((q - 3.01) / 20) for a resonance of q dB, and the DC gain lowered by q / 2 dB.
+// The cutoff is held at 0.45 of the rate.
+inline double TwoPoleLowPassDb(double hz, double cutoffHz, int resonanceCb, double rate)
+{
+  const double qDb = resonanceCb / 10.0;
+  const double q = std::pow(10.0, (qDb - 3.01) / 20);
+  const double w = std::tan(M_PI * hz / rate) / std::tan(M_PI * std::min(cutoffHz, 0.45 * rate) / rate);
+  const double power = 1 / ((1 - w * w) * (1 - w * w) + (w / q) * (w / q));
+  return 10 * std::log10(power) - qDb / 2;
 }
 
 }  // namespace zelto::test

@@ -1,10 +1,12 @@
 // The shared tables: envelope curves, LFO sine, the band-limited filter and the low-pass coefficients.
 #include "NoteEngine.h"
+#include "SignalAnalysis.h"
 #include "SynthTables.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 
 using namespace zelto;
 
@@ -54,23 +56,46 @@ TEST(SynthTables, BandLimitedFilterHasThePublishedShapeAndUnityGain)
   EXPECT_LT(std::abs(t.BlImpulse[BlWingLength - 1]), 50);
 }
 
-TEST(SynthTables, LowPassCoefficientsFollowTheOutputRate)
+TEST(SynthTables, LowPassRowsGiveTheTwoPoleResponse)
 {
+  // The level of a table entry's filter, as the renderer runs it: poles from c and r, two zeros at
+  // the Nyquist frequency, and the DC gain of the resonance.
+  auto levelDb = [](const TFilterTables& t, int cutoff, int row, double hz) {
+    const size_t k = static_cast<size_t>(cutoff - FilterFcMin);
+    const double c = t.FilterCTab[static_cast<size_t>(row)][k], r = t.FilterRTab[static_cast<size_t>(row)][k];
+    const std::complex<double> z1 = std::polar(1.0, -2 * M_PI * hz / t.Rate);
+    const std::complex<double> h = FilterDcGain(row * 10) * c / 4 * (1.0 + z1) * (1.0 + z1) /
+                                   (1.0 + (c - 1 - r) * z1 + r * z1 * z1);
+    return 20 * std::log10(std::abs(h));
+  };
   struct TCase {
     uint32_t Rate;
     int Cutoff, Row;
   };
-  const TCase cases[] = {{44100, 1500, 0}, {44100, 6900, 0}, {44100, 13508, 96}, {48000, 6900, 30}, {96000, 9000, 10}};
+  const TCase cases[] = {{44100, 1500, 0},  {44100, 5900, 10}, {44100, 9000, 0},   {44100, 10700, 0},
+                         {44100, 12700, 3}, {44100, 13508, 0}, {44100, 8000, 96}, {48000, 6900, 30},
+                         {96000, 9000, 20}, {22050, 13000, 5}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Rate << " Hz, cutoff " << c.Cutoff << ", row " << c.Row);
     auto tables = FilterTablesFor(c.Rate);
     ASSERT_EQ(tables->Rate, c.Rate);
-    const double w = 2 * M_PI * 8.176 * std::exp2(c.Cutoff / 1200.0) / c.Rate;
-    const double d = 2 * std::pow(10.0, 10.0 * c.Row / 200.0);
-    const double q = 1 - w / (w + d + 1 / (1 + w) - 2);
-    const size_t k = static_cast<size_t>(c.Cutoff - FilterFcMin);
-    EXPECT_FLOAT_EQ(tables->FilterRTab[static_cast<size_t>(c.Row)][k], static_cast<float>(q * q));
-    EXPECT_FLOAT_EQ(tables->FilterCTab[static_cast<size_t>(c.Row)][k], static_cast<float>(1 + q * q - 2 * q * std::cos(w)));
+    const double fc = 8.176 * std::exp2(c.Cutoff / 1200.0);
+    EXPECT_NEAR(levelDb(*tables, c.Cutoff, c.Row, 0), -c.Row / 2.0, 0.01) << "DC, lowered by half the resonance";
+    for (double octaves : {0.0, 1.0, 2.0}) {
+      const double hz = fc * std::exp2(octaves);
+      if (hz >= 0.49 * c.Rate)
+        continue;
+      SCOPED_TRACE(testing::Message() << hz << " Hz");
+      EXPECT_NEAR(levelDb(*tables, c.Cutoff, c.Row, hz), test::TwoPoleLowPassDb(hz, fc, c.Row * 10, c.Rate), 0.1);
+    }
   }
+  // Anchors: the flat filter is 3 dB down at its cutoff and about 12 dB per octave above it; the
+  // peak stands the resonance minus 3 dB above the flat filter's DC level.
+  auto t = FilterTablesFor(44100);
+  const double fc = 8.176 * std::exp2(9000 / 1200.0);
+  EXPECT_NEAR(levelDb(*t, 9000, 0, fc), -3.01, 0.01);
+  const double low = 8.176 * std::exp2(6000 / 1200.0);
+  EXPECT_NEAR(levelDb(*t, 6000, 0, 4 * low) - levelDb(*t, 6000, 0, 8 * low), 12.0, 0.3);
+  EXPECT_NEAR(levelDb(*t, 9000, 20, fc), 20 - 3.01 - 10, 0.05);
   EXPECT_EQ(FilterTablesFor(44100), FilterTablesFor(44100)) << "one table set per rate, shared";
 }

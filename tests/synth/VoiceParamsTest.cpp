@@ -306,7 +306,7 @@ TEST(CreateWave, LfosDepthsAndFilter)
   EXPECT_EQ(v.WFilterFc, 5000);
   EXPECT_EQ(v.WlpFilterQ, 100);
   EXPECT_TRUE(v.WlpFilter.defined);
-  EXPECT_FLOAT_EQ(v.WlpFilter.gain, static_cast<float>(std::pow(1.0046158, -10)));
+  EXPECT_FLOAT_EQ(v.WlpFilter.gain, static_cast<float>(std::pow(10.0, -5 / 20.0))) << "half the 10 dB resonance";
   auto tables = FilterTablesFor(44100);
   EXPECT_EQ(v.WlpFilter.c, tables->FilterCTab[10][5000 - FilterFcMin]);
   EXPECT_EQ(v.WlpFilter.r, tables->FilterRTab[10][5000 - FilterFcMin]);

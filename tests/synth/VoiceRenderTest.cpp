@@ -331,6 +331,45 @@ TEST(VoiceRender, FilterAndPitchFollowTheOutputRate)
   EXPECT_NEAR(attenuation[2], attenuation[0], 0.2);
 }
 
+TEST(VoiceRender, LowPassFollowsTheTwoPoleResponse)
+{
+  // Tones of whole periods (looped over 600 points, a multiple of every period) through a voice with
+  // the filter and through one without: the level difference is the filter's response at the tone.
+  struct TCase {
+    double CutoffHz;
+    int ResonanceCb;
+    int Period;  // points per period at 44.1 kHz
+  };
+  const TCase cases[] = {
+      {6600, 0, 20},   {6600, 0, 5},   {6600, 0, 3},    // at a third of the cutoff, an octave and more above
+      {2100, 0, 20},   {2100, 0, 10},  {2100, 0, 5},    // from the cutoff to two octaves above
+      {1000, 100, 100}, {1000, 100, 40}, {1000, 100, 10},  // below, at and above a 10 dB peak
+      {4410, 200, 10}, {16000, 0, 3},                  // on a 20 dB peak; near the top
+  };
+  auto render = [](const std::vector<TBGen>& gens, int period) {
+    TOneZoneBank b;
+    b.Points = SinePoints(8000, period);
+    b.LoopStart = 1000;
+    b.LoopEnd = 7000;
+    b.SplitGens = gens;
+    auto bank = b.Load();
+    TFloatRender r(1024, static_cast<uint32_t>(Rate));
+    EXPECT_TRUE(r.R.NoteOn(FirstPreset(*bank), 60, 127));
+    r.Render(static_cast<int>(Rate / 2));
+    return Rms(r.Left.data() + static_cast<size_t>(Rate / 4), r.Left.size() - static_cast<size_t>(Rate / 4));
+  };
+  for (const TCase& c : cases) {
+    const double hz = Rate / c.Period;
+    SCOPED_TRACE(testing::Message() << "cutoff " << c.CutoffHz << " Hz, resonance " << c.ResonanceCb << " cB, tone "
+                                    << hz << " Hz");
+    const int cents = static_cast<int>(std::lround(1200 * std::log2(c.CutoffHz / 8.176)));
+    const double filtered = render({{54, 1}, {8, Amount(cents)}, {9, Amount(c.ResonanceCb)}}, c.Period);
+    const double open = render({{54, 1}}, c.Period);
+    const double expected = TwoPoleLowPassDb(hz, 8.176 * std::exp2(cents / 1200.0), c.ResonanceCb, Rate);
+    EXPECT_NEAR(Db(filtered / open), expected, 0.1);
+  }
+}
+
 TEST(VoiceRender, ShortcutsReachWhatThePerSampleRoadReaches)
 {
   struct TCase {
