@@ -37,26 +37,29 @@ struct TQPBlock {
 TQPBlock DoCompess(std::span<const int16_t> points, uint32_t sampleRate, std::string_view name, double errorLimit);
 
 // Writes the sample data list of a container (every sample packed, on all cores) and returns the
-// sfSampleQP table in file form; samples receives the samples in file order (renumbered). Returns a
-// save result code. [UI]
+// sfSampleQP table in file form; samples receives the samples in file order (renumbered). The samples
+// of a bank read from a container are unpacked first, one at a time; those whose blocks fail go to
+// failures and fail the save. Returns a save result code. [UI]
 int WriteQPSampleData(TSf2Riff& doc, TFileWriter& out, TQPQuality quality, bool progress,
-                      std::vector<RSampleData>& samples, std::vector<uint8_t>& shdr);
+                      std::vector<RSampleData>& samples, std::vector<uint8_t>& shdr,
+                      std::vector<TQPUnpackFailure>& failures);
 
 // Unpacks the block of one sample of a bank read from a container into points (NumSamples of them).
 // False, with the reason, when the sample has no block, its block lies outside the file, its check
 // value does not match, or it holds another number of points. [UI]
 bool UnpackQPSample(TSf2Riff& doc, RSampleData sd, std::vector<int16_t>& points, std::string& reason);
 
-// A sample whose block could not be unpacked.
-struct TQPUnpackFailure {
-  size_t Index;
-  std::string Name;
-  std::string Reason;
-};
+// True when the sample's points are a block of the container the bank was read from: they have to be
+// unpacked before anything can use them. [ANY]
+bool InContainerBlock(const TSf2Riff& doc, RSampleData sd);
+
+// Adds the sample whose block could not be unpacked to failures, with its trace line. [ANY]
+void AddUnpackFailure(const TSf2Riff& doc, RSampleData sd, const std::string& reason,
+                      std::vector<TQPUnpackFailure>& failures);
 
 // Unpacks the block of every sample of a bank read from a container whose data lives in the container
-// into its wave cache, so that the bank can be saved as a SoundFont 2 bank. Returns the samples that
-// failed; their caches stay empty. [UI]
+// into its wave cache. Returns the samples that failed; their caches stay empty. A save does not need
+// this: it unpacks one sample at a time as it writes. [UI]
 std::vector<TQPUnpackFailure> UnpackQPSamples(TSf2Riff& doc);
 
 }  // namespace zelto

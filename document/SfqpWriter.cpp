@@ -113,6 +113,22 @@ private:
   bool FStop = false;
 };
 
+// The points of a sample to pack: unpacked from its block when the bank was read from a container
+// (a block that fails goes to failures, and the other samples still go on so that all are reported),
+// fetched as usual otherwise.
+bool FetchPoints(TSf2Riff& doc, RSampleData s, std::vector<int16_t>& points, std::vector<TQPUnpackFailure>& failures)
+{
+  if (InContainerBlock(doc, s)) {
+    std::string why;
+    if (UnpackQPSample(doc, s, points, why))
+      return true;
+    AddUnpackFailure(doc, s, why, failures);
+    return false;
+  }
+  points.resize(s->NumSamples);
+  return doc.GetRSampleDataWav(s, points.data());
+}
+
 void PutLE16(std::vector<uint8_t>& v, size_t at, uint16_t x)
 {
   v[at] = static_cast<uint8_t>(x);
@@ -170,7 +186,8 @@ TQPBlock DoCompess(std::span<const int16_t> points, uint32_t sampleRate, std::st
 }
 
 int WriteQPSampleData(TSf2Riff& doc, TFileWriter& out, TQPQuality quality, bool progress,
-                      std::vector<RSampleData>& samples, std::vector<uint8_t>& shdr)
+                      std::vector<RSampleData>& samples, std::vector<uint8_t>& shdr,
+                      std::vector<TQPUnpackFailure>& failures)
 {
   // The sample headers; where each block lies and its check value are filled in as it is written.
   samples.clear();
@@ -260,14 +277,14 @@ int WriteQPSampleData(TSf2Riff& doc, TFileWriter& out, TQPQuality quality, bool 
       if (s->IsRomSample()) {
         Info("Skipping ROM sample %zu", i);
       } else if (s->NumSamples > 0) {
-        std::vector<int16_t> points(s->NumSamples);
-        if (doc.GetRSampleDataWav(s, points.data())) {
+        std::vector<int16_t> points;
+        if (FetchPoints(doc, s, points, failures)) {
           const uint32_t rate = s->SampleRate;
           std::string name = s->SName.str();
           p.Block = pool.Submit([points = std::move(points), rate, name = std::move(name), limit] {
             return DoCompess(points, rate, name, limit);
           });
-        } else {
+        } else if (!InContainerBlock(doc, s)) {
           Info("No data for sample %zu \"%s\": written without a block", i, s->SName.str().c_str());
         }
       }
@@ -280,7 +297,7 @@ int WriteQPSampleData(TSf2Riff& doc, TFileWriter& out, TQPQuality quality, bool 
     while (!pending.empty())
       writeFront();
   }
-  if (out.Failed())
+  if (out.Failed() || !failures.empty())
     return wrSampleDataFailed;
   Info("meanbitrate = %f, meaner = %f", counted > 0 ? levels / counted : 0.0, counted > 0 ? errors / counted : 0.0);
   doc.SampleChunkSize = static_cast<int64_t>(offset);

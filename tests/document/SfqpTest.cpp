@@ -578,6 +578,25 @@ TEST_F(Sfqp, ADamagedBlockIsReportedAndNothingIsWritten)
   ASSERT_EQ(more.size(), 2u);
   EXPECT_EQ(more[0].Reason, "its block lies outside the file");
   EXPECT_EQ(more[1].Reason, "the container holds no data for it");
+
+  // A save unpacks as it writes: it still names every block that fails, and writes nothing, in both forms.
+  for (bool asQP : {false, true}) {
+    SCOPED_TRACE(asQP ? "container" : "SoundFont 2");
+    const std::string target = Path(asQP ? "cut-out.sfqp" : "cut-out.sf2");
+    UI.ChosenFile = target;
+    TWriteFile options;
+    options.aFileName = target;
+    options.asQP = asQP;
+    options.saveAs = true;
+    options.batchMode = true;
+    EXPECT_EQ(cut->WriteSoundFont(options), wrSampleDataFailed);
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_EQ(options.UnpackFailures.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(options.UnpackFailures[i].Index, more[i].Index);
+      EXPECT_EQ(options.UnpackFailures[i].Reason, more[i].Reason);
+    }
+  }
 }
 
 TEST_F(Sfqp, AFailedCompressedSaveLeavesTheDocumentAsItWas)
