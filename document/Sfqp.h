@@ -26,14 +26,15 @@ struct TQPBlock {
   std::vector<uint8_t> Bytes;  // the packed stream, or the raw 16-bit little-endian points
   bool Packed = false;
   uint32_t Check = 0;  // lookup3 hash of the packed stream; 0 when the error limit was not reached
-  int Level = 0;       // bits per point of the packed stream
+  double Level = 0;    // bits per point the packed stream was packed at
   float Error = 0;     // mean squared error of the points above 50 in magnitude (NaN when there are none)
   bool Counted = false;  // counts in the mean level and error of the save
 };
 
-// Packs one sample at the lowest level whose error is below errorLimit: the first attempt packs at 2
-// bits per point, an estimate from its error lets the second jump ahead, each later one adds a bit, up
-// to 16. A sample that does not pack below 90 % of its size is stored raw. [ANY]
+// Packs one sample at close to the lowest bit rate (2 to 16 bits per point, in steps of 1/16 bit) whose
+// error is below errorLimit; the error found is a little below the limit, never above it. A sample
+// with no point above 50 in magnitude has no error to go by and is packed at 16 bits per point. A
+// sample that does not pack below 90 % of its size is stored raw. [ANY]
 TQPBlock DoCompess(std::span<const int16_t> points, uint32_t sampleRate, std::string_view name, double errorLimit);
 
 // Writes the sample data list of a container (every sample packed, on all cores) and returns the

@@ -1,5 +1,5 @@
-// Writing the compressed container's samples: every sample packed at the lowest level that meets the
-// error limit, on all cores, while the blocks are written in list order.
+// Writing the compressed container's samples: every sample packed (DoCompess) on all cores, while the
+// blocks are written in list order.
 #include "FileWriter.h"
 #include "Sf2Riff.h"
 #include "Sfqp.h"
@@ -21,39 +21,6 @@
 
 namespace zelto {
 namespace {
-
-std::vector<uint8_t> RawBytes(std::span<const int16_t> points)
-{
-  std::vector<uint8_t> bytes(points.size() * 2);
-  for (size_t i = 0; i < points.size(); ++i) {
-    const auto v = static_cast<uint16_t>(points[i]);
-    bytes[2 * i] = static_cast<uint8_t>(v);
-    bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
-  }
-  return bytes;
-}
-
-// The mean squared error over the points whose original magnitude is above 50; NaN when there are none.
-float MeanError(std::span<const int16_t> original, const std::vector<int16_t>& unpacked)
-{
-  int64_t sum = 0;
-  int64_t count = 0;
-  for (size_t i = 0; i < original.size(); ++i) {
-    if (std::abs(static_cast<int>(original[i])) <= 50)
-      continue;
-    const int64_t d = static_cast<int64_t>(i < unpacked.size() ? unpacked[i] : 0) - original[i];
-    sum += d * d;
-    ++count;
-  }
-  if (count == 0)
-    return std::numeric_limits<float>::quiet_NaN();
-  return static_cast<float>(static_cast<double>(sum) / static_cast<double>(count));
-}
-
-void TraceLine(const std::string& line)
-{
-  Info_2(line);
-}
 
 // A fixed set of worker threads running packing jobs in the order they were queued.
 class TPackPool {
@@ -142,48 +109,6 @@ void PutLE32(std::vector<uint8_t>& v, size_t at, uint32_t x)
 }
 
 }  // namespace
-
-TQPBlock DoCompess(std::span<const int16_t> points, uint32_t sampleRate, std::string_view name, double errorLimit)
-{
-  const std::vector<uint8_t> raw = RawBytes(points);
-  TQPBlock block;
-  int level = 1;
-  std::vector<uint8_t> buffer;
-  uint32_t check = 0;
-  float error = 0;
-  for (;;) {
-    ++level;
-    buffer = raw;
-    WPackData(buffer, sampleRate, level, check, name, TraceLine);
-    if (buffer.size() == raw.size()) {  // packing did not pay: stored raw
-      block.Bytes = raw;
-      return block;
-    }
-    std::vector<int16_t> unpacked;
-    DecompressQP(buffer, unpacked, points.size());
-    error = MeanError(points, unpacked);
-    const bool defined = !std::isnan(error);
-    block.Level = level;
-    if (level == 2 && defined && error > 0) {
-      // The error of the first attempt tells roughly how many bits the sample needs.
-      const double estimate = std::nearbyint(std::log(static_cast<double>(error)) * 0.6901 - 1.4195);
-      level = std::max(level, static_cast<int>(std::min(estimate, 15.0)));
-    }
-    if ((!defined || !(error < errorLimit)) && level <= 15)
-      continue;
-    break;
-  }
-  block.Bytes = std::move(buffer);
-  block.Packed = true;
-  block.Error = error;
-  if (std::isnan(error) || error > 100 || block.Level == 16) {
-    block.Check = 0;
-  } else {
-    block.Check = check;
-    block.Counted = true;
-  }
-  return block;
-}
 
 int WriteQPSampleData(TSf2Riff& doc, TFileWriter& out, TQPQuality quality, bool progress,
                       std::vector<RSampleData>& samples, std::vector<uint8_t>& shdr,
