@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -119,13 +120,29 @@ std::vector<int16_t> ReadRaw(const std::string& path)
   return points;
 }
 
-double Mse(const std::vector<int16_t>& a, const std::vector<int16_t>& b)
+struct TResult {
+  uint64_t Bytes = 0;
+  double BitsPerPoint = 0;
+  double Mse = 0;
+  double SnrDb = 0;  // signal power over error power
+  int MaxError = 0;
+};
+
+// How far the unpacked points lie from the original ones.
+void Compare(const std::vector<int16_t>& original, const std::vector<int16_t>& unpacked, TResult& r)
 {
-  double sum = 0;
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i)
-    sum += (static_cast<double>(a[i]) - b[i]) * (static_cast<double>(a[i]) - b[i]);
-  return n ? sum / static_cast<double>(n) : 0;
+  double sum = 0, signal = 0;
+  int most = 0;
+  const size_t n = std::min(original.size(), unpacked.size());
+  for (size_t i = 0; i < n; ++i) {
+    const double d = static_cast<double>(original[i]) - unpacked[i];
+    sum += d * d;
+    signal += static_cast<double>(original[i]) * original[i];
+    most = std::max(most, std::abs(static_cast<int>(original[i]) - unpacked[i]));
+  }
+  r.Mse = n ? sum / static_cast<double>(n) : 0;
+  r.SnrDb = sum > 0 ? 10 * std::log10(signal / sum) : 0;
+  r.MaxError = most;
 }
 
 int SaveContainer(const std::string& target, zelto::TQPQuality quality)
@@ -138,12 +155,6 @@ int SaveContainer(const std::string& target, zelto::TQPQuality quality)
   options.batchMode = true;
   return bank.WriteSoundFont(options);
 }
-
-struct TResult {
-  uint64_t Bytes = 0;
-  double BitsPerPoint = 0;
-  double Mse = 0;
-};
 
 // The container's sample data: its size and the error of its unpacked points against the original.
 TResult Measure(const std::string& container, const std::vector<int16_t>& original)
@@ -160,7 +171,7 @@ TResult Measure(const std::string& container, const std::vector<int16_t>& origin
     unpacked.insert(unpacked.end(), points.begin(), points.end());
   }
   r.BitsPerPoint = 8.0 * static_cast<double>(r.Bytes) / static_cast<double>(original.size());
-  r.Mse = Mse(original, unpacked);
+  Compare(original, unpacked, r);
   return r;
 }
 
@@ -234,7 +245,7 @@ int main(int argc, char** argv)
     TResult w;
     w.Bytes = fs::exists(wv) ? fs::file_size(wv) : 0;
     w.BitsPerPoint = 8.0 * static_cast<double>(w.Bytes) / static_cast<double>(original.size());
-    w.Mse = Mse(original, ReadRaw(raw));
+    Compare(original, ReadRaw(raw), w);
     results[std::string("wavpack -hh -b") + bits] = w;
   }
   const std::string flac = (dir / "all.flac").string();
@@ -254,10 +265,11 @@ int main(int argc, char** argv)
 
   std::printf("\nFluidR3_GM.sf2 sample data: %zu points (%zu bytes raw), %u cores\n", original.size(), original.size() * 2,
               std::thread::hardware_concurrency());
-  std::printf("%-28s %12s %10s %8s %12s\n", "coder", "bytes", "of raw", "bits/pt", "MSE");
+  std::printf("%-28s %12s %10s %8s %12s %8s %8s\n", "coder", "bytes", "of raw", "bits/pt", "MSE", "SNR dB", "max err");
   for (const auto& [name, r] : results)
-    std::printf("%-28s %12llu %9.1f%% %8.2f %12.2f\n", name.c_str(), static_cast<unsigned long long>(r.Bytes),
-                100.0 * static_cast<double>(r.Bytes) / (2.0 * static_cast<double>(original.size())), r.BitsPerPoint, r.Mse);
+    std::printf("%-28s %12llu %9.1f%% %8.2f %12.2f %8.2f %8d\n", name.c_str(), static_cast<unsigned long long>(r.Bytes),
+                100.0 * static_cast<double>(r.Bytes) / (2.0 * static_cast<double>(original.size())), r.BitsPerPoint, r.Mse,
+                r.SnrDb, r.MaxError);
   std::printf("\n%-10s %14s %16s %18s\n", "quality", "save (ms)", "wavpack (ms)", "save / wavpack");
   for (const char* q : {"High", "Medium"}) {
     const double save = reporter.Medians[std::string("ContainerSave/") + q];

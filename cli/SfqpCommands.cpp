@@ -57,18 +57,17 @@ int UnpackCommand(const TArgs& args)
     std::fprintf(stderr, "zelto-cli: %s cannot be opened\n", args[0].c_str());
     return ExitFailed;
   }
-  const std::vector<TQPUnpackFailure> failures = UnpackQPSamples(*bank);
-  for (const TQPUnpackFailure& f : failures)
-    std::fprintf(stderr, "zelto-cli: sample %zu \"%s\" cannot be unpacked: %s\n", f.Index, f.Name.c_str(),
-                 f.Reason.c_str());
-  if (!failures.empty())
-    return ExitFailed;
+  // The save unpacks one block at a time as it writes: the whole bank is never held unpacked.
   TWriteFile options;
   options.aFileName = std::filesystem::absolute(args[1]).lexically_normal().string();
   options.saveAs = true;  // a bank read from a container is saved under a new name only
   options.batchMode = true;
   options.ShowProgress = true;
-  return WriteAndExit(*bank, options);
+  const int result = WriteAndExit(*bank, options);
+  for (const TQPUnpackFailure& f : options.UnpackFailures)
+    std::fprintf(stderr, "zelto-cli: sample %zu \"%s\" cannot be unpacked: %s\n", f.Index, f.Name.c_str(),
+                 f.Reason.c_str());
+  return options.UnpackFailures.empty() ? result : ExitFailed;
 }
 
 }  // namespace zelto::cli

@@ -103,7 +103,6 @@ namespace {
 
 struct TPackOutput {
   std::vector<uint8_t> Bytes;
-  uint64_t Count = 0;
 };
 
 bool AppendBlock(void* id, const uint8_t* data, int32_t bcount)
@@ -112,7 +111,6 @@ bool AppendBlock(void* id, const uint8_t* data, int32_t bcount)
   if (bcount < 0)
     return false;
   out->Bytes.insert(out->Bytes.end(), data, data + bcount);
-  out->Count += static_cast<uint64_t>(bcount);
   return true;
 }
 
@@ -124,6 +122,44 @@ void Trace(const TQPTrace& trace, const std::string& line)
 
 }  // namespace
 
+TQPPacked QPPackMono(std::span<const int16_t> points, uint32_t sampleRate, int32_t bitrate, int32_t flags)
+{
+  TQPPacked result;
+  const auto numSamples = static_cast<uint32_t>(points.size());
+  TQPConfig config;
+  config.bitrate = bitrate;
+  config.shaping_weight = 0;
+  config.bits_per_sample = 16;
+  config.bytes_per_sample = 2;
+  config.num_channels = 1;
+  config.block_samples = 0;
+  config.sample_rate = static_cast<int32_t>(sampleRate);
+  config.flags = qcHybrid | flags;
+
+  TPackOutput output;
+  // The stream is about as long as the points at the bit rate asked for: one allocation, mostly.
+  output.Bytes.reserve(static_cast<size_t>(points.size()) * static_cast<size_t>(std::max(bitrate, 256)) / 2048 + 4096);
+  PQPContext ctx = QPOpenFileOutput(AppendBlock, &output, nullptr);
+  bool packed = ctx && QPSetConfiguration(*ctx, config, numSamples) && QPPackInit(*ctx);
+  constexpr uint32_t Chunk = 65536;
+  std::vector<int32_t> values(std::min(Chunk, numSamples));
+  for (uint32_t first = 0; packed && first < numSamples; first += Chunk) {
+    const uint32_t n = std::min(Chunk, numSamples - first);
+    std::copy(points.begin() + first, points.begin() + first + n, values.begin());
+    packed = QPPackSamples(*ctx, values.data(), n);
+  }
+  packed = packed && QPFlushSamples(*ctx);
+  if (!packed) {
+    result.Error = ctx ? QPGetErrorMessage(*ctx) : std::string("no memory");
+    return result;
+  }
+  if (flags & qcCalcNoise)
+    result.SquaredError = WavpackGetEncodedNoise(ctx->Wpc, nullptr);
+  result.Bytes = std::move(output.Bytes);
+  result.Ok = true;
+  return result;
+}
+
 void WPackData(std::vector<uint8_t>& buffer, uint32_t sampleRate, int level, uint32_t& check,
                std::string_view sampleName, const TQPTrace& trace)
 {
@@ -131,46 +167,22 @@ void WPackData(std::vector<uint8_t>& buffer, uint32_t sampleRate, int level, uin
   const size_t size = buffer.size();
   const auto numSamples = static_cast<uint32_t>(size / 2);
   try {
-    TQPConfig config;
-    config.bitrate = level * 256;
-    config.shaping_weight = 0;
-    config.bits_per_sample = 16;
-    config.bytes_per_sample = 2;
-    config.num_channels = 1;
-    config.block_samples = 0;
-    config.sample_rate = static_cast<int32_t>(sampleRate);
-    config.flags = qcHybrid | qcVeryHigh;
-
-    TPackOutput output;
-    PQPContext ctx = QPOpenFileOutput(AppendBlock, &output, nullptr);
-    bool packed = ctx && QPSetConfiguration(*ctx, config, numSamples) && QPPackInit(*ctx);
-    constexpr uint32_t Chunk = 65536;
-    std::vector<int32_t> points(std::min(Chunk, numSamples));
-    for (uint32_t first = 0; packed && first < numSamples; first += Chunk) {
-      const uint32_t n = std::min(Chunk, numSamples - first);
-      for (uint32_t i = 0; i < n; ++i) {
-        const size_t at = 2 * (static_cast<size_t>(first) + i);
-        points[i] = static_cast<int16_t>(buffer[at] | (buffer[at + 1] << 8));
-      }
-      packed = QPPackSamples(*ctx, points.data(), n);
-    }
-    packed = packed && QPFlushSamples(*ctx);
-    if (!packed) {
+    std::vector<int16_t> points(numSamples);
+    for (uint32_t i = 0; i < numSamples; ++i)
+      points[i] = static_cast<int16_t>(buffer[2 * i] | (buffer[2 * i + 1] << 8));
+    TQPPacked packed = QPPackMono(points, sampleRate, level * 256, qcVeryHigh);
+    if (!packed.Ok) {
       // Never a stream the packer gave up on: the sample stays as it is.
-      Trace(trace, "packing failed: " + (ctx ? QPGetErrorMessage(*ctx) : std::string("no memory")) +
-                       " SName=" + std::string(sampleName));
+      Trace(trace, "packing failed: " + packed.Error + " SName=" + std::string(sampleName));
       return;
     }
-    if (output.Bytes.size() != output.Count)
-      Trace(trace, "totbcount<>outfileS.Size " + std::to_string(2 * numSamples));
-    if (static_cast<double>(output.Count) > 0.9 * static_cast<double>(size)) {
+    if (static_cast<double>(packed.Bytes.size()) > 0.9 * static_cast<double>(size)) {
       Trace(trace, "not compressing as totbcount>0.9*datasize, datasize=" + std::to_string(size) +
                        " SName=" + std::string(sampleName));
       return;
     }
-    const uint32_t hash = hashlittle(output.Bytes.data(), output.Bytes.size(), 0);
-    buffer = std::move(output.Bytes);
-    check = hash;
+    check = hashlittle(packed.Bytes.data(), packed.Bytes.size(), 0);
+    buffer = std::move(packed.Bytes);
   } catch (const std::exception&) {
     Trace(trace, "???");
   }

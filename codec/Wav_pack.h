@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,8 @@ struct TQPConfig {
   int32_t sample_rate = 44100;
   int32_t flags = 0;  // qcHybrid, qcHigh, qcVeryHigh, qcCreateCorrection
 };
-constexpr int32_t qcHybrid = 0x8, qcHigh = 0x800, qcVeryHigh = 0x1000, qcCreateCorrection = 0x80000;
+constexpr int32_t qcHybrid = 0x8, qcFast = 0x200, qcHigh = 0x800, qcVeryHigh = 0x1000, qcCreateCorrection = 0x80000,
+                  qcCalcNoise = 0x800000;
 
 // Receives each finished block whole, header included (id is the stream's user data); false when it
 // cannot take it, which fails the packing with "can't write WavPack data, disk probably full!".
@@ -49,6 +51,21 @@ bool QPFlushSamples(TQPContext& ctx);
 // Points per block for a sample rate: the rate (halved while above 150000 values per block, doubled
 // while below 40000). [ANY]
 uint32_t QPBlockLength(uint32_t sampleRate, int channels);
+
+// One mono sample packed in memory.
+struct TQPPacked {
+  bool Ok = false;
+  std::string Error;           // the packer's error text when it failed
+  std::vector<uint8_t> Bytes;  // the stream, blocks back to back
+  // With qcCalcNoise: the sum over all points of (reconstructed - original)² as the packer reconstructs
+  // them. Unpacking normally gives exactly these points (clipped to 16 bits), but not always: a caller
+  // that promises an error must still unpack and measure.
+  double SquaredError = 0;
+};
+
+// Packs the points of one mono sample at bitrate/256 bits per point in hybrid mode, with the mode
+// flags given (qcVeryHigh, qcHigh, qcFast, qcCalcNoise) and blocks of QPBlockLength points. [ANY]
+TQPPacked QPPackMono(std::span<const int16_t> points, uint32_t sampleRate, int32_t bitrate, int32_t flags);
 
 // Receives the packer's trace lines.
 using TQPTrace = std::function<void(const std::string&)>;

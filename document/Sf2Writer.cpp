@@ -299,20 +299,13 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
     }
     out.PatchU32(infoSizeAt, static_cast<uint32_t>(out.Position() - infoSizeAt - 4));
 
-    // A bank read from a container has its data in packed blocks: they are unpacked first, never
-    // written as if they were points.
-    if (FileType == ftCompressed) {
-      const std::vector<TQPUnpackFailure> failures = UnpackQPSamples(*this);
-      for (const TQPUnpackFailure& f : failures)
-        Info("Sample %zu \"%s\" cannot be unpacked: %s", f.Index, f.Name.c_str(), f.Reason.c_str());
-      if (!failures.empty())
-        throw ESaveFailed{wrSampleDataFailed};
-    }
-
-    // Sample headers.
+    // Sample headers. A bank read from a container has its data in packed blocks: each is unpacked
+    // as its sample is written (never written as if it were points), and one that fails fails the save.
     std::vector<uint8_t> shdr;
+    options.UnpackFailures.clear();
     if (options.asQP) {
-      if (const int failed = WriteQPSampleData(*this, out, options.Quality, progress, samples, shdr);
+      if (const int failed = WriteQPSampleData(*this, out, options.Quality, progress, samples, shdr,
+                                               options.UnpackFailures);
           failed != wrWritten)
         throw ESaveFailed{failed};
     } else {
@@ -367,6 +360,7 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
       out.WriteId("smpl");
       out.WriteU32(static_cast<uint32_t>(smplBytes));
       std::vector<int16_t> buffer(longest);
+      std::vector<int16_t> unpacked;
       std::vector<uint8_t> low(static_cast<size_t>(lowBytes), 0);
       if (progress)
         UI().ProgressLabel("Writing " + std::to_string(samples.size()) + " samples", static_cast<int64_t>(samples.size()));
@@ -384,7 +378,16 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
         }
         if (s->NumSamples == 0)
           continue;  // it occupies no points in the sample headers either
-        if (!GetRSampleDataWav(s, buffer.data())) {
+        if (InContainerBlock(*this, s)) {
+          std::string why;
+          if (UnpackQPSample(*this, s, unpacked, why)) {
+            std::copy(unpacked.begin(), unpacked.end(), buffer.begin());
+          } else {
+            // The other samples are still unpacked, so that every block that fails is reported.
+            AddUnpackFailure(*this, s, why, options.UnpackFailures);
+            std::fill(buffer.begin(), buffer.begin() + s->NumSamples, 0);
+          }
+        } else if (!GetRSampleDataWav(s, buffer.data())) {
           Info("No data for sample %zu \"%s\": written as silence", i, s->SName.str().c_str());
           std::fill(buffer.begin(), buffer.begin() + s->NumSamples, 0);
         }
@@ -401,6 +404,8 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
         if (out.Failed())
           throw ESaveFailed{wrSampleDataFailed};
       }
+      if (!options.UnpackFailures.empty())
+        throw ESaveFailed{wrSampleDataFailed};
       out.WriteZeros(2 * padPoints);
       if (write24) {
         out.WriteId("sm24");

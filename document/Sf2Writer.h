@@ -4,6 +4,7 @@
 #include "SfqpFormat.h"
 
 #include <string>
+#include <vector>
 
 namespace zelto {
 
@@ -23,6 +24,9 @@ struct TWriteFile {
   bool AskCreateBackup = false;
   bool ShowProgress = false;  // only used for banks of 101 samples or more
   bool batchMode = false;     // no busy cursor
+  // Out: the samples of a bank read from a container whose blocks could not be unpacked (the save
+  // then fails with wrSampleDataFailed).
+  std::vector<TQPUnpackFailure> UnpackFailures;
 };
 
 // Result codes of WriteSoundFont.

@@ -3,7 +3,9 @@
 
 #include "Sf2Types.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace zelto {
 
@@ -34,5 +36,12 @@ constexpr double QPErrorLimit(TQPQuality quality)
 {
   return quality == qpMedium ? 300.0 : 100.0;
 }
+
+// A sample whose block could not be unpacked.
+struct TQPUnpackFailure {
+  size_t Index;  // its position in the bank's sample list
+  std::string Name;
+  std::string Reason;
+};
 
 }  // namespace zelto

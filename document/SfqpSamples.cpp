@@ -2,8 +2,8 @@
 #include "Lookup3.h"
 #include "Sf2Riff.h"
 #include "Sfqp.h"
+#include "Trace.h"
 #include "UnpackQPdata.h"
-
 
 namespace zelto {
 namespace {
@@ -55,13 +55,29 @@ bool UnpackQPSample(TSf2Riff& doc, RSampleData sd, std::vector<int16_t>& points,
   return true;
 }
 
+bool InContainerBlock(const TSf2Riff& doc, RSampleData sd)
+{
+  return doc.FileType == ftCompressed && sd && sd->Wave.empty() && !sd->sampleFile && !sd->IsRomSample() &&
+         sd->NumSamples > 0;
+}
+
+void AddUnpackFailure(const TSf2Riff& doc, RSampleData sd, const std::string& reason,
+                      std::vector<TQPUnpackFailure>& failures)
+{
+  size_t index = 0;
+  while (index < doc.AllSamples.size() && doc.AllSamples[index].get() != sd)
+    ++index;
+  Info("Sample %zu \"%s\" cannot be unpacked: %s", index, sd->SName.str().c_str(), reason.c_str());
+  failures.push_back({index, sd->SName.str(), reason});
+}
+
 std::vector<TQPUnpackFailure> UnpackQPSamples(TSf2Riff& doc)
 {
   std::vector<TQPUnpackFailure> failures;
   for (size_t i = 0; i < doc.AllSamples.size(); ++i) {
     const RSampleData sd = doc.AllSamples[i].get();
-    if (!sd || !sd->Wave.empty() || sd->sampleFile || sd->IsRomSample() || sd->NumSamples == 0)
-      continue;  // its data does not live in the container
+    if (!InContainerBlock(doc, sd))
+      continue;
     std::vector<int16_t> points;
     std::string reason;
     if (UnpackQPSample(doc, sd, points, reason)) {

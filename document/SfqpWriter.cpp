@@ -1,5 +1,5 @@
-// Writing the compressed container's samples: every sample packed at the lowest level that meets the
-// error limit, on all cores, while the blocks are written in list order.
+// Writing the compressed container's samples: every sample packed (DoCompess) on all cores, while the
+// blocks are written in list order.
 #include "FileWriter.h"
 #include "Sf2Riff.h"
 #include "Sfqp.h"
@@ -21,39 +21,6 @@
 
 namespace zelto {
 namespace {
-
-std::vector<uint8_t> RawBytes(std::span<const int16_t> points)
-{
-  std::vector<uint8_t> bytes(points.size() * 2);
-  for (size_t i = 0; i < points.size(); ++i) {
-    const auto v = static_cast<uint16_t>(points[i]);
-    bytes[2 * i] = static_cast<uint8_t>(v);
-    bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
-  }
-  return bytes;
-}
-
-// The mean squared error over the points whose original magnitude is above 50; NaN when there are none.
-float MeanError(std::span<const int16_t> original, const std::vector<int16_t>& unpacked)
-{
-  int64_t sum = 0;
-  int64_t count = 0;
-  for (size_t i = 0; i < original.size(); ++i) {
-    if (std::abs(static_cast<int>(original[i])) <= 50)
-      continue;
-    const int64_t d = static_cast<int64_t>(i < unpacked.size() ? unpacked[i] : 0) - original[i];
-    sum += d * d;
-    ++count;
-  }
-  if (count == 0)
-    return std::numeric_limits<float>::quiet_NaN();
-  return static_cast<float>(static_cast<double>(sum) / static_cast<double>(count));
-}
-
-void TraceLine(const std::string& line)
-{
-  Info_2(line);
-}
 
 // A fixed set of worker threads running packing jobs in the order they were queued.
 class TPackPool {
@@ -113,6 +80,22 @@ private:
   bool FStop = false;
 };
 
+// The points of a sample to pack: unpacked from its block when the bank was read from a container
+// (a block that fails goes to failures, and the other samples still go on so that all are reported),
+// fetched as usual otherwise.
+bool FetchPoints(TSf2Riff& doc, RSampleData s, std::vector<int16_t>& points, std::vector<TQPUnpackFailure>& failures)
+{
+  if (InContainerBlock(doc, s)) {
+    std::string why;
+    if (UnpackQPSample(doc, s, points, why))
+      return true;
+    AddUnpackFailure(doc, s, why, failures);
+    return false;
+  }
+  points.resize(s->NumSamples);
+  return doc.GetRSampleDataWav(s, points.data());
+}
+
 void PutLE16(std::vector<uint8_t>& v, size_t at, uint16_t x)
 {
   v[at] = static_cast<uint8_t>(x);
@@ -127,50 +110,9 @@ void PutLE32(std::vector<uint8_t>& v, size_t at, uint32_t x)
 
 }  // namespace
 
-TQPBlock DoCompess(std::span<const int16_t> points, uint32_t sampleRate, std::string_view name, double errorLimit)
-{
-  const std::vector<uint8_t> raw = RawBytes(points);
-  TQPBlock block;
-  int level = 1;
-  std::vector<uint8_t> buffer;
-  uint32_t check = 0;
-  float error = 0;
-  for (;;) {
-    ++level;
-    buffer = raw;
-    WPackData(buffer, sampleRate, level, check, name, TraceLine);
-    if (buffer.size() == raw.size()) {  // packing did not pay: stored raw
-      block.Bytes = raw;
-      return block;
-    }
-    std::vector<int16_t> unpacked;
-    DecompressQP(buffer, unpacked, points.size());
-    error = MeanError(points, unpacked);
-    const bool defined = !std::isnan(error);
-    block.Level = level;
-    if (level == 2 && defined && error > 0) {
-      // The error of the first attempt tells roughly how many bits the sample needs.
-      const double estimate = std::nearbyint(std::log(static_cast<double>(error)) * 0.6901 - 1.4195);
-      level = std::max(level, static_cast<int>(std::min(estimate, 15.0)));
-    }
-    if ((!defined || !(error < errorLimit)) && level <= 15)
-      continue;
-    break;
-  }
-  block.Bytes = std::move(buffer);
-  block.Packed = true;
-  block.Error = error;
-  if (std::isnan(error) || error > 100 || block.Level == 16) {
-    block.Check = 0;
-  } else {
-    block.Check = check;
-    block.Counted = true;
-  }
-  return block;
-}
-
 int WriteQPSampleData(TSf2Riff& doc, TFileWriter& out, TQPQuality quality, bool progress,
-                      std::vector<RSampleData>& samples, std::vector<uint8_t>& shdr)
+                      std::vector<RSampleData>& samples, std::vector<uint8_t>& shdr,
+                      std::vector<TQPUnpackFailure>& failures)
 {
   // The sample headers; where each block lies and its check value are filled in as it is written.
   samples.clear();
@@ -260,14 +202,14 @@ int WriteQPSampleData(TSf2Riff& doc, TFileWriter& out, TQPQuality quality, bool 
       if (s->IsRomSample()) {
         Info("Skipping ROM sample %zu", i);
       } else if (s->NumSamples > 0) {
-        std::vector<int16_t> points(s->NumSamples);
-        if (doc.GetRSampleDataWav(s, points.data())) {
+        std::vector<int16_t> points;
+        if (FetchPoints(doc, s, points, failures)) {
           const uint32_t rate = s->SampleRate;
           std::string name = s->SName.str();
           p.Block = pool.Submit([points = std::move(points), rate, name = std::move(name), limit] {
             return DoCompess(points, rate, name, limit);
           });
-        } else {
+        } else if (!InContainerBlock(doc, s)) {
           Info("No data for sample %zu \"%s\": written without a block", i, s->SName.str().c_str());
         }
       }
@@ -280,7 +222,7 @@ int WriteQPSampleData(TSf2Riff& doc, TFileWriter& out, TQPQuality quality, bool 
     while (!pending.empty())
       writeFront();
   }
-  if (out.Failed())
+  if (out.Failed() || !failures.empty())
     return wrSampleDataFailed;
   Info("meanbitrate = %f, meaner = %f", counted > 0 ? levels / counted : 0.0, counted > 0 ? errors / counted : 0.0);
   doc.SampleChunkSize = static_cast<int64_t>(offset);

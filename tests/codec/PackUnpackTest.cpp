@@ -157,6 +157,29 @@ TEST(QPPack, UnpackingGivesEveryPointWithLessErrorAtHigherLevels)
   EXPECT_LT(previous, 100);
 }
 
+TEST(QPPack, FractionalRatesPackBetweenTheirNeighboursAndThePackerKnowsItsError)
+{
+  // Steps of 1/4 bit each give a longer stream with less error; the packer's own sum of squared errors
+  // is what unpacking gives (a tone well inside the 16-bit range).
+  const std::vector<int16_t> points = Tone(60000);
+  size_t previousSize = 0;
+  double previousError = 1e18;
+  for (int32_t rate : {3 * 256, 3 * 256 + 64, 3 * 256 + 128, 3 * 256 + 192, 4 * 256}) {
+    SCOPED_TRACE(rate);
+    const TQPPacked p = QPPackMono(points, 44100, rate, qcVeryHigh | qcCalcNoise);
+    ASSERT_TRUE(p.Ok) << p.Error;
+    const std::vector<int16_t> unpacked = Unpack(p.Bytes);
+    ASSERT_EQ(unpacked.size(), points.size());
+    const double sum = Mse(points, unpacked) * static_cast<double>(points.size());
+    EXPECT_NEAR(p.SquaredError, sum, 1e-6 * sum);
+    EXPECT_GT(p.Bytes.size(), previousSize);
+    EXPECT_LT(sum, previousError);
+    EXPECT_NEAR(8.0 * static_cast<double>(p.Bytes.size()) / static_cast<double>(points.size()), rate / 256.0, 0.5);
+    previousSize = p.Bytes.size();
+    previousError = sum;
+  }
+}
+
 TEST(QPPack, ASampleThatDoesNotPayStaysAsItWas)
 {
   std::vector<int16_t> noise(20000);

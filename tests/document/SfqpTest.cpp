@@ -295,8 +295,8 @@ TEST_F(Sfqp, HydraTablesAreThoseOfASoundFont2Save)
 
 TEST_F(Sfqp, EachSampleGetsTheLowestLevelThatMeetsItsQuality)
 {
-  // What the level search leaves for each test sample: stored raw, packed with the check value (and
-  // below the error limit), or packed without it.
+  // What the rate search leaves for each test sample: stored raw, packed with the check value (and
+  // below the error limit), or packed without it (Medium ends between 100 and 300: no check value).
   enum TKind { kRaw, kChecked, kUnchecked };
   struct TCase {
     TQPQuality Quality;
@@ -305,7 +305,7 @@ TEST_F(Sfqp, EachSampleGetsTheLowestLevelThatMeetsItsQuality)
   };
   const TCase cases[] = {
       {qpHigh, sTone, kChecked},    {qpHigh, sNoise, kRaw},        {qpHigh, sQuiet, kUnchecked},
-      {qpHigh, sRight, kChecked},   {qpHigh, sMedium, kChecked},   {qpMedium, sTone, kChecked},
+      {qpHigh, sRight, kChecked},   {qpHigh, sMedium, kChecked},   {qpMedium, sTone, kUnchecked},
       {qpMedium, sNoise, kRaw},     {qpMedium, sQuiet, kUnchecked}, {qpMedium, sMedium, kUnchecked},
   };
   const std::vector<TTestSample> samples = TestSamples();
@@ -349,32 +349,58 @@ TEST_F(Sfqp, EachSampleGetsTheLowestLevelThatMeetsItsQuality)
   }
 }
 
-TEST_F(Sfqp, LevelSearchClimbsOneBitAtATimeAfterItsEstimate)
+TEST_F(Sfqp, RateSearchEndsJustBelowEachQualitysLimit)
 {
-  // A quiet sample has no error to go by: every level up to 16 is tried.
+  // A quiet sample has no error to go by: it is packed at 16 bits, without a check value.
   const TQPBlock quiet = DoCompess(TestSamples()[sQuiet].Points, 32000, "Quiet", 100);
   EXPECT_TRUE(quiet.Packed);
   EXPECT_EQ(quiet.Level, 16);
   EXPECT_EQ(quiet.Check, 0u);
   EXPECT_FALSE(quiet.Counted);
-  // A sample that meets the limit at once stays at 2 bits and is counted.
+  // A sample that meets the limit at the lowest rate stays there and is counted.
   const TQPBlock smooth = DoCompess(Tone(20000, 3000, 0, 1, 0.001), 44100, "Smooth", 100);
   EXPECT_TRUE(smooth.Packed);
   EXPECT_EQ(smooth.Level, 2);
   EXPECT_TRUE(smooth.Counted);
   EXPECT_EQ(smooth.Check, hashlittle(smooth.Bytes.data(), smooth.Bytes.size(), 0));
-  // The level found is the lowest: one bit less does not meet the limit.
-  const std::vector<int16_t> tone = TestSamples()[sTone].Points;
-  const TQPBlock block = DoCompess(tone, 44100, "Tone", 100);
-  ASSERT_TRUE(block.Counted);
-  ASSERT_GT(block.Level, 2);
-  std::vector<uint8_t> lower(tone.size() * 2);
-  std::memcpy(lower.data(), tone.data(), lower.size());
-  uint32_t check = 0;
-  WPackData(lower, 44100, block.Level - 1, check);
-  std::vector<int16_t> unpacked;
-  DecompressQP(lower, unpacked);
-  EXPECT_GE(LevelError(tone, unpacked), 100);
+
+  // Each quality ends below its own limit, and half a bit less would not meet it: Medium packs
+  // smaller than High with more error, as its name promises.
+  std::vector<int16_t> decaying = Tone(40000, 12000, 400, 5, 0.02);
+  for (size_t i = 0; i < decaying.size(); ++i)
+    decaying[i] = static_cast<int16_t>(decaying[i] * std::exp(-6.0 * static_cast<double>(i) / 40000.0));
+  const struct {
+    const char* Name;
+    std::vector<int16_t> Points;
+    uint32_t Rate;
+  } cases[] = {{"Tone", TestSamples()[sTone].Points, 44100},
+               {"Noisy", TestSamples()[sMedium].Points, 12345},
+               {"Decaying", decaying, 22050}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQPBlock blocks[2];
+    for (TQPQuality quality : {qpHigh, qpMedium}) {
+      const double limit = QPErrorLimit(quality);
+      TQPBlock& block = blocks[quality];
+      block = DoCompess(c.Points, c.Rate, c.Name, limit);
+      ASSERT_TRUE(block.Packed);
+      std::vector<int16_t> unpacked;
+      DecompressQP(block.Bytes, unpacked);
+      EXPECT_FLOAT_EQ(static_cast<float>(LevelError(c.Points, unpacked)), block.Error);
+      EXPECT_LT(block.Error, limit);
+      EXPECT_EQ(block.Check != 0, block.Error <= 100);
+      // Packed as the search packs, at high quality.
+      const TQPPacked lower = QPPackMono(c.Points, c.Rate, static_cast<int32_t>(std::lround((block.Level - 0.5) * 256)),
+                                         qcHigh);
+      ASSERT_TRUE(lower.Ok);
+      unpacked.clear();
+      DecompressQP(lower.Bytes, unpacked);
+      EXPECT_GE(LevelError(c.Points, unpacked), limit) << "at " << block.Level - 0.5 << " bits";
+    }
+    EXPECT_LT(blocks[qpMedium].Level, blocks[qpHigh].Level);
+    EXPECT_LT(static_cast<double>(blocks[qpMedium].Bytes.size()), 0.95 * static_cast<double>(blocks[qpHigh].Bytes.size()));
+    EXPECT_GT(blocks[qpMedium].Error, 1.5 * blocks[qpHigh].Error);
+  }
 }
 
 TEST_F(Sfqp, AContainerOpensWithItsStructure)
@@ -578,6 +604,25 @@ TEST_F(Sfqp, ADamagedBlockIsReportedAndNothingIsWritten)
   ASSERT_EQ(more.size(), 2u);
   EXPECT_EQ(more[0].Reason, "its block lies outside the file");
   EXPECT_EQ(more[1].Reason, "the container holds no data for it");
+
+  // A save unpacks as it writes: it still names every block that fails, and writes nothing, in both forms.
+  for (bool asQP : {false, true}) {
+    SCOPED_TRACE(asQP ? "container" : "SoundFont 2");
+    const std::string target = Path(asQP ? "cut-out.sfqp" : "cut-out.sf2");
+    UI.ChosenFile = target;
+    TWriteFile options;
+    options.aFileName = target;
+    options.asQP = asQP;
+    options.saveAs = true;
+    options.batchMode = true;
+    EXPECT_EQ(cut->WriteSoundFont(options), wrSampleDataFailed);
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_EQ(options.UnpackFailures.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(options.UnpackFailures[i].Index, more[i].Index);
+      EXPECT_EQ(options.UnpackFailures[i].Reason, more[i].Reason);
+    }
+  }
 }
 
 TEST_F(Sfqp, AFailedCompressedSaveLeavesTheDocumentAsItWas)
