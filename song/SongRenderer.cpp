@@ -80,6 +80,36 @@ inline void Advance(TPanController& c) noexcept
     ++c.Ix;
 }
 
+// The estimate of a channel's rendering work that shares the channels among the workers: a voice
+// lasts at most NoteLoadCap seconds, and NoteLoadRelease of its release is heard. The song thread also sums, reverberates and writes the blocks, which weighs about as
+// much as SongThreadVoices voices sounding all the time (with the reverb; one without).
+constexpr double NoteLoadCap = 8;
+constexpr double NoteLoadRelease = 0.5;
+constexpr double SongThreadVoices = 8;
+
+// The voice-samples a note is expected to cost: each voice sounds while the key is down and through
+// part of its release (the voice-kill level ends it early), and a sample without a loop no longer
+// than it lasts.
+double NoteLoad(TNoteEngine& engine, const TSongEvent& e, RPresetData preset, double samplesPerTick)
+{
+  PTrackDataRec note = engine.NewNote(e.Note, std::min<int>(e.Vel, 127), e.Chnl);
+  if (!note)
+    return 0;
+  double load = 0;
+  const double rate = engine.OutputRate();
+  if (engine.CreateWave(note, preset, true, nullptr) > 0) {
+    const double held = std::max<int32_t>(e.NLength, 1) * samplesPerTick;
+    for (PWNoteWaveRec v : note->WTRz) {
+      double life = held + NoteLoadRelease * v->WVolEnv.Release;
+      if (!(v->WLoopType & 1) && v->WShiftFactor0 > 0)
+        life = std::min(life, v->WSize / v->WShiftFactor0);
+      load += std::min(life, NoteLoadCap * rate);
+    }
+  }
+  engine.FreeNote(note);
+  return load;
+}
+
 }  // namespace
 
 RPresetData Find_Preset(TSf2Riff* bank, int program, int bankNumber, TSf2Riff* defaultSongBank)
@@ -329,8 +359,9 @@ bool TSongRenderer::Prepare(std::string& error)
       return false;
     }
     FNoteRefs.assign(FPlayList.size(), TNoteRef{});
-    FBlock.assign(2 * static_cast<size_t>(SongBlockFrames), 0.0f);
+    FOut.assign(2 * static_cast<size_t>(SongBlockFrames), 0.0f);
     FFrames.assign(2 * static_cast<size_t>(SongBlockFrames), 0);
+    AssignChannels();
 
     // Range: where the output starts and where it ends, with the release tail after its end.
     int64_t startSample = 0;
@@ -356,11 +387,9 @@ bool TSongRenderer::Prepare(std::string& error)
     const int64_t frames = std::max<int64_t>(endSample - startSample, 1);
     FExpectedFrames = (frames + SongBlockFrames - 1) / SongBlockFrames * SongBlockFrames;
 
-    FGlide.resize(MaxVoices);
     FQuit = false;
+    FWorkerFailed = false;
     FGeneration = 0;
-    for (auto& claim : FClaim)
-      claim = 3;
     for (int k = 1; k < FWorkerCount; ++k)
       FThreads.emplace_back([this, k] { WorkerLoop(k); });
     FPrepared = true;
@@ -453,6 +482,7 @@ void TSongRenderer::BuildPlayList()
   };
 
   // Presets while building, only to load the samples the song needs.
+  FChannelLoad.fill(0);
   std::array<RPresetData, NumMidiChannels> buildPresets{};
   std::vector<size_t> currProg(static_cast<size_t>(tracks) + 1, 0);
   TNoteEngine& counter = *FEngines[0];
@@ -474,6 +504,8 @@ void TSongRenderer::BuildPlayList()
       return;
     counter.CreateWave(note, buildPresets[static_cast<size_t>(ch)], false, nullptr);
     counter.FreeNote(note);
+    if (FWorkerCount > 1)
+      FChannelLoad[static_cast<size_t>(ch)] += NoteLoad(counter, e, buildPresets[static_cast<size_t>(ch)], samplesPerTick);
   };
 
   std::vector<size_t> cursor(static_cast<size_t>(tracks) + 1, 0);
@@ -587,21 +619,24 @@ void TSongRenderer::ResetChannel(int ch, bool atStart) noexcept
   FPortaNotes[c] = 0;
   for (TPolyPressure& p : FAftertouch[c])
     p = TPolyPressure{};
-  for (auto& engine : FEngines) {
-    engine->Channels[c] = TChannelState{};
-    for (TPolyPressure& p : engine->CAftertouch[c])
+  // While playing only the channel's worker may touch its engine.
+  for (size_t k = 0; k < FEngines.size(); ++k) {
+    if (!atStart && FEngines[k].get() != OwnerOf(ch).Engine)
+      continue;
+    FEngines[k]->Channels[c] = TChannelState{};
+    for (TPolyPressure& p : FEngines[k]->CAftertouch[c])
       p = TPolyPressure{};
   }
 }
 
-bool TSongRenderer::ChannelSounds(int ch) const noexcept
+bool TSongRenderer::ChannelSounds(int ch) noexcept
 {
-  for (const auto& engine : FEngines)
-    for (int i = 0; i < engine->NoteCount(); ++i) {
-      PTrackDataRec note = engine->Note(i);
-      if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0)
-        return true;
-    }
+  const TNoteEngine& engine = *OwnerOf(ch).Engine;
+  for (int i = 0; i < engine.NoteCount(); ++i) {
+    PTrackDataRec note = engine.Note(i);
+    if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0)
+      return true;
+  }
   return false;
 }
 
@@ -667,12 +702,12 @@ void TSongRenderer::ChangeAftertouch(int ch, int key, int value) noexcept
   p.count = 0;
   if (p.g != target) {
     const long n = std::lround((target - p.g) / 0.001f);
+    const TNoteEngine& engine = *OwnerOf(ch).Engine;
     bool sounding = false;
-    for (const auto& engine : FEngines)
-      for (int i = 0; i < engine->NoteCount() && !sounding; ++i) {
-        PTrackDataRec note = engine->Note(i);
-        sounding = note && (note->Chnl & 15) == (ch & 15) && note->Note == key && note->WTRz.Count > 0;
-      }
+    for (int i = 0; i < engine.NoteCount() && !sounding; ++i) {
+      PTrackDataRec note = engine.Note(i);
+      sounding = note && (note->Chnl & 15) == (ch & 15) && note->Note == key && note->WTRz.Count > 0;
+    }
     if (std::labs(n) < 3 || !sounding) {
       p.g = target;
     } else {
@@ -680,14 +715,14 @@ void TSongRenderer::ChangeAftertouch(int ch, int key, int value) noexcept
       p.count = static_cast<int16_t>(std::min<long>(std::labs(n), 32767));
     }
   }
-  // The voices of every worker read the same ramp.
-  for (auto& engine : FEngines)
-    engine->CAftertouch[ch & 15][key & 127] = p;
+  OwnerOf(ch).Engine->CAftertouch[ch & 15][key & 127] = p;
 }
 
-void TSongRenderer::UpdateAfterTouch(int n) noexcept
+void TSongRenderer::UpdateAfterTouch(TWorker& w, int n) noexcept
 {
-  for (int ch = 0; ch < NumMidiChannels; ++ch)
+  for (int ch = 0; ch < NumMidiChannels; ++ch) {
+    if (!Owns(w, ch))
+      continue;
     for (int key = 0; key < 128; ++key) {
       TPolyPressure& p = FAftertouch[ch][key];
       if (p.count == 0)
@@ -700,52 +735,53 @@ void TSongRenderer::UpdateAfterTouch(int n) noexcept
         p.step = 0;
         p.count = 0;
       }
-      for (auto& engine : FEngines)
-        engine->CAftertouch[ch][key] = p;
+      w.Engine->CAftertouch[ch][key] = p;
     }
+  }
 }
 
 size_t TSongRenderer::SaveGlides(int ch) noexcept
 {
+  TWorker& w = OwnerOf(ch);
+  const TNoteEngine& engine = *w.Engine;
   size_t count = 0;
-  for (auto& engine : FEngines)
-    for (int i = 0; i < engine->NoteCount(); ++i) {
-      PTrackDataRec note = engine->Note(i);
-      if (!note || (note->Chnl & 15) != ch)
-        continue;
-      for (PWNoteWaveRec v : note->WTRz)
-        if (v->WPortamentoCount0 > 0 && count < FGlide.size())
-          FGlide[count++] = {v, v->WShiftFactorPW / (v->WFineTuneFactor * v->WPitchWheelFactor)};
-    }
+  for (int i = 0; i < engine.NoteCount(); ++i) {
+    PTrackDataRec note = engine.Note(i);
+    if (!note || (note->Chnl & 15) != ch)
+      continue;
+    for (PWNoteWaveRec v : note->WTRz)
+      if (v->WPortamentoCount0 > 0 && count < w.Glide.size())
+        w.Glide[count++] = {v, v->WShiftFactorPW / (v->WFineTuneFactor * v->WPitchWheelFactor)};
+  }
   return count;
 }
 
-void TSongRenderer::RestoreGlides(size_t count) noexcept
+void TSongRenderer::RestoreGlides(int ch, size_t count) noexcept
 {
+  TWorker& w = OwnerOf(ch);
   for (size_t k = 0; k < count; ++k) {
-    WNoteWaveRec& v = *FGlide[k].first;
-    v.WShiftFactorPW = FGlide[k].second * v.WFineTuneFactor * v.WPitchWheelFactor;
+    WNoteWaveRec& v = *w.Glide[k].first;
+    v.WShiftFactorPW = w.Glide[k].second * v.WFineTuneFactor * v.WPitchWheelFactor;
   }
 }
 
 void TSongRenderer::ApplyPitchWheel(int ch, float position) noexcept
 {
   const size_t glides = SaveGlides(ch);
-  for (auto& engine : FEngines)
-    engine->ApplyPitchWheel(ch, position);
-  RestoreGlides(glides);
+  OwnerOf(ch).Engine->ApplyPitchWheel(ch, position);
+  RestoreGlides(ch, glides);
 }
 
 void TSongRenderer::ReleaseChannel(int ch, bool heldOnly) noexcept
 {
-  for (auto& engine : FEngines)
-    for (int i = 0; i < engine->NoteCount(); ++i) {
-      PTrackDataRec note = engine->Note(i);
-      if (!note || (note->Chnl & 15) != ch)
-        continue;
-      if (note->WKeyState == KEY_HOLD || (!heldOnly && (note->WKeyState == KEY_DOWN || note->WKeyState == KEY_SHORT)))
-        engine->TurnKeyOff(note, false);
-    }
+  TNoteEngine& engine = *OwnerOf(ch).Engine;
+  for (int i = 0; i < engine.NoteCount(); ++i) {
+    PTrackDataRec note = engine.Note(i);
+    if (!note || (note->Chnl & 15) != ch)
+      continue;
+    if (note->WKeyState == KEY_HOLD || (!heldOnly && (note->WKeyState == KEY_DOWN || note->WKeyState == KEY_SHORT)))
+      engine.TurnKeyOff(note, false);
+  }
 }
 
 void TSongRenderer::DataEntry(int ch, int v) noexcept
@@ -755,8 +791,7 @@ void TSongRenderer::DataEntry(int ch, int v) noexcept
     const int lsb = FRPNFine[c], msb = FRPNCoarse[c];
     const int rpn = lsb < 127 ? msb * 128 + lsb : msb;
     if (rpn == 0) {
-      for (auto& engine : FEngines)
-        engine->Channels[c].PitchBendRange = static_cast<float>(std::min(v, 24)) / 127.0f;
+      OwnerOf(ch).Engine->Channels[c].PitchBendRange = static_cast<float>(std::min(v, 24)) / 127.0f;
     } else if (rpn == 1) {
       const int t = v * 128 + (FDataLsb[c] >= 0 ? FDataLsb[c] : 0);
       FFineTuning[c] = static_cast<float>(t * 100 - 819200) / 8192.0f;
@@ -775,13 +810,11 @@ void TSongRenderer::DataEntry(int ch, int v) noexcept
 void TSongRenderer::Controller(int ch, int cc, int v)
 {
   const auto c = static_cast<size_t>(ch);
-  for (auto& engine : FEngines)
-    engine->SetLastController(ch, cc, v);
-  bool found = false;
+  TNoteEngine& engine = *OwnerOf(ch).Engine;
+  engine.SetLastController(ch, cc, v);
   const size_t glides = SaveGlides(ch);
-  for (auto& engine : FEngines)
-    found = engine->ApplyCCToModulators(ch, cc, v) || found;
-  RestoreGlides(glides);
+  const bool found = engine.ApplyCCToModulators(ch, cc, v);
+  RestoreGlides(ch, glides);
   if (found)
     return;
   switch (cc) {
@@ -805,16 +838,14 @@ void TSongRenderer::Controller(int ch, int cc, int v)
       if (FNRPN99[c] == 127 && (FNRPN98[c] == 21 || FNRPN98[c] == 22)) {
         if (FOptions.UseFilterNRPN) {
           const bool cutoff = FNRPN98[c] == 21;
-          for (auto& engine : FEngines) {
-            (cutoff ? engine->Channels[c].NrpnCutoff : engine->Channels[c].NrpnResonance) = static_cast<uint16_t>(v);
-            for (int i = 0; i < engine->NoteCount(); ++i) {
-              PTrackDataRec note = engine->Note(i);
-              if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0) {
-                if (cutoff)
-                  engine->CalcFilterFc1(note);
-                else
-                  engine->CalcFilterFq1(note);
-              }
+          (cutoff ? engine.Channels[c].NrpnCutoff : engine.Channels[c].NrpnResonance) = static_cast<uint16_t>(v);
+          for (int i = 0; i < engine.NoteCount(); ++i) {
+            PTrackDataRec note = engine.Note(i);
+            if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0) {
+              if (cutoff)
+                engine.CalcFilterFc1(note);
+              else
+                engine.CalcFilterFq1(note);
             }
           }
         }
@@ -825,8 +856,7 @@ void TSongRenderer::Controller(int ch, int cc, int v)
       break;
     case 64: {
       const bool down = v > 63;
-      for (auto& engine : FEngines)
-        engine->Channels[c].HoldPedal = down;
+      engine.Channels[c].HoldPedal = down;
       if (!down)
         ReleaseChannel(ch, true);
       break;
@@ -936,17 +966,16 @@ void TSongRenderer::AddNewNote(TNoteEngine& engine, PTrackDataRec note, int ch)
   }
 }
 
-void TSongRenderer::NoteOn(size_t index, const TSongEvent& e)
+void TSongRenderer::NoteOn(TWorker& w, size_t index, const TSongEvent& e)
 {
   const int ch = e.Chnl;
   const auto c = static_cast<size_t>(ch);
   RPresetData preset = FPresets[c];
-  const int w = FCurrThread;
-  TNoteEngine& engine = *FEngines[static_cast<size_t>(w)];
+  TNoteEngine& engine = *w.Engine;
   PTrackDataRec note = preset ? engine.NewNote(e.Note, std::min<int>(e.Vel, 127), ch) : nullptr;
   if (!note) {
     if (preset)
-      Info("Song: all %d notes of worker %d are in use", MaxNotes, w);
+      Info("Song: all %d notes of worker %d are in use", MaxNotes, w.Index);
     return;
   }
   note->When = e.When;
@@ -963,19 +992,17 @@ void TSongRenderer::NoteOn(size_t index, const TSongEvent& e)
   if (FChnlPress[c].Target != 127)
     SetController(FChnlPress[c], ch, 1, 127, false);
   if (note->WExclusiveClass != 0)
-    for (auto& other : FEngines)
-      for (int i = 0; i < other->NoteCount(); ++i) {
-        PTrackDataRec n = other->Note(i);
-        if (n && (n->Chnl & 15) == ch && n->WExclusiveClass == note->WExclusiveClass && n->WTRz.Count > 0)
-          other->ShutKeyOff(n, true);
-      }
+    for (int i = 0; i < engine.NoteCount(); ++i) {
+      PTrackDataRec n = engine.Note(i);
+      if (n && (n->Chnl & 15) == ch && n->WExclusiveClass == note->WExclusiveClass && n->WTRz.Count > 0)
+        engine.ShutKeyOff(n, true);
+    }
   AddNewNote(engine, note, ch);
   if (engine.NoteCount() == 0 || engine.Note(engine.NoteCount() - 1) != note) {
     engine.FreeNote(note);  // the worker's note list is full
     return;
   }
-  FNoteRefs[index] = {w, note};
-  FCurrThread = (FCurrThread + 1) % FWorkerCount;
+  FNoteRefs[index] = {w.Index, note};
 }
 
 void TSongRenderer::NoteOff(const TSongEvent& e)
@@ -1002,7 +1029,7 @@ void TSongRenderer::NoteOff(const TSongEvent& e)
     FEngines[static_cast<size_t>(ref.Engine)]->TurnKeyOff(note, true);
 }
 
-void TSongRenderer::PlayEvent(size_t index, bool skipping)
+void TSongRenderer::PlayEvent(TWorker& w, size_t index, bool skipping)
 {
   const TSongEvent& e = FPlayList[index];
   const bool beyondEnd = FOptions.EndMark > 0 && e.When >= FOptions.EndMark;
@@ -1010,6 +1037,12 @@ void TSongRenderer::PlayEvent(size_t index, bool skipping)
   if (channelEvent && (e.Chnl < 0 || e.Chnl > 15))
     return;
   const int ch = e.Chnl;
+  if (channelEvent && !Owns(w, ch)) {
+    // Another worker plays it; the last controller values, which new notes read, are every worker's.
+    if (e.Ctrl == evController && !skipping && !beyondEnd && e.Note <= 127 && e.Vel <= 127)
+      w.Engine->SetLastController(ch, e.Note, e.Vel);
+    return;
+  }
   const auto c = static_cast<size_t>(ch & 15);
   const auto& track = FSong.SongTracks[std::min<size_t>(e.Trck, FSong.SongTracks.size() - 1)];
   switch (e.Ctrl) {
@@ -1019,7 +1052,7 @@ void TSongRenderer::PlayEvent(size_t index, bool skipping)
       break;
     case evNote:
       if (!skipping && !beyondEnd && track.Play && e.Note <= 127 && e.Vel > 0)
-        NoteOn(index, e);
+        NoteOn(w, index, e);
       break;
     case evPolyPressure:
       if (!skipping && !beyondEnd && e.Note <= 127)
@@ -1052,8 +1085,7 @@ void TSongRenderer::PlayEvent(size_t index, bool skipping)
       if (!beyondEnd) {
         const float position = std::clamp(TMidiIO::ScalePitchWheel(e.Pointr), 0.0f, 1.0f);
         if (skipping)
-          for (auto& engine : FEngines)
-            engine->Channels[c].PitchWheel = position;
+          w.Engine->Channels[c].PitchWheel = position;
         else
           ApplyPitchWheel(ch, position);
       }
@@ -1063,8 +1095,10 @@ void TSongRenderer::PlayEvent(size_t index, bool skipping)
   }
 }
 
-bool TSongRenderer::NeedsPosition(const TSongEvent& e) const noexcept
+bool TSongRenderer::NeedsPosition(const TWorker& w, const TSongEvent& e) const noexcept
 {
+  if (e.Ctrl >= evNoteOff && e.Ctrl <= evPitchBend && !Owns(w, e.Chnl))
+    return false;
   switch (e.Ctrl) {
     case evBeat:
     case evMeta:
@@ -1085,148 +1119,147 @@ bool TSongRenderer::NeedsPosition(const TSongEvent& e) const noexcept
   }
 }
 
-// --- rendering ---
+// --- channels and workers ---
 
-namespace {
-
-inline void CpuRelax() noexcept
+void TSongRenderer::AssignChannels()
 {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#else
-  std::this_thread::yield();
-#endif
+  // The busiest channel first, each to the worker with the least work so far. The share depends on
+  // the song alone, so a song renders the same with the same number of workers.
+  std::array<double, MaxSongWorkers> load{};
+  const double frames = FEventSample.empty() ? 0.0 : static_cast<double>(FEventSample.back());
+  load[0] = frames * (FOptions.ReverbProgram >= 0 ? SongThreadVoices : 1.0);
+  std::array<int, NumMidiChannels> order{};
+  for (int ch = 0; ch < NumMidiChannels; ++ch)
+    order[static_cast<size_t>(ch)] = ch;
+  std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+    return FChannelLoad[static_cast<size_t>(a)] > FChannelLoad[static_cast<size_t>(b)];
+  });
+  FOwner.fill(0);
+  for (int ch : order) {
+    size_t least = 0;
+    for (size_t k = 1; k < static_cast<size_t>(FWorkerCount); ++k)
+      if (load[k] < load[least])
+        least = k;
+    FOwner[static_cast<size_t>(ch)] = static_cast<uint8_t>(least);
+    load[least] += FChannelLoad[static_cast<size_t>(ch)];
+  }
+  FWorkers.clear();
+  FWorkers.resize(static_cast<size_t>(FWorkerCount));
+  for (int k = 0; k < FWorkerCount; ++k) {
+    TWorker& w = FWorkers[static_cast<size_t>(k)];
+    w.Index = k;
+    w.Engine = FEngines[static_cast<size_t>(k)].get();
+    w.Block.assign(2 * static_cast<size_t>(SongBlockFrames), 0.0f);
+    w.Glide.resize(MaxVoices);
+    for (int ch = 0; ch < NumMidiChannels; ++ch)
+      if (FOwner[static_cast<size_t>(ch)] == k)
+        w.Channels = static_cast<uint16_t>(w.Channels | (1u << ch));
+  }
 }
 
-constexpr int SpinRounds = 2000;  // some 50 microseconds of pause instructions
-
-}  // namespace
-
-void TSongRenderer::RenderWorkerChunk(int worker, int n) noexcept
+void TSongRenderer::StartWorkers()
 {
-  try {
-    if (FOptions.WorkerHook)
-      FOptions.WorkerHook(worker);
-    FEngines[static_cast<size_t>(worker)]->RenderVoices(n);
-  } catch (const std::exception& e) {
-    std::lock_guard<std::mutex> lock(FErrorMutex);
-    FWorkerError = e.what();
-    FWorkerFailed = true;
-  } catch (...) {
-    std::lock_guard<std::mutex> lock(FErrorMutex);
-    FWorkerError = "unknown error";
-    FWorkerFailed = true;
+  if (FWorkerCount < 2)
+    return;
+  {
+    std::lock_guard<std::mutex> lock(FBlockMutex);
+    FBusyWorkers = FWorkerCount - 1;
+    ++FGeneration;
   }
-  FPending.fetch_sub(1, std::memory_order_acq_rel);
+  FBlockStart.notify_all();
+}
+
+bool TSongRenderer::WaitForWorkers(std::string& error)
+{
+  if (FWorkerCount < 2)
+    return true;
+  std::unique_lock<std::mutex> lock(FBlockMutex);
+  // A worker that never comes back ends the song with an error instead of a hang.
+  if (!FBlockDone.wait_for(lock, std::chrono::seconds(60), [this] { return FBusyWorkers == 0; })) {
+    for (auto& engine : FEngines)
+      engine->StopRequest = true;
+    error = "A song worker did not finish its voices";
+    return false;
+  }
+  if (FWorkerFailed) {
+    error = "A song worker failed: " + FWorkerError;
+    return false;
+  }
+  return true;
 }
 
 void TSongRenderer::WorkerLoop(int worker)
 {
   uint64_t seen = 0;
   for (;;) {
-    uint64_t generation = FGeneration.load(std::memory_order_acquire);
-    for (int spin = 0; generation == seen && !FQuit.load(std::memory_order_acquire); ++spin) {
-      if (spin < SpinRounds)
-        CpuRelax();
-      else
-        FGeneration.wait(seen, std::memory_order_acquire);
-      generation = FGeneration.load(std::memory_order_acquire);
+    {
+      std::unique_lock<std::mutex> lock(FBlockMutex);
+      FBlockStart.wait(lock, [&] { return FQuit || FGeneration != seen; });
+      if (FQuit)
+        return;
+      seen = FGeneration;
     }
-    if (FQuit.load(std::memory_order_acquire))
-      return;
-    seen = generation;
-    int open = 0;
-    if (!FClaim[static_cast<size_t>(worker)].compare_exchange_strong(open, 1, std::memory_order_acq_rel))
-      continue;  // nothing to do, or the song thread took it
-    RenderWorkerChunk(worker, FChunkLength.load(std::memory_order_acquire));
+    std::string failure;
+    try {
+      PlayBlock(FWorkers[static_cast<size_t>(worker)]);
+    } catch (const std::exception& e) {
+      failure = e.what();
+      if (failure.empty())
+        failure = "unknown error";
+    } catch (...) {
+      failure = "unknown error";
+    }
+    bool last = false;
+    {
+      std::lock_guard<std::mutex> lock(FBlockMutex);
+      if (!failure.empty() && !FWorkerFailed) {
+        FWorkerFailed = true;
+        FWorkerError = failure;
+      }
+      last = --FBusyWorkers == 0;
+    }
+    if (last)
+      FBlockDone.notify_one();
   }
 }
 
 void TSongRenderer::StopWorkers() noexcept
 {
-  FQuit.store(true, std::memory_order_release);
-  FGeneration.fetch_add(1, std::memory_order_acq_rel);
-  FGeneration.notify_all();
+  {
+    std::lock_guard<std::mutex> lock(FBlockMutex);
+    FQuit = true;
+  }
+  FBlockStart.notify_all();
   for (std::thread& t : FThreads)
     if (t.joinable())
       t.join();
   FThreads.clear();
 }
 
-bool TSongRenderer::RenderChunk(int n, std::string& error)
+// --- rendering ---
+
+void TSongRenderer::RenderChunk(TWorker& w, int n)
 {
-  const float level = FStoppedAtMark ? 0.01f : SongMinWEnv(FVoicesCounted);
-  for (auto& engine : FEngines)
-    engine->MinWEnv = level;
-  // Only workers with notes are woken; with none, the song thread renders alone.
-  int active = 0;
-  for (int k = 1; k < FWorkerCount; ++k)
-    active += FEngines[static_cast<size_t>(k)]->NoteCount() > 0 ? 1 : 0;
-  if (active > 0) {
-    FChunkLength.store(n, std::memory_order_relaxed);
-    FPending.store(active, std::memory_order_relaxed);
-    for (int k = 1; k < FWorkerCount; ++k)
-      FClaim[static_cast<size_t>(k)].store(FEngines[static_cast<size_t>(k)]->NoteCount() > 0 ? 0 : 3,
-                                           std::memory_order_release);
-    FGeneration.fetch_add(1, std::memory_order_acq_rel);
-    FGeneration.notify_all();
-  }
-  FEngines[0]->RenderVoices(n);
-  if (active > 0) {
-    for (int k = 1; k < FWorkerCount; ++k) {
-      int open = 0;
-      if (FClaim[static_cast<size_t>(k)].compare_exchange_strong(open, 2, std::memory_order_acq_rel))
-        RenderWorkerChunk(k, n);
-    }
-    // A worker that never comes back ends the song with an error instead of a hang.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (int spin = 0; FPending.load(std::memory_order_acquire) > 0; ++spin) {
-      if (spin < SpinRounds) {
-        CpuRelax();
-      } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-        if (std::chrono::steady_clock::now() > deadline) {
-          for (auto& engine : FEngines)
-            engine->StopRequest = true;
-          error = "A song worker did not finish its voices";
-          return false;
-        }
-      }
-    }
-    if (FWorkerFailed.load()) {
-      std::lock_guard<std::mutex> lock(FErrorMutex);
-      error = "A song worker failed: " + FWorkerError;
-      return false;
-    }
-  }
-  UpdateAfterTouch(n);
-  MixChunk(n);
-  return true;
+  w.Engine->MinWEnv = w.StoppedAtMark ? 0.01f : SongMinWEnv(FVoicesCounted);
+  if (w.Index > 0 && FOptions.WorkerHook)
+    FOptions.WorkerHook(w.Index);
+  w.Engine->RenderVoices(n);
+  UpdateAfterTouch(w, n);
+  MixChunk(w, n);
 }
 
-void TSongRenderer::MixChunk(int n) noexcept
+void TSongRenderer::MixChunk(TWorker& w, int n) noexcept
 {
-  float* outL = FBlock.data() + FFill;
-  float* outR = FBlock.data() + SongBlockFrames + FFill;
-  TNoteEngine& first = *FEngines[0];
+  float* outL = w.Block.data() + w.Fill;
+  float* outR = w.Block.data() + SongBlockFrames + w.Fill;
+  TNoteEngine& engine = *w.Engine;
   for (int ch = 0; ch < NumMidiChannels; ++ch) {
+    if (!Owns(w, ch))
+      continue;
     const auto c = static_cast<size_t>(ch);
-    const uint16_t bit = static_cast<uint16_t>(1u << ch);
-    bool written = (first.WrittenChannels() & bit) != 0;
-    float* l = first.ChannelLeft(ch);
-    float* r = first.ChannelRight(ch);
-    for (size_t k = 1; k < FEngines.size(); ++k) {
-      TNoteEngine& other = *FEngines[k];
-      if (!(other.WrittenChannels() & bit))
-        continue;
-      const float* ol = other.ChannelLeft(ch);
-      const float* orr = other.ChannelRight(ch);
-      for (int i = 0; i < n; ++i) {
-        l[i] += ol[i];
-        r[i] += orr[i];
-      }
-      written = true;
-    }
+    const bool written = (engine.WrittenChannels() & (1u << ch)) != 0;
+    const float* l = engine.ChannelLeft(ch);
+    const float* r = engine.ChannelRight(ch);
     TController& vol = FVolume[c];
     TController& press = FChnlPress[c];
     TController& expr = FExpression[c];
@@ -1258,20 +1291,161 @@ void TSongRenderer::MixChunk(int n) noexcept
           Advance(pan);
       }
     }
-    // Sums of the other workers landed in worker 0's buffer, which its own clear may not cover.
-    if (written && !(first.WrittenChannels() & bit)) {
-      std::memset(l, 0, static_cast<size_t>(n) * sizeof(float));
-      std::memset(r, 0, static_cast<size_t>(n) * sizeof(float));
+  }
+  engine.ClearChannels(n);
+}
+
+void TSongRenderer::Finish(TWorker& w) noexcept
+{
+  // Whatever still sounds is released; the block is completed, and a range ends with the release
+  // of its last notes (the tail blocks, which the song thread asks for).
+  for (int ch = 0; ch < NumMidiChannels; ++ch)
+    if (Owns(w, ch))
+      ReleaseChannel(ch, false);
+  if (w.Fill > 0) {
+    w.Pending = SongBlockFrames - w.Fill;
+    w.Phase = phComplete;
+  } else {
+    w.Pending = 0;
+    w.Phase = phFinished;
+  }
+}
+
+void TSongRenderer::TakeEvents(TWorker& w)
+{
+  while (w.Next < FPlayList.size()) {
+    if (FStopRequest.load()) {
+      Finish(w);
+      return;
+    }
+    const size_t i = w.Next;
+    const TSongEvent& e = FPlayList[i];
+    const bool skipping = !w.Started && e.When < FOptions.StartMark;
+    if (!skipping && !w.Started) {
+      w.Started = true;
+      w.Position = FEventSample[i];
+      if (w.Index == 0)
+        FPlayedSeconds = static_cast<double>(w.Position) / FRate;
+    }
+    if (FOptions.EndMark > 0 && e.When >= FOptions.EndMark) {
+      // The range ends at its marker, also for a note that would sound on far beyond it (a damaged
+      // song's note-off may lie hours later): the notes sounding there are released.
+      w.Pending = 0;
+      if (i > 0) {
+        const int64_t d = static_cast<int64_t>(FOptions.EndMark) - FPlayList[i - 1].When;
+        const int64_t mark = FEventSample[i - 1] + std::llround(static_cast<double>(std::max<int64_t>(d, 0)) * w.SamplesPerTick);
+        w.Pending = std::max<int64_t>(std::min(mark, FEventSample[i]) - w.Position, 0);
+      }
+      w.Phase = phMark;
+      return;
+    }
+    if (!skipping && NeedsPosition(w, e)) {
+      w.Pending = std::max<int64_t>(FEventSample[i] - w.Position, 0);
+      w.Position = FEventSample[i];
+      w.Phase = phEventDue;
+      return;
+    }
+    if (e.Ctrl == evMeta && e.Note == metaTempo)
+      w.SamplesPerTick = (e.Pointr > 0 ? std::min<int32_t>(e.Pointr, 0xFFFFFF) : DefaultMidiTempo) *
+                         (static_cast<double>(FRate) / (1e6 * std::max<int32_t>(FSong.PPQN, 1)));
+    if (e.Ctrl == evSongEnd) {
+      FEndReached = true;
+      Finish(w);
+      return;
+    }
+    PlayEvent(w, i, skipping);
+    ++w.Next;
+  }
+  Finish(w);
+}
+
+void TSongRenderer::PlayDueEvent(TWorker& w)
+{
+  const size_t i = w.Next;
+  const TSongEvent& e = FPlayList[i];
+  w.Phase = phEvents;
+  if (e.Ctrl == evMeta && e.Note == metaTempo)
+    w.SamplesPerTick = (e.Pointr > 0 ? std::min<int32_t>(e.Pointr, 0xFFFFFF) : DefaultMidiTempo) *
+                       (static_cast<double>(FRate) / (1e6 * std::max<int32_t>(FSong.PPQN, 1)));
+  if (e.Ctrl == evSongEnd) {
+    FEndReached = true;
+    Finish(w);
+    return;
+  }
+  PlayEvent(w, i, false);
+  ++w.Next;
+}
+
+void TSongRenderer::PlayBlock(TWorker& w)
+{
+  while (w.Fill < SongBlockFrames) {
+    // A stop ends the song at the next chunk or event; the block it is in is completed.
+    if (w.Pending > 0 && (w.Phase == phComplete || !FStopRequest.load(std::memory_order_relaxed))) {
+      const int n = static_cast<int>(std::min<int64_t>(w.Pending, SongBlockFrames - w.Fill));
+      RenderChunk(w, n);
+      w.Fill += n;
+      w.Pending -= n;
+      if (w.Index == 0)
+        FPlayedSeconds.store(FPlayedSeconds.load(std::memory_order_relaxed) + static_cast<double>(n) / FRate,
+                             std::memory_order_relaxed);
+      if (w.Pending == 0 && w.Phase == phComplete)
+        w.Phase = phFinished;
+      continue;
+    }
+    switch (w.Phase) {
+      case phEvents:
+        TakeEvents(w);
+        break;
+      case phEventDue:
+        if (FStopRequest.load())
+          Finish(w);
+        else
+          PlayDueEvent(w);
+        break;
+      case phMark:
+        w.StoppedAtMark = true;
+        w.FillAtMark = w.Fill;
+        Finish(w);
+        break;
+      case phComplete:
+      case phFinished:
+        w.Phase = phFinished;
+        return;
     }
   }
-  for (auto& engine : FEngines)
-    engine->ClearChannels(n);
+}
+
+void TSongRenderer::GatherBlock() noexcept
+{
+  // Worker 0's block becomes the output block, and the others are added to it.
+  std::swap(FOut, FWorkers[0].Block);
+  for (size_t k = 1; k < FWorkers.size(); ++k) {
+    std::vector<float>& block = FWorkers[k].Block;
+    for (size_t i = 0; i < FOut.size(); ++i)
+      FOut[i] += block[i];
+    std::fill(block.begin(), block.end(), 0.0f);
+  }
+  for (TWorker& w : FWorkers)
+    w.Fill = 0;
+  int voices = 0;
+  for (const auto& engine : FEngines)
+    voices += engine->VoiceCount();
+  FVoicesCounted = voices;
+  FMaxVoices = std::max(FMaxVoices, voices);
+}
+
+bool TSongRenderer::AnySounding() const noexcept
+{
+  for (const auto& engine : FEngines)
+    if (engine->NoteCount() > 0)
+      return true;
+  return false;
 }
 
 bool TSongRenderer::OutputBlock(TSongOutput& output, std::string& error)
 {
-  float* left = FBlock.data();
-  float* right = FBlock.data() + SongBlockFrames;
+  float* left = FOut.data();
+  float* right = FOut.data() + SongBlockFrames;
   if (FOptions.ReverbProgram >= 0)
     FReverb.Process(left, right, SongBlockFrames);
   const float gl = FMainVolume * SongGainL.load(std::memory_order_relaxed);
@@ -1280,34 +1454,12 @@ bool TSongRenderer::OutputBlock(TSongOutput& output, std::string& error)
     FFrames[static_cast<size_t>(2 * i)] = ToOutputSample(left[i] * gl);
     FFrames[static_cast<size_t>(2 * i + 1)] = ToOutputSample(right[i] * gr);
   }
-  std::fill(FBlock.begin(), FBlock.end(), 0.0f);
-  FFill = 0;
-  int voices = 0;
-  for (const auto& engine : FEngines)
-    voices += engine->VoiceCount();
-  FVoicesCounted = voices;
-  FMaxVoices = std::max(FMaxVoices, voices);
+  std::fill(FOut.begin(), FOut.end(), 0.0f);
   if (!output.Write(FFrames.data(), SongBlockFrames)) {
     error = "The output did not take the sound";
     return false;
   }
   FFramesDone.fetch_add(SongBlockFrames, std::memory_order_relaxed);
-  return true;
-}
-
-bool TSongRenderer::RenderSamples(int64_t count, TSongOutput& output, std::string& error)
-{
-  while (count > 0 && !FStopRequest.load(std::memory_order_relaxed)) {
-    const int n = static_cast<int>(std::min<int64_t>(count, SongBlockFrames - FFill));
-    if (!RenderChunk(n, error))
-      return false;
-    FFill += n;
-    count -= n;
-    FPlayedSeconds.store(FPlayedSeconds.load(std::memory_order_relaxed) + static_cast<double>(n) / FRate,
-                         std::memory_order_relaxed);
-    if (FFill == SongBlockFrames && !OutputBlock(output, error))
-      return false;
-  }
   return true;
 }
 
@@ -1321,74 +1473,69 @@ bool TSongRenderer::Play(TSongOutput& output, std::string& error)
   bool ok = true;
   try {
     const double factor = static_cast<double>(FRate) / (1e6 * std::max<int32_t>(FSong.PPQN, 1));
-    double samplesPerTick = (FSong.MidiTempo > 0 ? FSong.MidiTempo : DefaultMidiTempo) * factor;
-    bool started = FOptions.StartMark <= 0;
-    int64_t position = 0;  // sample position of the output so far, from the song start
-    size_t i = 0;
+    for (TWorker& w : FWorkers) {
+      w.SamplesPerTick = (FSong.MidiTempo > 0 ? FSong.MidiTempo : DefaultMidiTempo) * factor;
+      w.Started = FOptions.StartMark <= 0;
+    }
     FPlayedSeconds = 0;
-    for (; i < FPlayList.size() && ok; ++i) {
-      if (FStopRequest.load())
-        break;
-      const TSongEvent& e = FPlayList[i];
-      const bool skipping = !started && e.When < FOptions.StartMark;
-      if (!skipping && !started) {
-        started = true;
-        position = FEventSample[i];
-        FPlayedSeconds = static_cast<double>(position) / FRate;
+    const int64_t tailEnd = static_cast<int64_t>(SongTailSeconds * FRate);
+    int64_t tailDone = -1;  // frames of the range's release tail played; -1 before the tail
+    StartWorkers();
+    for (;;) {
+      std::string failure;
+      try {
+        PlayBlock(FWorkers[0]);
+      } catch (const std::exception& e) {
+        failure = std::string("The song stopped: ") + e.what();
       }
-      if (FOptions.EndMark > 0 && e.When >= FOptions.EndMark) {
-        // The range ends at its marker, also for a note that would sound on far beyond it (a damaged
-        // song's note-off may lie hours later): the notes sounding there are released below.
-        if (i > 0) {
-          const int64_t d = static_cast<int64_t>(FOptions.EndMark) - FPlayList[i - 1].When;
-          const int64_t mark = FEventSample[i - 1] + std::llround(std::max<int64_t>(d, 0) * samplesPerTick);
-          ok = RenderSamples(std::min(mark, FEventSample[i]) - position, output, error);
-        }
-        FStoppedAtMark = true;
+      if (!WaitForWorkers(error) || !failure.empty()) {
+        if (error.empty())
+          error = failure;
+        ok = false;
         break;
       }
-      if (!skipping && NeedsPosition(e)) {
-        ok = RenderSamples(FEventSample[i] - position, output, error);
-        position = FEventSample[i];
-        if (!ok || FStopRequest.load())
-          break;
+      bool full = false, finished = true;
+      for (const TWorker& w : FWorkers) {
+        full = full || w.Fill == SongBlockFrames;
+        finished = finished && w.Phase == phFinished;
       }
-      if (e.Ctrl == evMeta && e.Note == metaTempo)
-        samplesPerTick = (e.Pointr > 0 ? std::min<int32_t>(e.Pointr, 0xFFFFFF) : DefaultMidiTempo) * factor;
-      if (e.Ctrl == evSongEnd) {
-        FEndReached = true;
+      if (full)
+        GatherBlock();
+      // The next block: the song goes on, or a range's release tail sounds on for up to its length.
+      bool next = false;
+      const bool stop = FStopRequest.load();
+      if (!finished) {
+        next = !stop;
+      } else if (FWorkers[0].StoppedAtMark && !stop) {
+        if (tailDone < 0)
+          tailDone = full && FWorkers[0].FillAtMark > 0 ? SongBlockFrames - FWorkers[0].FillAtMark : 0;
+        else
+          tailDone += SongBlockFrames;
+        next = tailDone < tailEnd && AnySounding();
+        if (next)
+          for (TWorker& w : FWorkers) {
+            w.Pending = SongBlockFrames;
+            w.Phase = phComplete;
+          }
+      }
+      // The workers go on while this block is output.
+      if (next)
+        StartWorkers();
+      if (full && !OutputBlock(output, error)) {
+        ok = false;
+        if (next)
+          WaitForWorkers(failure);
         break;
       }
-      PlayEvent(i, skipping);
-    }
-    // Whatever still sounds is released; a range ends with the release of its last notes, at most
-    // the tail's length.
-    for (int ch = 0; ch < NumMidiChannels; ++ch)
-      ReleaseChannel(ch, false);
-    if (ok && FStoppedAtMark && !FStopRequest.load()) {
-      const int64_t tailEnd = static_cast<int64_t>(SongTailSeconds * FRate);
-      for (int64_t done = 0; ok && done < tailEnd;) {
-        bool sounding = false;
-        for (const auto& engine : FEngines)
-          sounding = sounding || engine->NoteCount() > 0;
-        if (!sounding)
-          break;
-        const int n = SongBlockFrames - FFill;
-        ok = RenderSamples(n, output, error);
-        done += n;
-      }
-    }
-    // The last block is completed.
-    if (ok && FFill > 0) {
-      const bool stopped = FStopRequest.exchange(false);
-      ok = RenderSamples(SongBlockFrames - FFill, output, error);
-      FStopRequest = stopped;
+      if (!next)
+        break;
     }
   } catch (const std::exception& e) {
     error = std::string("The song stopped: ") + e.what();
     ok = false;
   }
   StopWorkers();
+  FStoppedAtMark = !FWorkers.empty() && FWorkers[0].StoppedAtMark;
   for (auto& engine : FEngines)
     for (int k = engine->NoteCount() - 1; k >= 0; --k)
       engine->TurnKeyOff(engine->Note(k), false);

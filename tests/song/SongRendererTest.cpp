@@ -272,6 +272,43 @@ TEST(SongRenderer, RendersAreDeterministicAndWorkerCountsAgreeWithinTwoSteps)
   EXPECT_GT(energy / static_cast<double>(a.Frames.size()), 1e5);  // the song is far from silent
 }
 
+// The workers play their channels' events on their own and meet once per block: wherever the range
+// starts and ends (an end marker on a block boundary leaves no block to complete), and however long
+// the release tail, every worker count gives one worker's frames.
+TEST(SongRenderer, RangesAndTailsAgreeAcrossWorkerCounts)
+{
+  auto bank = ToneBank();
+  auto song = BusySong();
+  struct TCase {
+    int32_t Start, End;
+  } cases[] = {{0, 0}, {400, 0}, {0, 1000}, {0, 960}, {250, 1730}};
+  for (const TCase& c : cases) {
+    TSongRenderOptions one;
+    one.Workers = 1;
+    one.StartMark = c.Start;
+    one.EndMark = c.End;
+    one.ReverbProgram = 1;
+    const TRender a = Render(*song, *bank, one);
+    ASSERT_TRUE(a.Ok) << a.Error;
+    for (int workers : {2, 3}) {
+      SCOPED_TRACE("range " + std::to_string(c.Start) + ".." + std::to_string(c.End) + ", " + std::to_string(workers) +
+                   " workers");
+      TSongRenderOptions many = one;
+      many.Workers = workers;
+      const TRender b = Render(*song, *bank, many);
+      const TRender again = Render(*song, *bank, many);
+      ASSERT_TRUE(b.Ok && again.Ok) << b.Error;
+      EXPECT_EQ(b.Frames, again.Frames);
+      EXPECT_EQ(b.Renderer->StoppedAtMark(), a.Renderer->StoppedAtMark());
+      ASSERT_EQ(b.Frames.size(), a.Frames.size());
+      int worst = 0;
+      for (size_t i = 0; i < a.Frames.size(); ++i)
+        worst = std::max(worst, std::abs(a.Frames[i] - b.Frames[i]));
+      EXPECT_LE(worst, 2);
+    }
+  }
+}
+
 // The song thread (the caller of Play) allocates nothing from block to block once the song runs:
 // notes, controllers, program changes, bends and the reverb all work in memory made beforehand.
 TEST(SongRenderer, TheSongThreadAllocatesNothingBetweenBlocks)
