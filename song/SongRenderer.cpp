@@ -90,7 +90,8 @@ constexpr double SongThreadVoices = 8;
 // The voice-samples a note is expected to cost: each voice sounds while the key is down and through
 // part of its release (the voice-kill level ends it early), and a sample without a loop no longer
 // than it lasts.
-double NoteLoad(TNoteEngine& engine, const TSongEvent& e, RPresetData preset, double samplesPerTick)
+double NoteLoad(TNoteEngine& engine, const TSongEvent& e, RPresetData preset, double samplesPerTick,
+                uint8_t& exclusiveClass)
 {
   PTrackDataRec note = engine.NewNote(e.Note, std::min<int>(e.Vel, 127), e.Chnl);
   if (!note)
@@ -98,6 +99,7 @@ double NoteLoad(TNoteEngine& engine, const TSongEvent& e, RPresetData preset, do
   double load = 0;
   const double rate = engine.OutputRate();
   if (engine.CreateWave(note, preset, true, nullptr) > 0) {
+    exclusiveClass = note->WExclusiveClass;
     const double held = std::max<int32_t>(e.NLength, 1) * samplesPerTick;
     for (PWNoteWaveRec v : note->WTRz) {
       double life = held + NoteLoadRelease * v->WVolEnv.Release;
@@ -318,21 +320,29 @@ bool TSongRenderer::Prepare(std::string& error)
       workers = static_cast<int>(std::thread::hardware_concurrency());
     FWorkerCount = std::clamp(workers, 1, MaxSongWorkers);
     FEngines.clear();
+    FWorkers.clear();
+    FWorkers.resize(static_cast<size_t>(FWorkerCount));
     for (int i = 0; i < FWorkerCount; ++i) {
       FEngines.push_back(std::make_unique<TNoteEngine>(FRate));
       FEngines.back()->Interpolation = FOptions.Interpolation;
+      TWorker& w = FWorkers[static_cast<size_t>(i)];
+      w.Index = i;
+      w.Engine = FEngines.back().get();
+      w.Block.assign(2 * static_cast<size_t>(SongBlockFrames), 0.0f);
+      w.Glide.resize(MaxVoices);
     }
+    FOwner.fill(0);
+    for (auto& keys : FKeyOwner)
+      keys.fill(0);
+    // The channels' state starts on worker 0, and every worker starts from a copy of it.
+    TWorker& first = FWorkers[0];
     FMainVolume = static_cast<float>(std::pow(10.0, std::clamp(FOptions.MainVolumeDb, -12.0f, 12.0f) / 20.0));
     FReverb.SetRate(static_cast<int>(FRate));
     if (FOptions.ReverbProgram >= 0)
       FReverb.SelectProgram(FOptions.ReverbProgram);
 
     for (int ch = 0; ch < NumMidiChannels; ++ch)
-      ResetChannel(ch, true);
-    FPortaNotes.fill(0);
-    for (auto& channel : FAftertouch)
-      for (TPolyPressure& p : channel)
-        p = TPolyPressure{};
+      ResetChannel(first, ch, true);
 
     FProgPresets.assign(static_cast<size_t>(tracks) + 1, {});
     for (int t = 1; t <= tracks; ++t) {
@@ -341,16 +351,16 @@ bool TSongRenderer::Prepare(std::string& error)
       for (size_t k = 0; k < track.Progs.size(); ++k)
         presets.push_back(StartFindPreset(static_cast<size_t>(t), k));
     }
-    FPresets.fill(Find_Preset(FDefaultBank, 0, 0, FDefaultBank));
+    first.Ch.Presets.fill(Find_Preset(FDefaultBank, 0, 0, FDefaultBank));
     for (int t = 1; t <= tracks; ++t) {
       const TrackInfoRec& track = FSong.SongTracks[static_cast<size_t>(t)];
       if (track.MidiChnl < 0 || track.MidiChnl > 15)
         continue;
       const int ch = track.MidiChnl;
       const int vol = std::min<int>(track.DefVol, 127);
-      SetController(FVolume[static_cast<size_t>(ch)], ch, static_cast<float>(vol * vol) / 16129.0f,
+      SetController(first, first.Ch.Volume[static_cast<size_t>(ch)], ch, static_cast<float>(vol * vol) / 16129.0f,
                     static_cast<uint8_t>(vol), true);
-      FPresets[static_cast<size_t>(ch)] = StartFindPreset(static_cast<size_t>(t), 0);
+      first.Ch.Presets[static_cast<size_t>(ch)] = StartFindPreset(static_cast<size_t>(t), 0);
     }
 
     BuildPlayList();
@@ -482,7 +492,11 @@ void TSongRenderer::BuildPlayList()
   };
 
   // Presets while building, only to load the samples the song needs.
-  FChannelLoad.fill(0);
+  for (int ch = 0; ch < NumMidiChannels; ++ch)
+    for (int key = 0; key < 128; ++key) {
+      FKeyLoad[ch][key] = 0;
+      FKeyClass[ch][key] = 0;
+    }
   std::array<RPresetData, NumMidiChannels> buildPresets{};
   std::vector<size_t> currProg(static_cast<size_t>(tracks) + 1, 0);
   TNoteEngine& counter = *FEngines[0];
@@ -493,7 +507,7 @@ void TSongRenderer::BuildPlayList()
     const auto& progs = FProgPresets[static_cast<size_t>(t)];
     const auto& trackProgs = FSong.SongTracks[static_cast<size_t>(t)].Progs;
     if (!buildPresets[static_cast<size_t>(ch)])
-      buildPresets[static_cast<size_t>(ch)] = progs.empty() ? FPresets[static_cast<size_t>(ch)] : progs[0];
+      buildPresets[static_cast<size_t>(ch)] = progs.empty() ? FWorkers[0].Ch.Presets[static_cast<size_t>(ch)] : progs[0];
     size_t& cp = currProg[static_cast<size_t>(t)];
     if (cp + 1 < trackProgs.size() && trackProgs[cp + 1].When <= e.When) {
       ++cp;
@@ -504,8 +518,12 @@ void TSongRenderer::BuildPlayList()
       return;
     counter.CreateWave(note, buildPresets[static_cast<size_t>(ch)], false, nullptr);
     counter.FreeNote(note);
-    if (FWorkerCount > 1)
-      FChannelLoad[static_cast<size_t>(ch)] += NoteLoad(counter, e, buildPresets[static_cast<size_t>(ch)], samplesPerTick);
+    if (FWorkerCount > 1) {
+      uint8_t exclusiveClass = 0;
+      FKeyLoad[ch][e.Note] += NoteLoad(counter, e, buildPresets[static_cast<size_t>(ch)], samplesPerTick, exclusiveClass);
+      if (exclusiveClass != 0)
+        FKeyClass[ch][e.Note] = exclusiveClass;
+    }
   };
 
   std::vector<size_t> cursor(static_cast<size_t>(tracks) + 1, 0);
@@ -597,31 +615,31 @@ void TSongRenderer::BuildPlayList()
 
 // --- channel state ---
 
-void TSongRenderer::ResetChannel(int ch, bool atStart) noexcept
+void TSongRenderer::ResetChannel(TWorker& w, int ch, bool atStart) noexcept
 {
   const auto c = static_cast<size_t>(ch & 15);
-  SetController(FChnlPress[c], ch, 1, 127, true);
-  SetController(FExpression[c], ch, 1, 127, true);
+  SetController(w, w.Ch.ChnlPress[c], ch, 1, 127, true);
+  SetController(w, w.Ch.Expression[c], ch, 1, 127, true);
   if (atStart) {
-    SetController(FVolume[c], ch, 1, 127, true);
-    SetPan(ch, 64, true);
+    SetController(w, w.Ch.Volume[c], ch, 1, 127, true);
+    SetPan(w, ch, 64, true);
   }
-  FReleaseTime[c] = 1;
-  FLegato[c] = false;
-  FRPNCoarse[c] = FRPNFine[c] = 127;
-  FNRPN99[c] = FNRPN98[c] = 0;
-  FDataLsb[c] = -1;
-  FCoarseTuning[c] = 0;
-  FFineTuning[c] = 0;
-  FPortamento[c] = false;
-  FPortaTime[c] = 0;
-  FPortaCtrl[c] = 0;
-  FPortaNotes[c] = 0;
-  for (TPolyPressure& p : FAftertouch[c])
+  w.Ch.ReleaseTime[c] = 1;
+  w.Ch.Legato[c] = false;
+  w.Ch.RPNCoarse[c] = w.Ch.RPNFine[c] = 127;
+  w.Ch.NRPN99[c] = w.Ch.NRPN98[c] = 0;
+  w.Ch.DataLsb[c] = -1;
+  w.Ch.CoarseTuning[c] = 0;
+  w.Ch.FineTuning[c] = 0;
+  w.Ch.Portamento[c] = false;
+  w.Ch.PortaTime[c] = 0;
+  w.Ch.PortaCtrl[c] = 0;
+  w.Ch.PortaNotes[c] = 0;
+  for (TPolyPressure& p : w.Ch.Aftertouch[c])
     p = TPolyPressure{};
-  // While playing only the channel's worker may touch its engine.
+  // While playing a worker touches its own engine only.
   for (size_t k = 0; k < FEngines.size(); ++k) {
-    if (!atStart && FEngines[k].get() != OwnerOf(ch).Engine)
+    if (!atStart && FEngines[k].get() != w.Engine)
       continue;
     FEngines[k]->Channels[c] = TChannelState{};
     for (TPolyPressure& p : FEngines[k]->CAftertouch[c])
@@ -629,9 +647,9 @@ void TSongRenderer::ResetChannel(int ch, bool atStart) noexcept
   }
 }
 
-bool TSongRenderer::ChannelSounds(int ch) noexcept
+bool TSongRenderer::ChannelSounds(TWorker& w, int ch) noexcept
 {
-  const TNoteEngine& engine = *OwnerOf(ch).Engine;
+  const TNoteEngine& engine = *w.Engine;
   for (int i = 0; i < engine.NoteCount(); ++i) {
     PTrackDataRec note = engine.Note(i);
     if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0)
@@ -640,9 +658,9 @@ bool TSongRenderer::ChannelSounds(int ch) noexcept
   return false;
 }
 
-void TSongRenderer::SetController(TController& c, int ch, float value, uint8_t raw, bool immediate) noexcept
+void TSongRenderer::SetController(TWorker& w, TController& c, int ch, float value, uint8_t raw, bool immediate) noexcept
 {
-  if (immediate || !ChannelSounds(ch & 15)) {
+  if (immediate || !ChannelSounds(w, ch & 15)) {
     c.Val = value;
     c.NewVal = false;
     c.Target = raw;
@@ -663,13 +681,13 @@ void TSongRenderer::SetController(TController& c, int ch, float value, uint8_t r
   }
 }
 
-void TSongRenderer::SetPan(int ch, int pan, bool immediate) noexcept
+void TSongRenderer::SetPan(TWorker& w, int ch, int pan, bool immediate) noexcept
 {
-  TPanController& p = FPan[static_cast<size_t>(ch & 15)];
+  TPanController& p = w.Ch.Pan[static_cast<size_t>(ch & 15)];
   pan = std::clamp(pan, 0, 127);
   const float value = static_cast<float>(pan - 64) / 128.0f;
   p.Pan = static_cast<uint8_t>(pan);
-  if (immediate || !ChannelSounds(ch & 15)) {
+  if (immediate || !ChannelSounds(w, ch & 15)) {
     p.Val = value;
     p.Left = 0.5f - p.Val;
     p.Right = 1 - p.Left;
@@ -694,15 +712,15 @@ void TSongRenderer::SetPan(int ch, int pan, bool immediate) noexcept
   }
 }
 
-void TSongRenderer::ChangeAftertouch(int ch, int key, int value) noexcept
+void TSongRenderer::ChangeAftertouch(TWorker& w, int ch, int key, int value) noexcept
 {
-  TPolyPressure& p = FAftertouch[ch & 15][key & 127];
+  TPolyPressure& p = w.Ch.Aftertouch[ch & 15][key & 127];
   const float target = static_cast<float>(value * value) / 16129.0f;
   p.step = 0;
   p.count = 0;
   if (p.g != target) {
     const long n = std::lround((target - p.g) / 0.001f);
-    const TNoteEngine& engine = *OwnerOf(ch).Engine;
+    const TNoteEngine& engine = *w.Engine;
     bool sounding = false;
     for (int i = 0; i < engine.NoteCount() && !sounding; ++i) {
       PTrackDataRec note = engine.Note(i);
@@ -715,16 +733,16 @@ void TSongRenderer::ChangeAftertouch(int ch, int key, int value) noexcept
       p.count = static_cast<int16_t>(std::min<long>(std::labs(n), 32767));
     }
   }
-  OwnerOf(ch).Engine->CAftertouch[ch & 15][key & 127] = p;
+  w.Engine->CAftertouch[ch & 15][key & 127] = p;
 }
 
 void TSongRenderer::UpdateAfterTouch(TWorker& w, int n) noexcept
 {
   for (int ch = 0; ch < NumMidiChannels; ++ch) {
-    if (!Owns(w, ch))
+    if (!Plays(w, ch))
       continue;
     for (int key = 0; key < 128; ++key) {
-      TPolyPressure& p = FAftertouch[ch][key];
+      TPolyPressure& p = w.Ch.Aftertouch[ch][key];
       if (p.count == 0)
         continue;
       if (n < p.count) {
@@ -740,9 +758,8 @@ void TSongRenderer::UpdateAfterTouch(TWorker& w, int n) noexcept
   }
 }
 
-size_t TSongRenderer::SaveGlides(int ch) noexcept
+size_t TSongRenderer::SaveGlides(TWorker& w, int ch) noexcept
 {
-  TWorker& w = OwnerOf(ch);
   const TNoteEngine& engine = *w.Engine;
   size_t count = 0;
   for (int i = 0; i < engine.NoteCount(); ++i) {
@@ -756,25 +773,24 @@ size_t TSongRenderer::SaveGlides(int ch) noexcept
   return count;
 }
 
-void TSongRenderer::RestoreGlides(int ch, size_t count) noexcept
+void TSongRenderer::RestoreGlides(TWorker& w, size_t count) noexcept
 {
-  TWorker& w = OwnerOf(ch);
   for (size_t k = 0; k < count; ++k) {
     WNoteWaveRec& v = *w.Glide[k].first;
     v.WShiftFactorPW = w.Glide[k].second * v.WFineTuneFactor * v.WPitchWheelFactor;
   }
 }
 
-void TSongRenderer::ApplyPitchWheel(int ch, float position) noexcept
+void TSongRenderer::ApplyPitchWheel(TWorker& w, int ch, float position) noexcept
 {
-  const size_t glides = SaveGlides(ch);
-  OwnerOf(ch).Engine->ApplyPitchWheel(ch, position);
-  RestoreGlides(ch, glides);
+  const size_t glides = SaveGlides(w, ch);
+  w.Engine->ApplyPitchWheel(ch, position);
+  RestoreGlides(w, glides);
 }
 
-void TSongRenderer::ReleaseChannel(int ch, bool heldOnly) noexcept
+void TSongRenderer::ReleaseChannel(TWorker& w, int ch, bool heldOnly) noexcept
 {
-  TNoteEngine& engine = *OwnerOf(ch).Engine;
+  TNoteEngine& engine = *w.Engine;
   for (int i = 0; i < engine.NoteCount(); ++i) {
     PTrackDataRec note = engine.Note(i);
     if (!note || (note->Chnl & 15) != ch)
@@ -784,60 +800,60 @@ void TSongRenderer::ReleaseChannel(int ch, bool heldOnly) noexcept
   }
 }
 
-void TSongRenderer::DataEntry(int ch, int v) noexcept
+void TSongRenderer::DataEntry(TWorker& w, int ch, int v) noexcept
 {
   const auto c = static_cast<size_t>(ch);
-  if (FNRPN99[c] == 0 || FNRPN98[c] == 0) {
-    const int lsb = FRPNFine[c], msb = FRPNCoarse[c];
+  if (w.Ch.NRPN99[c] == 0 || w.Ch.NRPN98[c] == 0) {
+    const int lsb = w.Ch.RPNFine[c], msb = w.Ch.RPNCoarse[c];
     const int rpn = lsb < 127 ? msb * 128 + lsb : msb;
     if (rpn == 0) {
-      OwnerOf(ch).Engine->Channels[c].PitchBendRange = static_cast<float>(std::min(v, 24)) / 127.0f;
+      w.Engine->Channels[c].PitchBendRange = static_cast<float>(std::min(v, 24)) / 127.0f;
     } else if (rpn == 1) {
-      const int t = v * 128 + (FDataLsb[c] >= 0 ? FDataLsb[c] : 0);
-      FFineTuning[c] = static_cast<float>(t * 100 - 819200) / 8192.0f;
+      const int t = v * 128 + (w.Ch.DataLsb[c] >= 0 ? w.Ch.DataLsb[c] : 0);
+      w.Ch.FineTuning[c] = static_cast<float>(t * 100 - 819200) / 8192.0f;
     } else if (rpn == 2) {
       if (v >= 40 && v <= 88)
-        FCoarseTuning[c] = static_cast<int8_t>(v - 64);
+        w.Ch.CoarseTuning[c] = static_cast<int8_t>(v - 64);
     }
-    FRPNFine[c] = FRPNCoarse[c] = 127;
+    w.Ch.RPNFine[c] = w.Ch.RPNCoarse[c] = 127;
   } else {
     // A data entry for a non-registered parameter: none is implemented, and the RPN stays untouched.
-    FNRPN99[c] = FNRPN98[c] = 0;
+    w.Ch.NRPN99[c] = w.Ch.NRPN98[c] = 0;
   }
-  FDataLsb[c] = -1;
+  w.Ch.DataLsb[c] = -1;
 }
 
-void TSongRenderer::Controller(int ch, int cc, int v)
+void TSongRenderer::Controller(TWorker& w, int ch, int cc, int v)
 {
   const auto c = static_cast<size_t>(ch);
-  TNoteEngine& engine = *OwnerOf(ch).Engine;
+  TNoteEngine& engine = *w.Engine;
   engine.SetLastController(ch, cc, v);
-  const size_t glides = SaveGlides(ch);
+  const size_t glides = SaveGlides(w, ch);
   const bool found = engine.ApplyCCToModulators(ch, cc, v);
-  RestoreGlides(ch, glides);
+  RestoreGlides(w, glides);
   if (found)
     return;
   switch (cc) {
     case 5:
-      FPortaTime[c] = PortaTimeOf(v);
+      w.Ch.PortaTime[c] = PortaTimeOf(v);
       break;
     case 6:
-      DataEntry(ch, v);
+      DataEntry(w, ch, v);
       break;
     case 7:
-      SetController(FVolume[c], ch, static_cast<float>(v * v) / 16129.0f, static_cast<uint8_t>(v), false);
+      SetController(w, w.Ch.Volume[c], ch, static_cast<float>(v * v) / 16129.0f, static_cast<uint8_t>(v), false);
       break;
     case 8:
     case 10:
-      SetPan(ch, v, false);
+      SetPan(w, ch, v, false);
       break;
     case 11:
-      SetController(FExpression[c], ch, static_cast<float>(v * v) / 16129.0f, static_cast<uint8_t>(v), false);
+      SetController(w, w.Ch.Expression[c], ch, static_cast<float>(v * v) / 16129.0f, static_cast<uint8_t>(v), false);
       break;
     case 38:
-      if (FNRPN99[c] == 127 && (FNRPN98[c] == 21 || FNRPN98[c] == 22)) {
+      if (w.Ch.NRPN99[c] == 127 && (w.Ch.NRPN98[c] == 21 || w.Ch.NRPN98[c] == 22)) {
         if (FOptions.UseFilterNRPN) {
-          const bool cutoff = FNRPN98[c] == 21;
+          const bool cutoff = w.Ch.NRPN98[c] == 21;
           (cutoff ? engine.Channels[c].NrpnCutoff : engine.Channels[c].NrpnResonance) = static_cast<uint16_t>(v);
           for (int i = 0; i < engine.NoteCount(); ++i) {
             PTrackDataRec note = engine.Note(i);
@@ -849,46 +865,46 @@ void TSongRenderer::Controller(int ch, int cc, int v)
             }
           }
         }
-        FDataLsb[c] = -1;
+        w.Ch.DataLsb[c] = -1;
       } else {
-        FDataLsb[c] = static_cast<int16_t>(v);
+        w.Ch.DataLsb[c] = static_cast<int16_t>(v);
       }
       break;
     case 64: {
       const bool down = v > 63;
       engine.Channels[c].HoldPedal = down;
       if (!down)
-        ReleaseChannel(ch, true);
+        ReleaseChannel(w, ch, true);
       break;
     }
     case 65:
-      FPortamento[c] = v > 64;
+      w.Ch.Portamento[c] = v > 64;
       break;
     case 68:
-      FLegato[c] = v > 63;
+      w.Ch.Legato[c] = v > 63;
       break;
     case 72:
-      FReleaseTime[c] = v == 0 ? 1.0f : 2.0f * static_cast<float>(v) / 127.0f;
+      w.Ch.ReleaseTime[c] = v == 0 ? 1.0f : 2.0f * static_cast<float>(v) / 127.0f;
       break;
     case 84:
-      FPortaCtrl[c] = static_cast<uint8_t>(v);
+      w.Ch.PortaCtrl[c] = static_cast<uint8_t>(v);
       break;
     case 98:
     case 99:
-      (cc == 98 ? FNRPN98 : FNRPN99)[c] = static_cast<uint8_t>(v);
-      FRPNCoarse[c] = FRPNFine[c] = 127;  // a non-registered parameter replaces the registered one
+      (cc == 98 ? w.Ch.NRPN98 : w.Ch.NRPN99)[c] = static_cast<uint8_t>(v);
+      w.Ch.RPNCoarse[c] = w.Ch.RPNFine[c] = 127;  // a non-registered parameter replaces the registered one
       break;
     case 100:
     case 101:
-      (cc == 100 ? FRPNFine : FRPNCoarse)[c] = static_cast<uint8_t>(v);
-      FNRPN99[c] = FNRPN98[c] = 0;
+      (cc == 100 ? w.Ch.RPNFine : w.Ch.RPNCoarse)[c] = static_cast<uint8_t>(v);
+      w.Ch.NRPN99[c] = w.Ch.NRPN98[c] = 0;
       break;
     case 120:
     case 123:
-      ReleaseChannel(ch, false);
+      ReleaseChannel(w, ch, false);
       break;
     case 121:
-      ResetChannel(ch, false);
+      ResetChannel(w, ch, false);
       break;
     default:
       break;
@@ -897,36 +913,36 @@ void TSongRenderer::Controller(int ch, int cc, int v)
 
 // --- events ---
 
-void TSongRenderer::AddNewNote(TNoteEngine& engine, PTrackDataRec note, int ch)
+void TSongRenderer::AddNewNote(TWorker& w, TNoteEngine& engine, PTrackDataRec note, int ch)
 {
   const auto c = static_cast<size_t>(ch);
   int porta = 0;
-  if (FPortamento[c] && FPortaNotes[c] != 0) {
-    porta = FPortaNotes[c];
-  } else if (FPortaCtrl[c] != 0) {
-    porta = FPortaCtrl[c];
-    FPortaCtrl[c] = 0;
+  if (w.Ch.Portamento[c] && w.Ch.PortaNotes[c] != 0) {
+    porta = w.Ch.PortaNotes[c];
+  } else if (w.Ch.PortaCtrl[c] != 0) {
+    porta = w.Ch.PortaCtrl[c];
+    w.Ch.PortaCtrl[c] = 0;
   }
-  FPortaNotes[c] = 0;
+  w.Ch.PortaNotes[c] = 0;
   note->WKeyState = KEY_DOWN;
   note->WCount = 0;
   note->PortaNote = static_cast<int8_t>(porta);
   double tune = 1;
-  if (FFineTuning[c] != 0)
-    tune *= std::exp2(FFineTuning[c] / 1200.0);
-  if (FCoarseTuning[c] != 0)
-    tune *= std::exp2(FCoarseTuning[c] / 12.0);
+  if (w.Ch.FineTuning[c] != 0)
+    tune *= std::exp2(w.Ch.FineTuning[c] / 1200.0);
+  if (w.Ch.CoarseTuning[c] != 0)
+    tune *= std::exp2(w.Ch.CoarseTuning[c] / 12.0);
   const int zero = SynthTables().DecayZeroIndex;
   double source[MaxVoicesPerNote] = {};
   for (int j = 0; j < note->WTRz.Count; ++j) {
     WNoteWaveRec& v = *note->WTRz.Items[static_cast<size_t>(j)];
     // The tunings are part of the note's base pitch, so that later pitch changes keep them.
     v.WShiftFactor0 *= tune;
-    if (porta >= 1 && FPortaTime[c] > 0) {
+    if (porta >= 1 && w.Ch.PortaTime[c] > 0) {
       const double s = (porta - v.WOriginKey) * static_cast<double>(v.WscaleTuning) + v.WKeyShift;
       const double cf = std::exp2(-s / 12) * std::exp2(-v.WiCorrection / 1200.0);
       if (cf > 0 && v.WfSampleRate > 0) {
-        const double m = std::round(FRate * static_cast<double>(FPortaTime[c]) * std::abs(porta - note->Note));
+        const double m = std::round(FRate * static_cast<double>(w.Ch.PortaTime[c]) * std::abs(porta - note->Note));
         if (m > 0 && m < 1e9) {
           source[j] = tune / (cf * v.WfSampleRate);
           v.WPortamentoCount0 = static_cast<uint32_t>(m);
@@ -935,10 +951,10 @@ void TSongRenderer::AddNewNote(TNoteEngine& engine, PTrackDataRec note, int ch)
       }
     }
     v.WShiftFactorPW = source[j] > 0 ? source[j] : v.WShiftFactor0;
-    if (FReleaseTime[c] != 1) {
+    if (w.Ch.ReleaseTime[c] != 1) {
       // The factor applies once, to the length and to the step that follows from it.
       TEnvelope& e = v.WVolEnv;
-      const double release = std::min(std::round(e.Release * static_cast<double>(FReleaseTime[c])), 4.0e9);
+      const double release = std::min(std::round(e.Release * static_cast<double>(w.Ch.ReleaseTime[c])), 4.0e9);
       e.Release = static_cast<uint32_t>(std::max(release, 1.0));
       if (std::lround(e.Release / static_cast<double>(zero)) < 3) {
         e.ReleaseStepS = 1.0f / static_cast<float>(e.Release);
@@ -970,7 +986,7 @@ void TSongRenderer::NoteOn(TWorker& w, size_t index, const TSongEvent& e)
 {
   const int ch = e.Chnl;
   const auto c = static_cast<size_t>(ch);
-  RPresetData preset = FPresets[c];
+  RPresetData preset = w.Ch.Presets[c];
   TNoteEngine& engine = *w.Engine;
   PTrackDataRec note = preset ? engine.NewNote(e.Note, std::min<int>(e.Vel, 127), ch) : nullptr;
   if (!note) {
@@ -985,19 +1001,19 @@ void TSongRenderer::NoteOn(TWorker& w, size_t index, const TSongEvent& e)
   note->Pointr = static_cast<int32_t>(index) + 1;
   if (engine.CreateWave(note, preset, true, nullptr) == 0 || note->WTRz.Count == 0) {
     engine.FreeNote(note);
-    if (FPortamento[c])
-      FPortaNotes[c] = e.Note;
+    if (w.Ch.Portamento[c])
+      w.Ch.PortaNotes[c] = e.Note;
     return;
   }
-  if (FChnlPress[c].Target != 127)
-    SetController(FChnlPress[c], ch, 1, 127, false);
+  if (w.Ch.ChnlPress[c].Target != 127)
+    SetController(w, w.Ch.ChnlPress[c], ch, 1, 127, false);
   if (note->WExclusiveClass != 0)
     for (int i = 0; i < engine.NoteCount(); ++i) {
       PTrackDataRec n = engine.Note(i);
       if (n && (n->Chnl & 15) == ch && n->WExclusiveClass == note->WExclusiveClass && n->WTRz.Count > 0)
         engine.ShutKeyOff(n, true);
     }
-  AddNewNote(engine, note, ch);
+  AddNewNote(w, engine, note, ch);
   if (engine.NoteCount() == 0 || engine.Note(engine.NoteCount() - 1) != note) {
     engine.FreeNote(note);  // the worker's note list is full
     return;
@@ -1005,11 +1021,22 @@ void TSongRenderer::NoteOn(TWorker& w, size_t index, const TSongEvent& e)
   FNoteRefs[index] = {w.Index, note};
 }
 
-void TSongRenderer::NoteOff(const TSongEvent& e)
+bool TSongRenderer::NoteSounds(TWorker& w, const TSongEvent& e)
+{
+  RPresetData preset = w.Ch.Presets[static_cast<size_t>(e.Chnl & 15)];
+  PTrackDataRec note = preset ? w.Engine->NewNote(e.Note, std::min<int>(e.Vel, 127), e.Chnl) : nullptr;
+  if (!note)
+    return false;
+  const bool sounds = w.Engine->CreateWave(note, preset, false, nullptr) > 0;
+  w.Engine->FreeNote(note);
+  return sounds;
+}
+
+void TSongRenderer::NoteOff(TWorker& w, const TSongEvent& e)
 {
   const int ch = e.Chnl;
   const auto c = static_cast<size_t>(ch);
-  FPortaNotes[c] = e.Note;
+  w.Ch.PortaNotes[c] = e.Note;
   if (e.Pointr < 0 || static_cast<size_t>(e.Pointr) >= FNoteRefs.size())
     return;
   const TNoteRef& ref = FNoteRefs[static_cast<size_t>(e.Pointr)];
@@ -1022,11 +1049,11 @@ void TSongRenderer::NoteOff(const TSongEvent& e)
       const double p = -12 * std::log2(v->WCorrection / (v->WfSampleRate * v->WShiftFactorPW));
       const double key = std::round((p - v->WKeyShift) / v->WscaleTuning + v->WOriginKey);
       if (std::isfinite(key))
-        FPortaNotes[c] = static_cast<uint8_t>(std::clamp(key, 0.0, 127.0));
+        w.Ch.PortaNotes[c] = static_cast<uint8_t>(std::clamp(key, 0.0, 127.0));
       break;
     }
   if (note->WKeyState == KEY_DOWN || note->WKeyState == KEY_SHORT)
-    FEngines[static_cast<size_t>(ref.Engine)]->TurnKeyOff(note, true);
+    w.Engine->TurnKeyOff(note, true);
 }
 
 void TSongRenderer::PlayEvent(TWorker& w, size_t index, bool skipping)
@@ -1037,7 +1064,7 @@ void TSongRenderer::PlayEvent(TWorker& w, size_t index, bool skipping)
   if (channelEvent && (e.Chnl < 0 || e.Chnl > 15))
     return;
   const int ch = e.Chnl;
-  if (channelEvent && !Owns(w, ch)) {
+  if (channelEvent && !Plays(w, ch)) {
     // Another worker plays it; the last controller values, which new notes read, are every worker's.
     if (e.Ctrl == evController && !skipping && !beyondEnd && e.Note <= 127 && e.Vel <= 127)
       w.Engine->SetLastController(ch, e.Note, e.Vel);
@@ -1045,10 +1072,18 @@ void TSongRenderer::PlayEvent(TWorker& w, size_t index, bool skipping)
   }
   const auto c = static_cast<size_t>(ch & 15);
   const auto& track = FSong.SongTracks[std::min<size_t>(e.Trck, FSong.SongTracks.size() - 1)];
+  if (IsKeyEvent(e) && !PlaysKey(w, ch, e.Note)) {
+    // A key of a channel shared with other workers that another worker plays: a note with voices
+    // still ends this worker's channel-pressure setting.
+    if (e.Ctrl == evNote && !skipping && !beyondEnd && track.Play && e.Note <= 127 && e.Vel > 0 &&
+        w.Ch.ChnlPress[c].Target != 127 && NoteSounds(w, e))
+      SetController(w, w.Ch.ChnlPress[c], ch, 1, 127, false);
+    return;
+  }
   switch (e.Ctrl) {
     case evNoteOff:
       if (!skipping && track.Play && e.Note <= 127)
-        NoteOff(e);
+        NoteOff(w, e);
       break;
     case evNote:
       if (!skipping && !beyondEnd && track.Play && e.Note <= 127 && e.Vel > 0)
@@ -1056,14 +1091,14 @@ void TSongRenderer::PlayEvent(TWorker& w, size_t index, bool skipping)
       break;
     case evPolyPressure:
       if (!skipping && !beyondEnd && e.Note <= 127)
-        ChangeAftertouch(ch, e.Note, std::min<int>(e.Vel, 127));
+        ChangeAftertouch(w, ch, e.Note, std::min<int>(e.Vel, 127));
       break;
     case evController:
       if (!skipping && !beyondEnd && e.Note <= 127) {
         if (e.Vel <= 127)
-          Controller(ch, e.Note, e.Vel);
-        if (!(FPortamento[c] && FPortaTime[c] != 0))
-          FPortaNotes[c] = 0;
+          Controller(w, ch, e.Note, e.Vel);
+        if (!(w.Ch.Portamento[c] && w.Ch.PortaTime[c] != 0))
+          w.Ch.PortaNotes[c] = 0;
       }
       break;
     case evProgram: {
@@ -1071,14 +1106,14 @@ void TSongRenderer::PlayEvent(TWorker& w, size_t index, bool skipping)
         break;
       const auto& progs = FProgPresets[std::min<size_t>(e.Trck, FProgPresets.size() - 1)];
       if (progs.size() > 1 && e.Pointr >= 0 && static_cast<size_t>(e.Pointr) < progs.size())
-        FPresets[c] = progs[static_cast<size_t>(e.Pointr)];
+        w.Ch.Presets[c] = progs[static_cast<size_t>(e.Pointr)];
       break;
     }
     case evChannelPressure:
       if (!skipping && !beyondEnd) {
         const int v = std::min<int>(e.Note, 127);
         const int scaled = v > 0 ? static_cast<int>(std::lround(0.6 * v)) + 50 : 110;
-        SetController(FChnlPress[c], ch, static_cast<float>(scaled) / 100.0f, static_cast<uint8_t>(scaled), false);
+        SetController(w, w.Ch.ChnlPress[c], ch, static_cast<float>(scaled) / 100.0f, static_cast<uint8_t>(scaled), false);
       }
       break;
     case evPitchBend:
@@ -1087,7 +1122,7 @@ void TSongRenderer::PlayEvent(TWorker& w, size_t index, bool skipping)
         if (skipping)
           w.Engine->Channels[c].PitchWheel = position;
         else
-          ApplyPitchWheel(ch, position);
+          ApplyPitchWheel(w, ch, position);
       }
       break;
     default:
@@ -1097,8 +1132,10 @@ void TSongRenderer::PlayEvent(TWorker& w, size_t index, bool skipping)
 
 bool TSongRenderer::NeedsPosition(const TWorker& w, const TSongEvent& e) const noexcept
 {
-  if (e.Ctrl >= evNoteOff && e.Ctrl <= evPitchBend && !Owns(w, e.Chnl))
+  if (e.Ctrl >= evNoteOff && e.Ctrl <= evPitchBend && !Plays(w, e.Chnl))
     return false;
+  if (IsKeyEvent(e) && !PlaysKey(w, e.Chnl, e.Note))
+    return e.Ctrl == evNote && w.Ch.ChnlPress[static_cast<size_t>(e.Chnl & 15)].Target != 127;
   switch (e.Ctrl) {
     case evBeat:
     case evMeta:
@@ -1123,38 +1160,78 @@ bool TSongRenderer::NeedsPosition(const TWorker& w, const TSongEvent& e) const n
 
 void TSongRenderer::AssignChannels()
 {
-  // The busiest channel first, each to the worker with the least work so far. The share depends on
-  // the song alone, so a song renders the same with the same number of workers.
+  // The busiest first, each to the worker with the least work so far: whole channels, and the keys
+  // of a channel with more work than a worker's fair share, where the keys of one exclusive class
+  // stay together (a note cuts the notes of its class). The share depends on the song alone, so a
+  // song renders the same with the same number of workers.
+  struct TItem {
+    int Channel;
+    int Key;  // -1: the whole channel; else the first key of its group
+    double Load;
+  };
+  std::array<double, NumMidiChannels> channelLoad{};
+  double total = 0;
+  for (int ch = 0; ch < NumMidiChannels; ++ch)
+    for (int key = 0; key < 128; ++key)
+      channelLoad[static_cast<size_t>(ch)] += FKeyLoad[ch][key];
+  for (double load : channelLoad)
+    total += load;
   std::array<double, MaxSongWorkers> load{};
   const double frames = FEventSample.empty() ? 0.0 : static_cast<double>(FEventSample.back());
   load[0] = frames * (FOptions.ReverbProgram >= 0 ? SongThreadVoices : 1.0);
-  std::array<int, NumMidiChannels> order{};
-  for (int ch = 0; ch < NumMidiChannels; ++ch)
-    order[static_cast<size_t>(ch)] = ch;
-  std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-    return FChannelLoad[static_cast<size_t>(a)] > FChannelLoad[static_cast<size_t>(b)];
-  });
-  FOwner.fill(0);
-  for (int ch : order) {
+  const double share = (total + load[0]) / FWorkerCount;
+  std::vector<TItem> items;
+  for (int ch = 0; ch < NumMidiChannels; ++ch) {
+    if (FWorkerCount < 2 || channelLoad[static_cast<size_t>(ch)] <= share) {
+      items.push_back({ch, -1, channelLoad[static_cast<size_t>(ch)]});
+      continue;
+    }
+    for (int key = 0; key < 128; ++key) {
+      const uint8_t cls = FKeyClass[ch][key];
+      bool grouped = false;  // a key of a class whose first key is earlier
+      for (int k = 0; k < key && cls != 0 && !grouped; ++k)
+        grouped = FKeyClass[ch][k] == cls;
+      if (grouped || FKeyLoad[ch][key] <= 0)
+        continue;
+      double groupLoad = 0;
+      for (int k = key; k < 128; ++k)
+        if (k == key || (cls != 0 && FKeyClass[ch][k] == cls))
+          groupLoad += FKeyLoad[ch][k];
+      items.push_back({ch, key, groupLoad});
+    }
+  }
+  std::stable_sort(items.begin(), items.end(), [](const TItem& a, const TItem& b) { return a.Load > b.Load; });
+  std::array<bool, NumMidiChannels> placed{};
+  for (const TItem& item : items) {
     size_t least = 0;
     for (size_t k = 1; k < static_cast<size_t>(FWorkerCount); ++k)
       if (load[k] < load[least])
         least = k;
-    FOwner[static_cast<size_t>(ch)] = static_cast<uint8_t>(least);
-    load[least] += FChannelLoad[static_cast<size_t>(ch)];
+    load[least] += item.Load;
+    const auto c = static_cast<size_t>(item.Channel);
+    const auto owner = static_cast<uint8_t>(least);
+    TWorker& w = FWorkers[least];
+    w.Channels = static_cast<uint16_t>(w.Channels | (1u << item.Channel));
+    if (item.Key < 0) {
+      FKeyOwner[c].fill(owner);
+    } else {
+      const uint8_t cls = FKeyClass[item.Channel][item.Key];
+      for (int k = item.Key; k < 128; ++k)
+        if (k == item.Key || (cls != 0 && FKeyClass[item.Channel][k] == cls))
+          FKeyOwner[c][static_cast<size_t>(k)] = owner;
+    }
+    if (!placed[c] || owner < FOwner[c])
+      FOwner[c] = owner;
+    placed[c] = true;
   }
-  FWorkers.clear();
-  FWorkers.resize(static_cast<size_t>(FWorkerCount));
-  for (int k = 0; k < FWorkerCount; ++k) {
-    TWorker& w = FWorkers[static_cast<size_t>(k)];
-    w.Index = k;
-    w.Engine = FEngines[static_cast<size_t>(k)].get();
-    w.Block.assign(2 * static_cast<size_t>(SongBlockFrames), 0.0f);
-    w.Glide.resize(MaxVoices);
-    for (int ch = 0; ch < NumMidiChannels; ++ch)
-      if (FOwner[static_cast<size_t>(ch)] == k)
-        w.Channels = static_cast<uint16_t>(w.Channels | (1u << ch));
-  }
+  // Keys of a shared channel that the song never plays go to its first worker.
+  for (int ch = 0; ch < NumMidiChannels; ++ch)
+    for (int key = 0; key < 128; ++key)
+      if (FKeyLoad[ch][key] <= 0 && channelLoad[static_cast<size_t>(ch)] > share && FWorkerCount > 1 &&
+          FKeyClass[ch][key] == 0)
+        FKeyOwner[static_cast<size_t>(ch)][static_cast<size_t>(key)] = FOwner[static_cast<size_t>(ch)];
+  for (size_t k = 1; k < FWorkers.size(); ++k)
+    FWorkers[k].Ch = FWorkers[0].Ch;
 }
 
 void TSongRenderer::StartWorkers()
@@ -1254,16 +1331,16 @@ void TSongRenderer::MixChunk(TWorker& w, int n) noexcept
   float* outR = w.Block.data() + SongBlockFrames + w.Fill;
   TNoteEngine& engine = *w.Engine;
   for (int ch = 0; ch < NumMidiChannels; ++ch) {
-    if (!Owns(w, ch))
+    if (!Plays(w, ch))
       continue;
     const auto c = static_cast<size_t>(ch);
     const bool written = (engine.WrittenChannels() & (1u << ch)) != 0;
     const float* l = engine.ChannelLeft(ch);
     const float* r = engine.ChannelRight(ch);
-    TController& vol = FVolume[c];
-    TController& press = FChnlPress[c];
-    TController& expr = FExpression[c];
-    TPanController& pan = FPan[c];
+    TController& vol = w.Ch.Volume[c];
+    TController& press = w.Ch.ChnlPress[c];
+    TController& expr = w.Ch.Expression[c];
+    TPanController& pan = w.Ch.Pan[c];
     const bool ramps = vol.NewVal || press.NewVal || expr.NewVal || pan.NewVal;
     if (!ramps) {
       if (!written)
@@ -1300,8 +1377,8 @@ void TSongRenderer::Finish(TWorker& w) noexcept
   // Whatever still sounds is released; the block is completed, and a range ends with the release
   // of its last notes (the tail blocks, which the song thread asks for).
   for (int ch = 0; ch < NumMidiChannels; ++ch)
-    if (Owns(w, ch))
-      ReleaseChannel(ch, false);
+    if (Plays(w, ch))
+      ReleaseChannel(w, ch, false);
   if (w.Fill > 0) {
     w.Pending = SongBlockFrames - w.Fill;
     w.Phase = phComplete;

@@ -144,16 +144,16 @@ public:
   // Output gains of the two sides, 1 by default. [ANY]
   std::atomic<float> SongGainL{1}, SongGainR{1};
 
-  // Channel state, for tests and the song tab. [STOPPED]
-  const TController& Volume(int ch) const { return FVolume[ch & 15]; }
-  const TController& Expression(int ch) const { return FExpression[ch & 15]; }
-  const TController& ChannelPressure(int ch) const { return FChnlPress[ch & 15]; }
-  const TPanController& Pan(int ch) const { return FPan[ch & 15]; }
-  float ReleaseTime(int ch) const { return FReleaseTime[ch & 15]; }
-  float PortaTime(int ch) const { return FPortaTime[ch & 15]; }
-  int8_t CoarseTuning(int ch) const { return FCoarseTuning[ch & 15]; }
-  float FineTuning(int ch) const { return FFineTuning[ch & 15]; }
-  RPresetData ChannelPreset(int ch) const { return FPresets[ch & 15]; }
+  // Channel state (of the first worker that plays the channel), for tests and the song tab. [STOPPED]
+  const TController& Volume(int ch) const { return ChannelsOf(ch).Volume[ch & 15]; }
+  const TController& Expression(int ch) const { return ChannelsOf(ch).Expression[ch & 15]; }
+  const TController& ChannelPressure(int ch) const { return ChannelsOf(ch).ChnlPress[ch & 15]; }
+  const TPanController& Pan(int ch) const { return ChannelsOf(ch).Pan[ch & 15]; }
+  float ReleaseTime(int ch) const { return ChannelsOf(ch).ReleaseTime[ch & 15]; }
+  float PortaTime(int ch) const { return ChannelsOf(ch).PortaTime[ch & 15]; }
+  int8_t CoarseTuning(int ch) const { return ChannelsOf(ch).CoarseTuning[ch & 15]; }
+  float FineTuning(int ch) const { return ChannelsOf(ch).FineTuning[ch & 15]; }
+  RPresetData ChannelPreset(int ch) const { return ChannelsOf(ch).Presets[ch & 15]; }
   TNoteEngine& Engine(int worker) { return *FEngines[static_cast<size_t>(worker)]; }
 
 private:
@@ -171,12 +171,32 @@ private:
     phFinished   // nothing more to play
   };
 
-  // One worker's share of the song: the channels whose events it plays and whose notes it renders,
-  // each with its own play-list cursor. Every channel has one worker, so a channel's state is only
-  // ever touched by one thread. Worker 0 is the song thread.
+  // What the events have set on the 16 channels.
+  struct TSongChannels {
+    std::array<RPresetData, NumMidiChannels> Presets{};
+    std::array<uint8_t, NumMidiChannels> PortaNotes{};
+    std::array<bool, NumMidiChannels> Portamento{};
+    std::array<float, NumMidiChannels> PortaTime{};
+    std::array<uint8_t, NumMidiChannels> PortaCtrl{};
+    std::array<float, NumMidiChannels> ReleaseTime{};
+    std::array<bool, NumMidiChannels> Legato{};
+    std::array<int8_t, NumMidiChannels> CoarseTuning{};
+    std::array<float, NumMidiChannels> FineTuning{};
+    std::array<uint8_t, NumMidiChannels> NRPN99{}, NRPN98{}, RPNCoarse{}, RPNFine{};
+    std::array<int16_t, NumMidiChannels> DataLsb{};  // -1: none pending
+    std::array<TController, NumMidiChannels> ChnlPress{}, Expression{}, Volume{};
+    std::array<TPanController, NumMidiChannels> Pan{};
+    TPolyPressure Aftertouch[NumMidiChannels][128];
+  };
+
+  // One worker's share of the song: the channels whose events it plays and the keys whose notes it
+  // renders, with its own play-list cursor and its own copy of the channels' state, so that no two
+  // threads touch the same state. A channel too busy for one worker has its keys shared out among
+  // several, which all play its channel events. Worker 0 is the song thread.
   struct TWorker {
     int Index = 0;
-    uint16_t Channels = 0;  // one bit per channel
+    uint16_t Channels = 0;  // one bit per channel whose events it plays
+    TSongChannels Ch;
     TNoteEngine* Engine = nullptr;
     std::vector<float> Block;  // its channels' mix of the current block: left then right
     int Fill = 0;
@@ -194,28 +214,38 @@ private:
   void BuildPlayList();
   void AssignChannels();
   RPresetData StartFindPreset(size_t track, size_t entry);
-  TWorker& OwnerOf(int ch) noexcept { return FWorkers[FOwner[static_cast<size_t>(ch & 15)]]; }
-  bool Owns(const TWorker& w, int ch) const noexcept { return (w.Channels >> (ch & 15)) & 1; }
-  void ResetChannel(int ch, bool atStart) noexcept;
-  void SetController(TController& c, int ch, float value, uint8_t raw, bool immediate) noexcept;
-  void SetPan(int ch, int pan, bool immediate) noexcept;
-  bool ChannelSounds(int ch) noexcept;
+  const TSongChannels& ChannelsOf(int ch) const { return FWorkers[FOwner[static_cast<size_t>(ch & 15)]].Ch; }
+  static bool Plays(const TWorker& w, int ch) noexcept { return (w.Channels >> (ch & 15)) & 1; }
+  bool PlaysKey(const TWorker& w, int ch, int key) const noexcept
+  {
+    return FKeyOwner[static_cast<size_t>(ch & 15)][static_cast<size_t>(key & 127)] == w.Index;
+  }
+  static bool IsKeyEvent(const TSongEvent& e) noexcept
+  {
+    return e.Ctrl == evNoteOff || e.Ctrl == evNote || e.Ctrl == evPolyPressure;
+  }
+  void ResetChannel(TWorker& w, int ch, bool atStart) noexcept;
+  void SetController(TWorker& w, TController& c, int ch, float value, uint8_t raw, bool immediate) noexcept;
+  void SetPan(TWorker& w, int ch, int pan, bool immediate) noexcept;
+  bool ChannelSounds(TWorker& w, int ch) noexcept;
   void PlayEvent(TWorker& w, size_t index, bool skipping);
   // False for events that change no voice and no mix of the worker, which need not wait for their sample.
   bool NeedsPosition(const TWorker& w, const TSongEvent& e) const noexcept;
   void NoteOn(TWorker& w, size_t index, const TSongEvent& e);
-  void NoteOff(const TSongEvent& e);
-  void AddNewNote(TNoteEngine& engine, PTrackDataRec note, int ch);
-  void Controller(int ch, int cc, int value);
-  void DataEntry(int ch, int value) noexcept;
-  void ChangeAftertouch(int ch, int key, int value) noexcept;
+  // Whether the note would have voices, without making them.
+  bool NoteSounds(TWorker& w, const TSongEvent& e);
+  void NoteOff(TWorker& w, const TSongEvent& e);
+  void AddNewNote(TWorker& w, TNoteEngine& engine, PTrackDataRec note, int ch);
+  void Controller(TWorker& w, int ch, int cc, int value);
+  void DataEntry(TWorker& w, int ch, int value) noexcept;
+  void ChangeAftertouch(TWorker& w, int ch, int key, int value) noexcept;
   void UpdateAfterTouch(TWorker& w, int n) noexcept;
-  void ApplyPitchWheel(int ch, float position) noexcept;
+  void ApplyPitchWheel(TWorker& w, int ch, float position) noexcept;
   // Around a change that computes pitch factors again: a gliding voice keeps its place in the glide.
-  size_t SaveGlides(int ch) noexcept;
-  void RestoreGlides(int ch, size_t count) noexcept;
+  size_t SaveGlides(TWorker& w, int ch) noexcept;
+  void RestoreGlides(TWorker& w, size_t count) noexcept;
   // Releases the channel's held notes, or (heldOnly false) its held and sounding keys, without the pedal.
-  void ReleaseChannel(int ch, bool heldOnly) noexcept;
+  void ReleaseChannel(TWorker& w, int ch, bool heldOnly) noexcept;
 
   // The worker's events and renders up to the end of the current block, or until it has finished. [SONG]
   void PlayBlock(TWorker& w);
@@ -242,8 +272,10 @@ private:
   uint32_t FRate;
   std::vector<std::unique_ptr<TNoteEngine>> FEngines;
   std::vector<TWorker> FWorkers;
-  std::array<uint8_t, NumMidiChannels> FOwner{};
-  std::array<double, NumMidiChannels> FChannelLoad{};  // expected voice-samples of each channel
+  std::array<uint8_t, NumMidiChannels> FOwner{};  // the first worker that plays each channel
+  std::array<std::array<uint8_t, 128>, NumMidiChannels> FKeyOwner{};  // the worker of each key
+  double FKeyLoad[NumMidiChannels][128] = {};  // expected voice-samples of each key
+  uint8_t FKeyClass[NumMidiChannels][128] = {};  // exclusive class of each key, 0 = none
   TMVerb FReverb;
 
   std::vector<TSongEvent> FPlayList;
@@ -253,21 +285,6 @@ private:
   int32_t FLastNoteOffTime = 0;
   int64_t FExpectedFrames = 0;
   bool FPrepared = false;
-
-  std::array<RPresetData, NumMidiChannels> FPresets{};
-  std::array<uint8_t, NumMidiChannels> FPortaNotes{};
-  std::array<bool, NumMidiChannels> FPortamento{};
-  std::array<float, NumMidiChannels> FPortaTime{};
-  std::array<uint8_t, NumMidiChannels> FPortaCtrl{};
-  std::array<float, NumMidiChannels> FReleaseTime{};
-  std::array<bool, NumMidiChannels> FLegato{};
-  std::array<int8_t, NumMidiChannels> FCoarseTuning{};
-  std::array<float, NumMidiChannels> FFineTuning{};
-  std::array<uint8_t, NumMidiChannels> FNRPN99{}, FNRPN98{}, FRPNCoarse{}, FRPNFine{};
-  std::array<int16_t, NumMidiChannels> FDataLsb{};  // -1: none pending
-  std::array<TController, NumMidiChannels> FChnlPress{}, FExpression{}, FVolume{};
-  std::array<TPanController, NumMidiChannels> FPan{};
-  TPolyPressure FAftertouch[NumMidiChannels][128];
 
   std::vector<float> FOut;  // the block being output: left then right, SongBlockFrames each
   std::vector<int16_t> FFrames;
