@@ -999,7 +999,7 @@ void TSongRenderer::NoteOn(TWorker& w, size_t index, const TSongEvent& e)
   note->NLength = e.NLength;
   note->Ctrl = evNote;
   note->Pointr = static_cast<int32_t>(index) + 1;
-  if (engine.CreateWave(note, preset, true, nullptr) == 0 || note->WTRz.Count == 0) {
+  if (CreateVoices(engine, note, preset, true) == 0 || note->WTRz.Count == 0) {
     engine.FreeNote(note);
     if (w.Ch.Portamento[c])
       w.Ch.PortaNotes[c] = e.Note;
@@ -1021,13 +1021,23 @@ void TSongRenderer::NoteOn(TWorker& w, size_t index, const TSongEvent& e)
   FNoteRefs[index] = {w.Index, note};
 }
 
+int TSongRenderer::CreateVoices(TNoteEngine& engine, PTrackDataRec note, RPresetData preset, bool create)
+{
+  // A note may need a sample the preparation did not load (its presets while preparing are a close
+  // guess); the bank's file reads it, for one worker at a time.
+  std::unique_lock<std::mutex> lock(FCreateMutex, std::defer_lock);
+  if (FWorkerCount > 1)
+    lock.lock();
+  return engine.CreateWave(note, preset, create, nullptr);
+}
+
 bool TSongRenderer::NoteSounds(TWorker& w, const TSongEvent& e)
 {
   RPresetData preset = w.Ch.Presets[static_cast<size_t>(e.Chnl & 15)];
   PTrackDataRec note = preset ? w.Engine->NewNote(e.Note, std::min<int>(e.Vel, 127), e.Chnl) : nullptr;
   if (!note)
     return false;
-  const bool sounds = w.Engine->CreateWave(note, preset, false, nullptr) > 0;
+  const bool sounds = CreateVoices(*w.Engine, note, preset, false) > 0;
   w.Engine->FreeNote(note);
   return sounds;
 }
@@ -1422,35 +1432,27 @@ void TSongRenderer::TakeEvents(TWorker& w)
       w.Phase = phEventDue;
       return;
     }
-    if (e.Ctrl == evMeta && e.Note == metaTempo)
-      w.SamplesPerTick = (e.Pointr > 0 ? std::min<int32_t>(e.Pointr, 0xFFFFFF) : DefaultMidiTempo) *
-                         (static_cast<double>(FRate) / (1e6 * std::max<int32_t>(FSong.PPQN, 1)));
-    if (e.Ctrl == evSongEnd) {
-      FEndReached = true;
-      Finish(w);
+    if (!PlayNextEvent(w, skipping))
       return;
-    }
-    PlayEvent(w, i, skipping);
-    ++w.Next;
   }
   Finish(w);
 }
 
-void TSongRenderer::PlayDueEvent(TWorker& w)
+bool TSongRenderer::PlayNextEvent(TWorker& w, bool skipping)
 {
   const size_t i = w.Next;
   const TSongEvent& e = FPlayList[i];
-  w.Phase = phEvents;
   if (e.Ctrl == evMeta && e.Note == metaTempo)
     w.SamplesPerTick = (e.Pointr > 0 ? std::min<int32_t>(e.Pointr, 0xFFFFFF) : DefaultMidiTempo) *
                        (static_cast<double>(FRate) / (1e6 * std::max<int32_t>(FSong.PPQN, 1)));
   if (e.Ctrl == evSongEnd) {
     FEndReached = true;
     Finish(w);
-    return;
+    return false;
   }
-  PlayEvent(w, i, false);
+  PlayEvent(w, i, skipping);
   ++w.Next;
+  return true;
 }
 
 void TSongRenderer::PlayBlock(TWorker& w)
@@ -1474,10 +1476,11 @@ void TSongRenderer::PlayBlock(TWorker& w)
         TakeEvents(w);
         break;
       case phEventDue:
+        w.Phase = phEvents;
         if (FStopRequest.load())
           Finish(w);
         else
-          PlayDueEvent(w);
+          PlayNextEvent(w, false);
         break;
       case phMark:
         w.StoppedAtMark = true;

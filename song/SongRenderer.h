@@ -234,6 +234,7 @@ private:
   void NoteOn(TWorker& w, size_t index, const TSongEvent& e);
   // Whether the note would have voices, without making them.
   bool NoteSounds(TWorker& w, const TSongEvent& e);
+  int CreateVoices(TNoteEngine& engine, PTrackDataRec note, RPresetData preset, bool create);
   void NoteOff(TWorker& w, const TSongEvent& e);
   void AddNewNote(TWorker& w, TNoteEngine& engine, PTrackDataRec note, int ch);
   void Controller(TWorker& w, int ch, int cc, int value);
@@ -250,7 +251,8 @@ private:
   // The worker's events and renders up to the end of the current block, or until it has finished. [SONG]
   void PlayBlock(TWorker& w);
   void TakeEvents(TWorker& w);
-  void PlayDueEvent(TWorker& w);
+  // Plays event Next (tempo, end of the song, or a channel event); false at the end of the song.
+  bool PlayNextEvent(TWorker& w, bool skipping);
   // Releases the worker's channels and has it complete the block it is in.
   void Finish(TWorker& w) noexcept;
   void RenderChunk(TWorker& w, int n);
@@ -301,6 +303,7 @@ private:
   // blocks are summed and the voices counted, and the song thread outputs the block while the
   // workers go on with the next one.
   std::vector<std::thread> FThreads;
+  std::mutex FCreateMutex;  // the workers build their notes' voices one at a time
   std::mutex FBlockMutex;
   std::condition_variable FBlockStart, FBlockDone;
   uint64_t FGeneration = 0;  // raised for every block the workers are to play
