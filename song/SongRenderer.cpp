@@ -81,11 +81,13 @@ inline void Advance(TPanController& c) noexcept
 }
 
 // The estimate of a channel's rendering work that shares the channels among the workers: a voice
-// lasts at most NoteLoadCap seconds, and NoteLoadRelease of its release is heard. The song thread also sums, reverberates and writes the blocks, which weighs about as
-// much as SongThreadVoices voices sounding all the time (with the reverb; one without).
+// lasts at most NoteLoadCap seconds, and NoteLoadRelease of its release is heard. The song thread
+// also walks the events, sums, converts and writes the blocks, which weighs about as much as
+// SongThreadVoices voices sounding all the time, and the reverb as much as ReverbVoices more.
 constexpr double NoteLoadCap = 8;
 constexpr double NoteLoadRelease = 0.5;
-constexpr double SongThreadVoices = 8;
+constexpr double SongThreadVoices = 3;
+constexpr double ReverbVoices = 10;
 
 // The voice-samples a note is expected to cost: each voice sounds while the key is down and through
 // part of its release (the voice-kill level ends it early), and a sample without a loop no longer
@@ -1188,7 +1190,7 @@ void TSongRenderer::AssignChannels()
     total += load;
   std::array<double, MaxSongWorkers> load{};
   const double frames = FEventSample.empty() ? 0.0 : static_cast<double>(FEventSample.back());
-  load[0] = frames * (FOptions.ReverbProgram >= 0 ? SongThreadVoices : 1.0);
+  load[0] = frames * (SongThreadVoices + (FOptions.ReverbProgram >= 0 ? ReverbVoices : 0.0));
   const double share = (total + load[0]) / FWorkerCount;
   std::vector<TItem> items;
   for (int ch = 0; ch < NumMidiChannels; ++ch) {
