@@ -68,6 +68,40 @@ inline void Advance(TPanController& c) noexcept
     ++c.Ix;
 }
 
+// The estimate of a channel's rendering work that shares the channels among the workers: a voice
+// lasts at most NoteLoadCap seconds, and NoteLoadRelease of its release is heard. The song thread
+// also walks the events, sums, converts and writes the blocks, which weighs about as much as
+// SongThreadVoices voices sounding all the time, and the reverb as much as ReverbVoices more.
+constexpr double NoteLoadCap = 8;
+constexpr double NoteLoadRelease = 0.5;
+constexpr double SongThreadVoices = 3;
+constexpr double ReverbVoices = 10;
+
+// The voice-samples a note is expected to cost: each voice sounds while the key is down and through
+// part of its release (the voice-kill level ends it early), and a sample without a loop no longer
+// than it lasts.
+double NoteLoad(TNoteEngine& engine, const TSongEvent& e, RPresetData preset, double samplesPerTick,
+                uint8_t& exclusiveClass)
+{
+  PTrackDataRec note = engine.NewNote(e.Note, std::min<int>(e.Vel, 127), e.Chnl);
+  if (!note)
+    return 0;
+  double load = 0;
+  const double rate = engine.OutputRate();
+  if (engine.CreateWave(note, preset, true, nullptr) > 0) {
+    exclusiveClass = note->WExclusiveClass;
+    const double held = std::max<int32_t>(e.NLength, 1) * samplesPerTick;
+    for (PWNoteWaveRec v : note->WTRz) {
+      double life = held + NoteLoadRelease * v->WVolEnv.Release;
+      if (!(v->WLoopType & 1) && v->WShiftFactor0 > 0)
+        life = std::min(life, v->WSize / v->WShiftFactor0);
+      load += std::min(life, NoteLoadCap * rate);
+    }
+  }
+  engine.FreeNote(note);
+  return load;
+}
+
 }  // namespace
 
 RPresetData Find_Preset(TSf2Riff* bank, int program, int bankNumber, TSf2Riff* defaultSongBank)
@@ -196,21 +230,29 @@ bool TSongRenderer::Prepare(std::string& error)
       workers = static_cast<int>(std::thread::hardware_concurrency());
     FWorkerCount = std::clamp(workers, 1, MaxSongWorkers);
     FEngines.clear();
+    FWorkers.clear();
+    FWorkers.resize(static_cast<size_t>(FWorkerCount));
     for (int i = 0; i < FWorkerCount; ++i) {
       FEngines.push_back(std::make_unique<TNoteEngine>(FRate));
       FEngines.back()->Interpolation = FOptions.Interpolation;
+      TWorker& w = FWorkers[static_cast<size_t>(i)];
+      w.Index = i;
+      w.Engine = FEngines.back().get();
+      w.Block.assign(2 * static_cast<size_t>(SongBlockFrames), 0.0f);
+      w.Glide.resize(MaxVoices);
     }
+    FOwner.fill(0);
+    for (auto& keys : FKeyOwner)
+      keys.fill(0);
+    // The channels' state starts on worker 0, and every worker starts from a copy of it.
+    TWorker& first = FWorkers[0];
     FMainVolume = static_cast<float>(std::pow(10.0, std::clamp(FOptions.MainVolumeDb, -12.0f, 12.0f) / 20.0));
     FReverb.SetRate(static_cast<int>(FRate));
     if (FOptions.ReverbProgram >= 0)
       FReverb.SelectProgram(FOptions.ReverbProgram);
 
     for (int ch = 0; ch < NumMidiChannels; ++ch)
-      ResetChannel(ch, true);
-    FPortaNotes.fill(0);
-    for (auto& channel : FAftertouch)
-      for (TPolyPressure& p : channel)
-        p = TPolyPressure{};
+      ResetChannel(first, ch, true);
 
     FProgPresets.assign(static_cast<size_t>(tracks) + 1, {});
     for (int t = 1; t <= tracks; ++t) {
@@ -219,16 +261,16 @@ bool TSongRenderer::Prepare(std::string& error)
       for (size_t k = 0; k < track.Progs.size(); ++k)
         presets.push_back(StartFindPreset(static_cast<size_t>(t), k));
     }
-    FPresets.fill(Find_Preset(FDefaultBank, 0, 0, FDefaultBank));
+    first.Ch.Presets.fill(Find_Preset(FDefaultBank, 0, 0, FDefaultBank));
     for (int t = 1; t <= tracks; ++t) {
       const TrackInfoRec& track = FSong.SongTracks[static_cast<size_t>(t)];
       if (track.MidiChnl < 0 || track.MidiChnl > 15)
         continue;
       const int ch = track.MidiChnl;
       const int vol = std::min<int>(track.DefVol, 127);
-      SetController(FVolume[static_cast<size_t>(ch)], ch, static_cast<float>(vol * vol) / 16129.0f,
+      SetController(first, first.Ch.Volume[static_cast<size_t>(ch)], ch, static_cast<float>(vol * vol) / 16129.0f,
                     static_cast<uint8_t>(vol), true);
-      FPresets[static_cast<size_t>(ch)] = StartFindPreset(static_cast<size_t>(t), 0);
+      first.Ch.Presets[static_cast<size_t>(ch)] = StartFindPreset(static_cast<size_t>(t), 0);
     }
 
     BuildPlayList();
@@ -237,8 +279,9 @@ bool TSongRenderer::Prepare(std::string& error)
       return false;
     }
     FNoteRefs.assign(FPlayList.size(), TNoteRef{});
-    FBlock.assign(2 * static_cast<size_t>(SongBlockFrames), 0.0f);
+    FOut.assign(2 * static_cast<size_t>(SongBlockFrames), 0.0f);
     FFrames.assign(2 * static_cast<size_t>(SongBlockFrames), 0);
+    AssignChannels();
 
     // Range: where the output starts and where it ends, with the release tail after its end.
     int64_t startSample = 0;
@@ -264,11 +307,9 @@ bool TSongRenderer::Prepare(std::string& error)
     const int64_t frames = std::max<int64_t>(endSample - startSample, 1);
     FExpectedFrames = (frames + SongBlockFrames - 1) / SongBlockFrames * SongBlockFrames;
 
-    FGlide.resize(MaxVoices);
     FQuit = false;
+    FWorkerFailed = false;
     FGeneration = 0;
-    for (auto& claim : FClaim)
-      claim = 3;
     for (int k = 1; k < FWorkerCount; ++k)
       FThreads.emplace_back([this, k] { WorkerLoop(k); });
     FPrepared = true;
@@ -361,6 +402,11 @@ void TSongRenderer::BuildPlayList()
   };
 
   // Presets while building, only to load the samples the song needs.
+  for (int ch = 0; ch < NumMidiChannels; ++ch)
+    for (int key = 0; key < 128; ++key) {
+      FKeyLoad[ch][key] = 0;
+      FKeyClass[ch][key] = 0;
+    }
   std::array<RPresetData, NumMidiChannels> buildPresets{};
   std::vector<size_t> currProg(static_cast<size_t>(tracks) + 1, 0);
   TNoteEngine& counter = *FEngines[0];
@@ -371,7 +417,7 @@ void TSongRenderer::BuildPlayList()
     const auto& progs = FProgPresets[static_cast<size_t>(t)];
     const auto& trackProgs = FSong.SongTracks[static_cast<size_t>(t)].Progs;
     if (!buildPresets[static_cast<size_t>(ch)])
-      buildPresets[static_cast<size_t>(ch)] = progs.empty() ? FPresets[static_cast<size_t>(ch)] : progs[0];
+      buildPresets[static_cast<size_t>(ch)] = progs.empty() ? FWorkers[0].Ch.Presets[static_cast<size_t>(ch)] : progs[0];
     size_t& cp = currProg[static_cast<size_t>(t)];
     if (cp + 1 < trackProgs.size() && trackProgs[cp + 1].When <= e.When) {
       ++cp;
@@ -382,6 +428,12 @@ void TSongRenderer::BuildPlayList()
       return;
     counter.CreateWave(note, buildPresets[static_cast<size_t>(ch)], false, nullptr);
     counter.FreeNote(note);
+    if (FWorkerCount > 1) {
+      uint8_t exclusiveClass = 0;
+      FKeyLoad[ch][e.Note] += NoteLoad(counter, e, buildPresets[static_cast<size_t>(ch)], samplesPerTick, exclusiveClass);
+      if (exclusiveClass != 0)
+        FKeyClass[ch][e.Note] = exclusiveClass;
+    }
   };
 
   std::vector<size_t> cursor(static_cast<size_t>(tracks) + 1, 0);
@@ -473,49 +525,52 @@ void TSongRenderer::BuildPlayList()
 
 // --- channel state ---
 
-void TSongRenderer::ResetChannel(int ch, bool atStart) noexcept
+void TSongRenderer::ResetChannel(TWorker& w, int ch, bool atStart) noexcept
 {
   const auto c = static_cast<size_t>(ch & 15);
-  SetController(FChnlPress[c], ch, 1, 127, true);
-  SetController(FExpression[c], ch, 1, 127, true);
+  SetController(w, w.Ch.ChnlPress[c], ch, 1, 127, true);
+  SetController(w, w.Ch.Expression[c], ch, 1, 127, true);
   if (atStart) {
-    SetController(FVolume[c], ch, 1, 127, true);
-    SetPan(ch, 64, true);
+    SetController(w, w.Ch.Volume[c], ch, 1, 127, true);
+    SetPan(w, ch, 64, true);
   }
-  FReleaseTime[c] = 1;
-  FLegato[c] = false;
-  FRPNCoarse[c] = FRPNFine[c] = 127;
-  FNRPN99[c] = FNRPN98[c] = 0;
-  FDataLsb[c] = -1;
-  FCoarseTuning[c] = 0;
-  FFineTuning[c] = 0;
-  FPortamento[c] = false;
-  FPortaTime[c] = 0;
-  FPortaCtrl[c] = 0;
-  FPortaNotes[c] = 0;
-  for (TPolyPressure& p : FAftertouch[c])
+  w.Ch.ReleaseTime[c] = 1;
+  w.Ch.Legato[c] = false;
+  w.Ch.RPNCoarse[c] = w.Ch.RPNFine[c] = 127;
+  w.Ch.NRPN99[c] = w.Ch.NRPN98[c] = 0;
+  w.Ch.DataLsb[c] = -1;
+  w.Ch.CoarseTuning[c] = 0;
+  w.Ch.FineTuning[c] = 0;
+  w.Ch.Portamento[c] = false;
+  w.Ch.PortaTime[c] = 0;
+  w.Ch.PortaCtrl[c] = 0;
+  w.Ch.PortaNotes[c] = 0;
+  for (TPolyPressure& p : w.Ch.Aftertouch[c])
     p = TPolyPressure{};
-  for (auto& engine : FEngines) {
-    engine->Channels[c] = TChannelState{};
-    for (TPolyPressure& p : engine->CAftertouch[c])
+  // While playing a worker touches its own engine only.
+  for (size_t k = 0; k < FEngines.size(); ++k) {
+    if (!atStart && FEngines[k].get() != w.Engine)
+      continue;
+    FEngines[k]->Channels[c] = TChannelState{};
+    for (TPolyPressure& p : FEngines[k]->CAftertouch[c])
       p = TPolyPressure{};
   }
 }
 
-bool TSongRenderer::ChannelSounds(int ch) const noexcept
+bool TSongRenderer::ChannelSounds(TWorker& w, int ch) noexcept
 {
-  for (const auto& engine : FEngines)
-    for (int i = 0; i < engine->NoteCount(); ++i) {
-      PTrackDataRec note = engine->Note(i);
-      if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0)
-        return true;
-    }
+  const TNoteEngine& engine = *w.Engine;
+  for (int i = 0; i < engine.NoteCount(); ++i) {
+    PTrackDataRec note = engine.Note(i);
+    if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0)
+      return true;
+  }
   return false;
 }
 
-void TSongRenderer::SetController(TController& c, int ch, float value, uint8_t raw, bool immediate) noexcept
+void TSongRenderer::SetController(TWorker& w, TController& c, int ch, float value, uint8_t raw, bool immediate) noexcept
 {
-  if (immediate || !ChannelSounds(ch & 15)) {
+  if (immediate || !ChannelSounds(w, ch & 15)) {
     c.Val = value;
     c.NewVal = false;
     c.Target = raw;
@@ -536,13 +591,13 @@ void TSongRenderer::SetController(TController& c, int ch, float value, uint8_t r
   }
 }
 
-void TSongRenderer::SetPan(int ch, int pan, bool immediate) noexcept
+void TSongRenderer::SetPan(TWorker& w, int ch, int pan, bool immediate) noexcept
 {
-  TPanController& p = FPan[static_cast<size_t>(ch & 15)];
+  TPanController& p = w.Ch.Pan[static_cast<size_t>(ch & 15)];
   pan = std::clamp(pan, 0, 127);
   const float value = static_cast<float>(pan - 64) / 128.0f;
   p.Pan = static_cast<uint8_t>(pan);
-  if (immediate || !ChannelSounds(ch & 15)) {
+  if (immediate || !ChannelSounds(w, ch & 15)) {
     p.Val = value;
     p.Left = 0.5f - p.Val;
     p.Right = 1 - p.Left;
@@ -567,20 +622,20 @@ void TSongRenderer::SetPan(int ch, int pan, bool immediate) noexcept
   }
 }
 
-void TSongRenderer::ChangeAftertouch(int ch, int key, int value) noexcept
+void TSongRenderer::ChangeAftertouch(TWorker& w, int ch, int key, int value) noexcept
 {
-  TPolyPressure& p = FAftertouch[ch & 15][key & 127];
+  TPolyPressure& p = w.Ch.Aftertouch[ch & 15][key & 127];
   const float target = static_cast<float>(value * value) / 16129.0f;
   p.step = 0;
   p.count = 0;
   if (p.g != target) {
     const long n = std::lround((target - p.g) / 0.001f);
+    const TNoteEngine& engine = *w.Engine;
     bool sounding = false;
-    for (const auto& engine : FEngines)
-      for (int i = 0; i < engine->NoteCount() && !sounding; ++i) {
-        PTrackDataRec note = engine->Note(i);
-        sounding = note && (note->Chnl & 15) == (ch & 15) && note->Note == key && note->WTRz.Count > 0;
-      }
+    for (int i = 0; i < engine.NoteCount() && !sounding; ++i) {
+      PTrackDataRec note = engine.Note(i);
+      sounding = note && (note->Chnl & 15) == (ch & 15) && note->Note == key && note->WTRz.Count > 0;
+    }
     if (std::labs(n) < 3 || !sounding) {
       p.g = target;
     } else {
@@ -588,16 +643,16 @@ void TSongRenderer::ChangeAftertouch(int ch, int key, int value) noexcept
       p.count = static_cast<int16_t>(std::min<long>(std::labs(n), 32767));
     }
   }
-  // The voices of every worker read the same ramp.
-  for (auto& engine : FEngines)
-    engine->CAftertouch[ch & 15][key & 127] = p;
+  w.Engine->CAftertouch[ch & 15][key & 127] = p;
 }
 
-void TSongRenderer::UpdateAfterTouch(int n) noexcept
+void TSongRenderer::UpdateAfterTouch(TWorker& w, int n) noexcept
 {
-  for (int ch = 0; ch < NumMidiChannels; ++ch)
+  for (int ch = 0; ch < NumMidiChannels; ++ch) {
+    if (!Plays(w, ch))
+      continue;
     for (int key = 0; key < 128; ++key) {
-      TPolyPressure& p = FAftertouch[ch][key];
+      TPolyPressure& p = w.Ch.Aftertouch[ch][key];
       if (p.count == 0)
         continue;
       if (n < p.count) {
@@ -608,165 +663,158 @@ void TSongRenderer::UpdateAfterTouch(int n) noexcept
         p.step = 0;
         p.count = 0;
       }
-      for (auto& engine : FEngines)
-        engine->CAftertouch[ch][key] = p;
+      w.Engine->CAftertouch[ch][key] = p;
     }
+  }
 }
 
-size_t TSongRenderer::SaveGlides(int ch) noexcept
+size_t TSongRenderer::SaveGlides(TWorker& w, int ch) noexcept
 {
+  const TNoteEngine& engine = *w.Engine;
   size_t count = 0;
-  for (auto& engine : FEngines)
-    for (int i = 0; i < engine->NoteCount(); ++i) {
-      PTrackDataRec note = engine->Note(i);
-      if (!note || (note->Chnl & 15) != ch)
-        continue;
-      for (PWNoteWaveRec v : note->WTRz)
-        if (v->WPortamentoCount0 > 0 && count < FGlide.size())
-          FGlide[count++] = {v, v->WShiftFactorPW / (v->WFineTuneFactor * v->WPitchWheelFactor)};
-    }
+  for (int i = 0; i < engine.NoteCount(); ++i) {
+    PTrackDataRec note = engine.Note(i);
+    if (!note || (note->Chnl & 15) != ch)
+      continue;
+    for (PWNoteWaveRec v : note->WTRz)
+      if (v->WPortamentoCount0 > 0 && count < w.Glide.size())
+        w.Glide[count++] = {v, v->WShiftFactorPW / (v->WFineTuneFactor * v->WPitchWheelFactor)};
+  }
   return count;
 }
 
-void TSongRenderer::RestoreGlides(size_t count) noexcept
+void TSongRenderer::RestoreGlides(TWorker& w, size_t count) noexcept
 {
   for (size_t k = 0; k < count; ++k) {
-    WNoteWaveRec& v = *FGlide[k].first;
-    v.WShiftFactorPW = FGlide[k].second * v.WFineTuneFactor * v.WPitchWheelFactor;
+    WNoteWaveRec& v = *w.Glide[k].first;
+    v.WShiftFactorPW = w.Glide[k].second * v.WFineTuneFactor * v.WPitchWheelFactor;
   }
 }
 
-void TSongRenderer::ApplyPitchWheel(int ch, float position) noexcept
+void TSongRenderer::ApplyPitchWheel(TWorker& w, int ch, float position) noexcept
 {
-  const size_t glides = SaveGlides(ch);
-  for (auto& engine : FEngines)
-    engine->ApplyPitchWheel(ch, position);
-  RestoreGlides(glides);
+  const size_t glides = SaveGlides(w, ch);
+  w.Engine->ApplyPitchWheel(ch, position);
+  RestoreGlides(w, glides);
 }
 
-void TSongRenderer::ReleaseChannel(int ch, bool heldOnly) noexcept
+void TSongRenderer::ReleaseChannel(TWorker& w, int ch, bool heldOnly) noexcept
 {
-  for (auto& engine : FEngines)
-    for (int i = 0; i < engine->NoteCount(); ++i) {
-      PTrackDataRec note = engine->Note(i);
-      if (!note || (note->Chnl & 15) != ch)
-        continue;
-      if (note->WKeyState == KEY_HOLD || (!heldOnly && (note->WKeyState == KEY_DOWN || note->WKeyState == KEY_SHORT)))
-        engine->TurnKeyOff(note, false);
-    }
+  TNoteEngine& engine = *w.Engine;
+  for (int i = 0; i < engine.NoteCount(); ++i) {
+    PTrackDataRec note = engine.Note(i);
+    if (!note || (note->Chnl & 15) != ch)
+      continue;
+    if (note->WKeyState == KEY_HOLD || (!heldOnly && (note->WKeyState == KEY_DOWN || note->WKeyState == KEY_SHORT)))
+      engine.TurnKeyOff(note, false);
+  }
 }
 
-void TSongRenderer::DataEntry(int ch, int v) noexcept
+void TSongRenderer::DataEntry(TWorker& w, int ch, int v) noexcept
 {
   const auto c = static_cast<size_t>(ch);
-  if (FNRPN99[c] == 0 || FNRPN98[c] == 0) {
-    const int lsb = FRPNFine[c], msb = FRPNCoarse[c];
+  if (w.Ch.NRPN99[c] == 0 || w.Ch.NRPN98[c] == 0) {
+    const int lsb = w.Ch.RPNFine[c], msb = w.Ch.RPNCoarse[c];
     const int rpn = lsb < 127 ? msb * 128 + lsb : msb;
     if (rpn == 0) {
-      for (auto& engine : FEngines)
-        engine->Channels[c].PitchBendRange = static_cast<float>(std::min(v, 24)) / 127.0f;
+      w.Engine->Channels[c].PitchBendRange = static_cast<float>(std::min(v, 24)) / 127.0f;
     } else if (rpn == 1) {
-      const int t = v * 128 + (FDataLsb[c] >= 0 ? FDataLsb[c] : 0);
-      FFineTuning[c] = static_cast<float>(t * 100 - 819200) / 8192.0f;
+      const int t = v * 128 + (w.Ch.DataLsb[c] >= 0 ? w.Ch.DataLsb[c] : 0);
+      w.Ch.FineTuning[c] = static_cast<float>(t * 100 - 819200) / 8192.0f;
     } else if (rpn == 2) {
       if (v >= 40 && v <= 88)
-        FCoarseTuning[c] = static_cast<int8_t>(v - 64);
+        w.Ch.CoarseTuning[c] = static_cast<int8_t>(v - 64);
     }
-    FRPNFine[c] = FRPNCoarse[c] = 127;
+    w.Ch.RPNFine[c] = w.Ch.RPNCoarse[c] = 127;
   } else {
     // A data entry for a non-registered parameter: none is implemented, and the RPN stays untouched.
-    FNRPN99[c] = FNRPN98[c] = 0;
+    w.Ch.NRPN99[c] = w.Ch.NRPN98[c] = 0;
   }
-  FDataLsb[c] = -1;
+  w.Ch.DataLsb[c] = -1;
 }
 
-void TSongRenderer::Controller(int ch, int cc, int v)
+void TSongRenderer::Controller(TWorker& w, int ch, int cc, int v)
 {
   const auto c = static_cast<size_t>(ch);
-  for (auto& engine : FEngines)
-    engine->SetLastController(ch, cc, v);
-  bool found = false;
-  const size_t glides = SaveGlides(ch);
-  for (auto& engine : FEngines)
-    found = engine->ApplyCCToModulators(ch, cc, v) || found;
-  RestoreGlides(glides);
+  TNoteEngine& engine = *w.Engine;
+  engine.SetLastController(ch, cc, v);
+  const size_t glides = SaveGlides(w, ch);
+  const bool found = engine.ApplyCCToModulators(ch, cc, v);
+  RestoreGlides(w, glides);
   if (found)
     return;
   switch (cc) {
     case 5:
-      FPortaTime[c] = PortaTimeOf(v);
+      w.Ch.PortaTime[c] = PortaTimeOf(v);
       break;
     case 6:
-      DataEntry(ch, v);
+      DataEntry(w, ch, v);
       break;
     case 7:
-      SetController(FVolume[c], ch, static_cast<float>(v * v) / 16129.0f, static_cast<uint8_t>(v), false);
+      SetController(w, w.Ch.Volume[c], ch, static_cast<float>(v * v) / 16129.0f, static_cast<uint8_t>(v), false);
       break;
     case 8:
     case 10:
-      SetPan(ch, v, false);
+      SetPan(w, ch, v, false);
       break;
     case 11:
-      SetController(FExpression[c], ch, static_cast<float>(v * v) / 16129.0f, static_cast<uint8_t>(v), false);
+      SetController(w, w.Ch.Expression[c], ch, static_cast<float>(v * v) / 16129.0f, static_cast<uint8_t>(v), false);
       break;
     case 38:
-      if (FNRPN99[c] == 127 && (FNRPN98[c] == 21 || FNRPN98[c] == 22)) {
+      if (w.Ch.NRPN99[c] == 127 && (w.Ch.NRPN98[c] == 21 || w.Ch.NRPN98[c] == 22)) {
         if (FOptions.UseFilterNRPN) {
-          const bool cutoff = FNRPN98[c] == 21;
-          for (auto& engine : FEngines) {
-            (cutoff ? engine->Channels[c].NrpnCutoff : engine->Channels[c].NrpnResonance) = static_cast<uint16_t>(v);
-            for (int i = 0; i < engine->NoteCount(); ++i) {
-              PTrackDataRec note = engine->Note(i);
-              if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0) {
-                if (cutoff)
-                  engine->CalcFilterFc1(note);
-                else
-                  engine->CalcFilterFq1(note);
-              }
+          const bool cutoff = w.Ch.NRPN98[c] == 21;
+          (cutoff ? engine.Channels[c].NrpnCutoff : engine.Channels[c].NrpnResonance) = static_cast<uint16_t>(v);
+          for (int i = 0; i < engine.NoteCount(); ++i) {
+            PTrackDataRec note = engine.Note(i);
+            if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0) {
+              if (cutoff)
+                engine.CalcFilterFc1(note);
+              else
+                engine.CalcFilterFq1(note);
             }
           }
         }
-        FDataLsb[c] = -1;
+        w.Ch.DataLsb[c] = -1;
       } else {
-        FDataLsb[c] = static_cast<int16_t>(v);
+        w.Ch.DataLsb[c] = static_cast<int16_t>(v);
       }
       break;
     case 64: {
       const bool down = v > 63;
-      for (auto& engine : FEngines)
-        engine->Channels[c].HoldPedal = down;
+      engine.Channels[c].HoldPedal = down;
       if (!down)
-        ReleaseChannel(ch, true);
+        ReleaseChannel(w, ch, true);
       break;
     }
     case 65:
-      FPortamento[c] = v > 64;
+      w.Ch.Portamento[c] = v > 64;
       break;
     case 68:
-      FLegato[c] = v > 63;
+      w.Ch.Legato[c] = v > 63;
       break;
     case 72:
-      FReleaseTime[c] = v == 0 ? 1.0f : 2.0f * static_cast<float>(v) / 127.0f;
+      w.Ch.ReleaseTime[c] = v == 0 ? 1.0f : 2.0f * static_cast<float>(v) / 127.0f;
       break;
     case 84:
-      FPortaCtrl[c] = static_cast<uint8_t>(v);
+      w.Ch.PortaCtrl[c] = static_cast<uint8_t>(v);
       break;
     case 98:
     case 99:
-      (cc == 98 ? FNRPN98 : FNRPN99)[c] = static_cast<uint8_t>(v);
-      FRPNCoarse[c] = FRPNFine[c] = 127;  // a non-registered parameter replaces the registered one
+      (cc == 98 ? w.Ch.NRPN98 : w.Ch.NRPN99)[c] = static_cast<uint8_t>(v);
+      w.Ch.RPNCoarse[c] = w.Ch.RPNFine[c] = 127;  // a non-registered parameter replaces the registered one
       break;
     case 100:
     case 101:
-      (cc == 100 ? FRPNFine : FRPNCoarse)[c] = static_cast<uint8_t>(v);
-      FNRPN99[c] = FNRPN98[c] = 0;
+      (cc == 100 ? w.Ch.RPNFine : w.Ch.RPNCoarse)[c] = static_cast<uint8_t>(v);
+      w.Ch.NRPN99[c] = w.Ch.NRPN98[c] = 0;
       break;
     case 120:
     case 123:
-      ReleaseChannel(ch, false);
+      ReleaseChannel(w, ch, false);
       break;
     case 121:
-      ResetChannel(ch, false);
+      ResetChannel(w, ch, false);
       break;
     default:
       break;
@@ -775,36 +823,36 @@ void TSongRenderer::Controller(int ch, int cc, int v)
 
 // --- events ---
 
-void TSongRenderer::AddNewNote(TNoteEngine& engine, PTrackDataRec note, int ch)
+void TSongRenderer::AddNewNote(TWorker& w, TNoteEngine& engine, PTrackDataRec note, int ch)
 {
   const auto c = static_cast<size_t>(ch);
   int porta = 0;
-  if (FPortamento[c] && FPortaNotes[c] != 0) {
-    porta = FPortaNotes[c];
-  } else if (FPortaCtrl[c] != 0) {
-    porta = FPortaCtrl[c];
-    FPortaCtrl[c] = 0;
+  if (w.Ch.Portamento[c] && w.Ch.PortaNotes[c] != 0) {
+    porta = w.Ch.PortaNotes[c];
+  } else if (w.Ch.PortaCtrl[c] != 0) {
+    porta = w.Ch.PortaCtrl[c];
+    w.Ch.PortaCtrl[c] = 0;
   }
-  FPortaNotes[c] = 0;
+  w.Ch.PortaNotes[c] = 0;
   note->WKeyState = KEY_DOWN;
   note->WCount = 0;
   note->PortaNote = static_cast<int8_t>(porta);
   double tune = 1;
-  if (FFineTuning[c] != 0)
-    tune *= std::exp2(FFineTuning[c] / 1200.0);
-  if (FCoarseTuning[c] != 0)
-    tune *= std::exp2(FCoarseTuning[c] / 12.0);
+  if (w.Ch.FineTuning[c] != 0)
+    tune *= std::exp2(w.Ch.FineTuning[c] / 1200.0);
+  if (w.Ch.CoarseTuning[c] != 0)
+    tune *= std::exp2(w.Ch.CoarseTuning[c] / 12.0);
   const int zero = SynthTables().DecayZeroIndex;
   double source[MaxVoicesPerNote] = {};
   for (int j = 0; j < note->WTRz.Count; ++j) {
     WNoteWaveRec& v = *note->WTRz.Items[static_cast<size_t>(j)];
     // The tunings are part of the note's base pitch, so that later pitch changes keep them.
     v.WShiftFactor0 *= tune;
-    if (porta >= 1 && FPortaTime[c] > 0) {
+    if (porta >= 1 && w.Ch.PortaTime[c] > 0) {
       const double s = (porta - v.WOriginKey) * static_cast<double>(v.WscaleTuning) + v.WKeyShift;
       const double cf = std::exp2(-s / 12) * std::exp2(-v.WiCorrection / 1200.0);
       if (cf > 0 && v.WfSampleRate > 0) {
-        const double m = std::round(FRate * static_cast<double>(FPortaTime[c]) * std::abs(porta - note->Note));
+        const double m = std::round(FRate * static_cast<double>(w.Ch.PortaTime[c]) * std::abs(porta - note->Note));
         if (m > 0 && m < 1e9) {
           source[j] = tune / (cf * v.WfSampleRate);
           v.WPortamentoCount0 = static_cast<uint32_t>(m);
@@ -813,10 +861,10 @@ void TSongRenderer::AddNewNote(TNoteEngine& engine, PTrackDataRec note, int ch)
       }
     }
     v.WShiftFactorPW = source[j] > 0 ? source[j] : v.WShiftFactor0;
-    if (FReleaseTime[c] != 1) {
+    if (w.Ch.ReleaseTime[c] != 1) {
       // The factor applies once, to the length and to the step that follows from it.
       TEnvelope& e = v.WVolEnv;
-      const double release = std::min(std::round(e.Release * static_cast<double>(FReleaseTime[c])), 4.0e9);
+      const double release = std::min(std::round(e.Release * static_cast<double>(w.Ch.ReleaseTime[c])), 4.0e9);
       e.Release = static_cast<uint32_t>(std::max(release, 1.0));
       if (std::lround(e.Release / static_cast<double>(zero)) < 3) {
         e.ReleaseStepS = 1.0f / static_cast<float>(e.Release);
@@ -844,17 +892,16 @@ void TSongRenderer::AddNewNote(TNoteEngine& engine, PTrackDataRec note, int ch)
   }
 }
 
-void TSongRenderer::NoteOn(size_t index, const TSongEvent& e)
+void TSongRenderer::NoteOn(TWorker& w, size_t index, const TSongEvent& e)
 {
   const int ch = e.Chnl;
   const auto c = static_cast<size_t>(ch);
-  RPresetData preset = FPresets[c];
-  const int w = FCurrThread;
-  TNoteEngine& engine = *FEngines[static_cast<size_t>(w)];
+  RPresetData preset = w.Ch.Presets[c];
+  TNoteEngine& engine = *w.Engine;
   PTrackDataRec note = preset ? engine.NewNote(e.Note, std::min<int>(e.Vel, 127), ch) : nullptr;
   if (!note) {
     if (preset)
-      Info("Song: all %d notes of worker %d are in use", MaxNotes, w);
+      Info("Song: all %d notes of worker %d are in use", MaxNotes, w.Index);
     return;
   }
   note->When = e.When;
@@ -862,35 +909,54 @@ void TSongRenderer::NoteOn(size_t index, const TSongEvent& e)
   note->NLength = e.NLength;
   note->Ctrl = evNote;
   note->Pointr = static_cast<int32_t>(index) + 1;
-  if (engine.CreateWave(note, preset, true, nullptr) == 0 || note->WTRz.Count == 0) {
+  if (CreateVoices(engine, note, preset, true) == 0 || note->WTRz.Count == 0) {
     engine.FreeNote(note);
-    if (FPortamento[c])
-      FPortaNotes[c] = e.Note;
+    if (w.Ch.Portamento[c])
+      w.Ch.PortaNotes[c] = e.Note;
     return;
   }
-  if (FChnlPress[c].Target != 127)
-    SetController(FChnlPress[c], ch, 1, 127, false);
+  if (w.Ch.ChnlPress[c].Target != 127)
+    SetController(w, w.Ch.ChnlPress[c], ch, 1, 127, false);
   if (note->WExclusiveClass != 0)
-    for (auto& other : FEngines)
-      for (int i = 0; i < other->NoteCount(); ++i) {
-        PTrackDataRec n = other->Note(i);
-        if (n && (n->Chnl & 15) == ch && n->WExclusiveClass == note->WExclusiveClass && n->WTRz.Count > 0)
-          other->ShutKeyOff(n, true);
-      }
-  AddNewNote(engine, note, ch);
+    for (int i = 0; i < engine.NoteCount(); ++i) {
+      PTrackDataRec n = engine.Note(i);
+      if (n && (n->Chnl & 15) == ch && n->WExclusiveClass == note->WExclusiveClass && n->WTRz.Count > 0)
+        engine.ShutKeyOff(n, true);
+    }
+  AddNewNote(w, engine, note, ch);
   if (engine.NoteCount() == 0 || engine.Note(engine.NoteCount() - 1) != note) {
     engine.FreeNote(note);  // the worker's note list is full
     return;
   }
-  FNoteRefs[index] = {w, note};
-  FCurrThread = (FCurrThread + 1) % FWorkerCount;
+  FNoteRefs[index] = {w.Index, note};
 }
 
-void TSongRenderer::NoteOff(const TSongEvent& e)
+int TSongRenderer::CreateVoices(TNoteEngine& engine, PTrackDataRec note, RPresetData preset, bool create)
+{
+  // A note may need a sample the preparation did not load (its presets while preparing are a close
+  // guess); the bank's file reads it, for one worker at a time.
+  std::unique_lock<std::mutex> lock(FCreateMutex, std::defer_lock);
+  if (FWorkerCount > 1)
+    lock.lock();
+  return engine.CreateWave(note, preset, create, nullptr);
+}
+
+bool TSongRenderer::NoteSounds(TWorker& w, const TSongEvent& e)
+{
+  RPresetData preset = w.Ch.Presets[static_cast<size_t>(e.Chnl & 15)];
+  PTrackDataRec note = preset ? w.Engine->NewNote(e.Note, std::min<int>(e.Vel, 127), e.Chnl) : nullptr;
+  if (!note)
+    return false;
+  const bool sounds = CreateVoices(*w.Engine, note, preset, false) > 0;
+  w.Engine->FreeNote(note);
+  return sounds;
+}
+
+void TSongRenderer::NoteOff(TWorker& w, const TSongEvent& e)
 {
   const int ch = e.Chnl;
   const auto c = static_cast<size_t>(ch);
-  FPortaNotes[c] = e.Note;
+  w.Ch.PortaNotes[c] = e.Note;
   if (e.Pointr < 0 || static_cast<size_t>(e.Pointr) >= FNoteRefs.size())
     return;
   const TNoteRef& ref = FNoteRefs[static_cast<size_t>(e.Pointr)];
@@ -903,14 +969,14 @@ void TSongRenderer::NoteOff(const TSongEvent& e)
       const double p = -12 * std::log2(v->WCorrection / (v->WfSampleRate * v->WShiftFactorPW));
       const double key = std::round((p - v->WKeyShift) / v->WscaleTuning + v->WOriginKey);
       if (std::isfinite(key))
-        FPortaNotes[c] = static_cast<uint8_t>(std::clamp(key, 0.0, 127.0));
+        w.Ch.PortaNotes[c] = static_cast<uint8_t>(std::clamp(key, 0.0, 127.0));
       break;
     }
   if (note->WKeyState == KEY_DOWN || note->WKeyState == KEY_SHORT)
-    FEngines[static_cast<size_t>(ref.Engine)]->TurnKeyOff(note, true);
+    w.Engine->TurnKeyOff(note, true);
 }
 
-void TSongRenderer::PlayEvent(size_t index, bool skipping)
+void TSongRenderer::PlayEvent(TWorker& w, size_t index, bool skipping)
 {
   const TSongEvent& e = FPlayList[index];
   const bool beyondEnd = FOptions.EndMark > 0 && e.When >= FOptions.EndMark;
@@ -918,27 +984,41 @@ void TSongRenderer::PlayEvent(size_t index, bool skipping)
   if (channelEvent && (e.Chnl < 0 || e.Chnl > 15))
     return;
   const int ch = e.Chnl;
+  if (channelEvent && !Plays(w, ch)) {
+    // Another worker plays it; the last controller values, which new notes read, are every worker's.
+    if (e.Ctrl == evController && !skipping && !beyondEnd && e.Note <= 127 && e.Vel <= 127)
+      w.Engine->SetLastController(ch, e.Note, e.Vel);
+    return;
+  }
   const auto c = static_cast<size_t>(ch & 15);
   const auto& track = FSong.SongTracks[std::min<size_t>(e.Trck, FSong.SongTracks.size() - 1)];
+  if (IsKeyEvent(e) && !PlaysKey(w, ch, e.Note)) {
+    // A key of a channel shared with other workers that another worker plays: a note with voices
+    // still ends this worker's channel-pressure setting.
+    if (e.Ctrl == evNote && !skipping && !beyondEnd && track.Play && e.Note <= 127 && e.Vel > 0 &&
+        w.Ch.ChnlPress[c].Target != 127 && NoteSounds(w, e))
+      SetController(w, w.Ch.ChnlPress[c], ch, 1, 127, false);
+    return;
+  }
   switch (e.Ctrl) {
     case evNoteOff:
       if (!skipping && track.Play && e.Note <= 127)
-        NoteOff(e);
+        NoteOff(w, e);
       break;
     case evNote:
       if (!skipping && !beyondEnd && track.Play && e.Note <= 127 && e.Vel > 0)
-        NoteOn(index, e);
+        NoteOn(w, index, e);
       break;
     case evPolyPressure:
       if (!skipping && !beyondEnd && e.Note <= 127)
-        ChangeAftertouch(ch, e.Note, std::min<int>(e.Vel, 127));
+        ChangeAftertouch(w, ch, e.Note, std::min<int>(e.Vel, 127));
       break;
     case evController:
       if (!skipping && !beyondEnd && e.Note <= 127) {
         if (e.Vel <= 127)
-          Controller(ch, e.Note, e.Vel);
-        if (!(FPortamento[c] && FPortaTime[c] != 0))
-          FPortaNotes[c] = 0;
+          Controller(w, ch, e.Note, e.Vel);
+        if (!(w.Ch.Portamento[c] && w.Ch.PortaTime[c] != 0))
+          w.Ch.PortaNotes[c] = 0;
       }
       break;
     case evProgram: {
@@ -946,24 +1026,23 @@ void TSongRenderer::PlayEvent(size_t index, bool skipping)
         break;
       const auto& progs = FProgPresets[std::min<size_t>(e.Trck, FProgPresets.size() - 1)];
       if (progs.size() > 1 && e.Pointr >= 0 && static_cast<size_t>(e.Pointr) < progs.size())
-        FPresets[c] = progs[static_cast<size_t>(e.Pointr)];
+        w.Ch.Presets[c] = progs[static_cast<size_t>(e.Pointr)];
       break;
     }
     case evChannelPressure:
       if (!skipping && !beyondEnd) {
         const int v = std::min<int>(e.Note, 127);
         const int scaled = v > 0 ? static_cast<int>(std::lround(0.6 * v)) + 50 : 110;
-        SetController(FChnlPress[c], ch, static_cast<float>(scaled) / 100.0f, static_cast<uint8_t>(scaled), false);
+        SetController(w, w.Ch.ChnlPress[c], ch, static_cast<float>(scaled) / 100.0f, static_cast<uint8_t>(scaled), false);
       }
       break;
     case evPitchBend:
       if (!beyondEnd) {
         const float position = std::clamp(TMidiIO::ScalePitchWheel(e.Pointr), 0.0f, 1.0f);
         if (skipping)
-          for (auto& engine : FEngines)
-            engine->Channels[c].PitchWheel = position;
+          w.Engine->Channels[c].PitchWheel = position;
         else
-          ApplyPitchWheel(ch, position);
+          ApplyPitchWheel(w, ch, position);
       }
       break;
     default:
@@ -971,8 +1050,12 @@ void TSongRenderer::PlayEvent(size_t index, bool skipping)
   }
 }
 
-bool TSongRenderer::NeedsPosition(const TSongEvent& e) const noexcept
+bool TSongRenderer::NeedsPosition(const TWorker& w, const TSongEvent& e) const noexcept
 {
+  if (e.Ctrl >= evNoteOff && e.Ctrl <= evPitchBend && !Plays(w, e.Chnl))
+    return false;
+  if (IsKeyEvent(e) && !PlaysKey(w, e.Chnl, e.Note))
+    return e.Ctrl == evNote && w.Ch.ChnlPress[static_cast<size_t>(e.Chnl & 15)].Target != 127;
   switch (e.Ctrl) {
     case evBeat:
     case evMeta:
@@ -993,152 +1076,191 @@ bool TSongRenderer::NeedsPosition(const TSongEvent& e) const noexcept
   }
 }
 
-// --- rendering ---
+// --- channels and workers ---
 
-namespace {
-
-inline void CpuRelax() noexcept
+void TSongRenderer::AssignChannels()
 {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#else
-  std::this_thread::yield();
-#endif
+  // The busiest first, each to the worker with the least work so far: whole channels, and the keys
+  // of a channel with more work than a worker's fair share, where the keys of one exclusive class
+  // stay together (a note cuts the notes of its class). The share depends on the song alone, so a
+  // song renders the same with the same number of workers.
+  struct TItem {
+    int Channel;
+    int Key;  // -1: the whole channel; else the first key of its group
+    double Load;
+  };
+  std::array<double, NumMidiChannels> channelLoad{};
+  double total = 0;
+  for (int ch = 0; ch < NumMidiChannels; ++ch)
+    for (int key = 0; key < 128; ++key)
+      channelLoad[static_cast<size_t>(ch)] += FKeyLoad[ch][key];
+  for (double load : channelLoad)
+    total += load;
+  std::array<double, MaxSongWorkers> load{};
+  const double frames = FEventSample.empty() ? 0.0 : static_cast<double>(FEventSample.back());
+  load[0] = frames * (SongThreadVoices + (FOptions.ReverbProgram >= 0 ? ReverbVoices : 0.0));
+  const double share = (total + load[0]) / FWorkerCount;
+  std::vector<TItem> items;
+  for (int ch = 0; ch < NumMidiChannels; ++ch) {
+    if (FWorkerCount < 2 || channelLoad[static_cast<size_t>(ch)] <= share) {
+      items.push_back({ch, -1, channelLoad[static_cast<size_t>(ch)]});
+      continue;
+    }
+    for (int key = 0; key < 128; ++key) {
+      const uint8_t cls = FKeyClass[ch][key];
+      bool grouped = false;  // a key of a class whose first key is earlier
+      for (int k = 0; k < key && cls != 0 && !grouped; ++k)
+        grouped = FKeyClass[ch][k] == cls;
+      if (grouped || FKeyLoad[ch][key] <= 0)
+        continue;
+      double groupLoad = 0;
+      for (int k = key; k < 128; ++k)
+        if (k == key || (cls != 0 && FKeyClass[ch][k] == cls))
+          groupLoad += FKeyLoad[ch][k];
+      items.push_back({ch, key, groupLoad});
+    }
+  }
+  std::stable_sort(items.begin(), items.end(), [](const TItem& a, const TItem& b) { return a.Load > b.Load; });
+  std::array<bool, NumMidiChannels> placed{};
+  for (const TItem& item : items) {
+    size_t least = 0;
+    for (size_t k = 1; k < static_cast<size_t>(FWorkerCount); ++k)
+      if (load[k] < load[least])
+        least = k;
+    load[least] += item.Load;
+    const auto c = static_cast<size_t>(item.Channel);
+    const auto owner = static_cast<uint8_t>(least);
+    TWorker& w = FWorkers[least];
+    w.Channels = static_cast<uint16_t>(w.Channels | (1u << item.Channel));
+    if (item.Key < 0) {
+      FKeyOwner[c].fill(owner);
+    } else {
+      const uint8_t cls = FKeyClass[item.Channel][item.Key];
+      for (int k = item.Key; k < 128; ++k)
+        if (k == item.Key || (cls != 0 && FKeyClass[item.Channel][k] == cls))
+          FKeyOwner[c][static_cast<size_t>(k)] = owner;
+    }
+    if (!placed[c] || owner < FOwner[c])
+      FOwner[c] = owner;
+    placed[c] = true;
+  }
+  // Keys of a shared channel that the song never plays go to its first worker.
+  for (int ch = 0; ch < NumMidiChannels; ++ch)
+    for (int key = 0; key < 128; ++key)
+      if (FKeyLoad[ch][key] <= 0 && channelLoad[static_cast<size_t>(ch)] > share && FWorkerCount > 1 &&
+          FKeyClass[ch][key] == 0)
+        FKeyOwner[static_cast<size_t>(ch)][static_cast<size_t>(key)] = FOwner[static_cast<size_t>(ch)];
+  for (size_t k = 1; k < FWorkers.size(); ++k)
+    FWorkers[k].Ch = FWorkers[0].Ch;
 }
 
-constexpr int SpinRounds = 2000;  // some 50 microseconds of pause instructions
-
-}  // namespace
-
-void TSongRenderer::RenderWorkerChunk(int worker, int n) noexcept
+void TSongRenderer::StartWorkers()
 {
-  try {
-    if (FOptions.WorkerHook)
-      FOptions.WorkerHook(worker);
-    FEngines[static_cast<size_t>(worker)]->RenderVoices(n);
-  } catch (const std::exception& e) {
-    std::lock_guard<std::mutex> lock(FErrorMutex);
-    FWorkerError = e.what();
-    FWorkerFailed = true;
-  } catch (...) {
-    std::lock_guard<std::mutex> lock(FErrorMutex);
-    FWorkerError = "unknown error";
-    FWorkerFailed = true;
+  if (FWorkerCount < 2)
+    return;
+  {
+    std::lock_guard<std::mutex> lock(FBlockMutex);
+    FBusyWorkers = FWorkerCount - 1;
+    ++FGeneration;
   }
-  FPending.fetch_sub(1, std::memory_order_acq_rel);
+  FBlockStart.notify_all();
+}
+
+bool TSongRenderer::WaitForWorkers(std::string& error)
+{
+  if (FWorkerCount < 2)
+    return true;
+  std::unique_lock<std::mutex> lock(FBlockMutex);
+  // A worker that never comes back ends the song with an error instead of a hang.
+  if (!FBlockDone.wait_for(lock, std::chrono::seconds(60), [this] { return FBusyWorkers == 0; })) {
+    for (auto& engine : FEngines)
+      engine->StopRequest = true;
+    error = "A song worker did not finish its voices";
+    return false;
+  }
+  if (FWorkerFailed) {
+    error = "A song worker failed: " + FWorkerError;
+    return false;
+  }
+  return true;
 }
 
 void TSongRenderer::WorkerLoop(int worker)
 {
   uint64_t seen = 0;
   for (;;) {
-    uint64_t generation = FGeneration.load(std::memory_order_acquire);
-    for (int spin = 0; generation == seen && !FQuit.load(std::memory_order_acquire); ++spin) {
-      if (spin < SpinRounds)
-        CpuRelax();
-      else
-        FGeneration.wait(seen, std::memory_order_acquire);
-      generation = FGeneration.load(std::memory_order_acquire);
+    {
+      std::unique_lock<std::mutex> lock(FBlockMutex);
+      FBlockStart.wait(lock, [&] { return FQuit || FGeneration != seen; });
+      if (FQuit)
+        return;
+      seen = FGeneration;
     }
-    if (FQuit.load(std::memory_order_acquire))
-      return;
-    seen = generation;
-    int open = 0;
-    if (!FClaim[static_cast<size_t>(worker)].compare_exchange_strong(open, 1, std::memory_order_acq_rel))
-      continue;  // nothing to do, or the song thread took it
-    RenderWorkerChunk(worker, FChunkLength.load(std::memory_order_acquire));
+    std::string failure;
+    try {
+      PlayBlock(FWorkers[static_cast<size_t>(worker)]);
+    } catch (const std::exception& e) {
+      failure = e.what();
+      if (failure.empty())
+        failure = "unknown error";
+    } catch (...) {
+      failure = "unknown error";
+    }
+    bool last = false;
+    {
+      std::lock_guard<std::mutex> lock(FBlockMutex);
+      if (!failure.empty() && !FWorkerFailed) {
+        FWorkerFailed = true;
+        FWorkerError = failure;
+      }
+      last = --FBusyWorkers == 0;
+    }
+    if (last)
+      FBlockDone.notify_one();
   }
 }
 
 void TSongRenderer::StopWorkers() noexcept
 {
-  FQuit.store(true, std::memory_order_release);
-  FGeneration.fetch_add(1, std::memory_order_acq_rel);
-  FGeneration.notify_all();
+  {
+    std::lock_guard<std::mutex> lock(FBlockMutex);
+    FQuit = true;
+  }
+  FBlockStart.notify_all();
   for (std::thread& t : FThreads)
     if (t.joinable())
       t.join();
   FThreads.clear();
 }
 
-bool TSongRenderer::RenderChunk(int n, std::string& error)
+// --- rendering ---
+
+void TSongRenderer::RenderChunk(TWorker& w, int n)
 {
-  const float level = FStoppedAtMark ? 0.01f : SongMinWEnv(FVoicesCounted);
-  for (auto& engine : FEngines)
-    engine->MinWEnv = level;
-  // Only workers with notes are woken; with none, the song thread renders alone.
-  int active = 0;
-  for (int k = 1; k < FWorkerCount; ++k)
-    active += FEngines[static_cast<size_t>(k)]->NoteCount() > 0 ? 1 : 0;
-  if (active > 0) {
-    FChunkLength.store(n, std::memory_order_relaxed);
-    FPending.store(active, std::memory_order_relaxed);
-    for (int k = 1; k < FWorkerCount; ++k)
-      FClaim[static_cast<size_t>(k)].store(FEngines[static_cast<size_t>(k)]->NoteCount() > 0 ? 0 : 3,
-                                           std::memory_order_release);
-    FGeneration.fetch_add(1, std::memory_order_acq_rel);
-    FGeneration.notify_all();
-  }
-  FEngines[0]->RenderVoices(n);
-  if (active > 0) {
-    for (int k = 1; k < FWorkerCount; ++k) {
-      int open = 0;
-      if (FClaim[static_cast<size_t>(k)].compare_exchange_strong(open, 2, std::memory_order_acq_rel))
-        RenderWorkerChunk(k, n);
-    }
-    // A worker that never comes back ends the song with an error instead of a hang.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (int spin = 0; FPending.load(std::memory_order_acquire) > 0; ++spin) {
-      if (spin < SpinRounds) {
-        CpuRelax();
-      } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-        if (std::chrono::steady_clock::now() > deadline) {
-          for (auto& engine : FEngines)
-            engine->StopRequest = true;
-          error = "A song worker did not finish its voices";
-          return false;
-        }
-      }
-    }
-    if (FWorkerFailed.load()) {
-      std::lock_guard<std::mutex> lock(FErrorMutex);
-      error = "A song worker failed: " + FWorkerError;
-      return false;
-    }
-  }
-  UpdateAfterTouch(n);
-  MixChunk(n);
-  return true;
+  w.Engine->MinWEnv = w.StoppedAtMark ? 0.01f : SongMinWEnv(FVoicesCounted);
+  if (w.Index > 0 && FOptions.WorkerHook)
+    FOptions.WorkerHook(w.Index);
+  w.Engine->RenderVoices(n);
+  UpdateAfterTouch(w, n);
+  MixChunk(w, n);
 }
 
-void TSongRenderer::MixChunk(int n) noexcept
+void TSongRenderer::MixChunk(TWorker& w, int n) noexcept
 {
-  float* outL = FBlock.data() + FFill;
-  float* outR = FBlock.data() + SongBlockFrames + FFill;
-  TNoteEngine& first = *FEngines[0];
+  float* outL = w.Block.data() + w.Fill;
+  float* outR = w.Block.data() + SongBlockFrames + w.Fill;
+  TNoteEngine& engine = *w.Engine;
   for (int ch = 0; ch < NumMidiChannels; ++ch) {
+    if (!Plays(w, ch))
+      continue;
     const auto c = static_cast<size_t>(ch);
-    const uint16_t bit = static_cast<uint16_t>(1u << ch);
-    bool written = (first.WrittenChannels() & bit) != 0;
-    float* l = first.ChannelLeft(ch);
-    float* r = first.ChannelRight(ch);
-    for (size_t k = 1; k < FEngines.size(); ++k) {
-      TNoteEngine& other = *FEngines[k];
-      if (!(other.WrittenChannels() & bit))
-        continue;
-      const float* ol = other.ChannelLeft(ch);
-      const float* orr = other.ChannelRight(ch);
-      for (int i = 0; i < n; ++i) {
-        l[i] += ol[i];
-        r[i] += orr[i];
-      }
-      written = true;
-    }
-    TController& vol = FVolume[c];
-    TController& press = FChnlPress[c];
-    TController& expr = FExpression[c];
-    TPanController& pan = FPan[c];
+    const bool written = (engine.WrittenChannels() & (1u << ch)) != 0;
+    const float* l = engine.ChannelLeft(ch);
+    const float* r = engine.ChannelRight(ch);
+    TController& vol = w.Ch.Volume[c];
+    TController& press = w.Ch.ChnlPress[c];
+    TController& expr = w.Ch.Expression[c];
+    TPanController& pan = w.Ch.Pan[c];
     const bool ramps = vol.NewVal || press.NewVal || expr.NewVal || pan.NewVal;
     if (!ramps) {
       if (!written)
@@ -1166,20 +1288,154 @@ void TSongRenderer::MixChunk(int n) noexcept
           Advance(pan);
       }
     }
-    // Sums of the other workers landed in worker 0's buffer, which its own clear may not cover.
-    if (written && !(first.WrittenChannels() & bit)) {
-      std::memset(l, 0, static_cast<size_t>(n) * sizeof(float));
-      std::memset(r, 0, static_cast<size_t>(n) * sizeof(float));
+  }
+  engine.ClearChannels(n);
+}
+
+void TSongRenderer::Finish(TWorker& w) noexcept
+{
+  // Whatever still sounds is released; the block is completed, and a range ends with the release
+  // of its last notes (the tail blocks, which the song thread asks for).
+  for (int ch = 0; ch < NumMidiChannels; ++ch)
+    if (Plays(w, ch))
+      ReleaseChannel(w, ch, false);
+  if (w.Fill > 0) {
+    w.Pending = SongBlockFrames - w.Fill;
+    w.Phase = phComplete;
+  } else {
+    w.Pending = 0;
+    w.Phase = phFinished;
+  }
+}
+
+void TSongRenderer::TakeEvents(TWorker& w)
+{
+  while (w.Next < FPlayList.size()) {
+    if (FStopRequest.load()) {
+      Finish(w);
+      return;
+    }
+    const size_t i = w.Next;
+    const TSongEvent& e = FPlayList[i];
+    const bool skipping = !w.Started && e.When < FOptions.StartMark;
+    if (!skipping && !w.Started) {
+      w.Started = true;
+      w.Position = FEventSample[i];
+      if (w.Index == 0)
+        FPlayedSeconds = static_cast<double>(w.Position) / FRate;
+    }
+    if (FOptions.EndMark > 0 && e.When >= FOptions.EndMark) {
+      // The range ends at its marker, also for a note that would sound on far beyond it (a damaged
+      // song's note-off may lie hours later): the notes sounding there are released.
+      w.Pending = 0;
+      if (i > 0) {
+        const int64_t d = static_cast<int64_t>(FOptions.EndMark) - FPlayList[i - 1].When;
+        const int64_t mark = FEventSample[i - 1] + std::llround(static_cast<double>(std::max<int64_t>(d, 0)) * w.SamplesPerTick);
+        w.Pending = std::max<int64_t>(std::min(mark, FEventSample[i]) - w.Position, 0);
+      }
+      w.Phase = phMark;
+      return;
+    }
+    if (!skipping && NeedsPosition(w, e)) {
+      w.Pending = std::max<int64_t>(FEventSample[i] - w.Position, 0);
+      w.Position = FEventSample[i];
+      w.Phase = phEventDue;
+      return;
+    }
+    if (!PlayNextEvent(w, skipping))
+      return;
+  }
+  Finish(w);
+}
+
+bool TSongRenderer::PlayNextEvent(TWorker& w, bool skipping)
+{
+  const size_t i = w.Next;
+  const TSongEvent& e = FPlayList[i];
+  if (e.Ctrl == evMeta && e.Note == metaTempo)
+    w.SamplesPerTick = (e.Pointr > 0 ? std::min<int32_t>(e.Pointr, 0xFFFFFF) : DefaultMidiTempo) *
+                       (static_cast<double>(FRate) / (1e6 * std::max<int32_t>(FSong.PPQN, 1)));
+  if (e.Ctrl == evSongEnd) {
+    FEndReached = true;
+    Finish(w);
+    return false;
+  }
+  PlayEvent(w, i, skipping);
+  ++w.Next;
+  return true;
+}
+
+void TSongRenderer::PlayBlock(TWorker& w)
+{
+  while (w.Fill < SongBlockFrames) {
+    // A stop ends the song at the next chunk or event; the block it is in is completed.
+    if (w.Pending > 0 && (w.Phase == phComplete || !FStopRequest.load(std::memory_order_relaxed))) {
+      const int n = static_cast<int>(std::min<int64_t>(w.Pending, SongBlockFrames - w.Fill));
+      RenderChunk(w, n);
+      w.Fill += n;
+      w.Pending -= n;
+      if (w.Index == 0)
+        FPlayedSeconds.store(FPlayedSeconds.load(std::memory_order_relaxed) + static_cast<double>(n) / FRate,
+                             std::memory_order_relaxed);
+      if (w.Pending == 0 && w.Phase == phComplete)
+        w.Phase = phFinished;
+      continue;
+    }
+    switch (w.Phase) {
+      case phEvents:
+        TakeEvents(w);
+        break;
+      case phEventDue:
+        w.Phase = phEvents;
+        if (FStopRequest.load())
+          Finish(w);
+        else
+          PlayNextEvent(w, false);
+        break;
+      case phMark:
+        w.StoppedAtMark = true;
+        w.FillAtMark = w.Fill;
+        Finish(w);
+        break;
+      case phComplete:
+      case phFinished:
+        w.Phase = phFinished;
+        return;
     }
   }
-  for (auto& engine : FEngines)
-    engine->ClearChannels(n);
+}
+
+void TSongRenderer::GatherBlock() noexcept
+{
+  // Worker 0's block becomes the output block, and the others are added to it.
+  std::swap(FOut, FWorkers[0].Block);
+  for (size_t k = 1; k < FWorkers.size(); ++k) {
+    std::vector<float>& block = FWorkers[k].Block;
+    for (size_t i = 0; i < FOut.size(); ++i)
+      FOut[i] += block[i];
+    std::fill(block.begin(), block.end(), 0.0f);
+  }
+  for (TWorker& w : FWorkers)
+    w.Fill = 0;
+  int voices = 0;
+  for (const auto& engine : FEngines)
+    voices += engine->VoiceCount();
+  FVoicesCounted = voices;
+  FMaxVoices = std::max(FMaxVoices, voices);
+}
+
+bool TSongRenderer::AnySounding() const noexcept
+{
+  for (const auto& engine : FEngines)
+    if (engine->NoteCount() > 0)
+      return true;
+  return false;
 }
 
 bool TSongRenderer::OutputBlock(TSongOutput& output, std::string& error)
 {
-  float* left = FBlock.data();
-  float* right = FBlock.data() + SongBlockFrames;
+  float* left = FOut.data();
+  float* right = FOut.data() + SongBlockFrames;
   if (FOptions.ReverbProgram >= 0)
     FReverb.Process(left, right, SongBlockFrames);
   const float gl = FMainVolume * SongGainL.load(std::memory_order_relaxed);
@@ -1188,34 +1444,12 @@ bool TSongRenderer::OutputBlock(TSongOutput& output, std::string& error)
     FFrames[static_cast<size_t>(2 * i)] = ToOutputSample(left[i] * gl);
     FFrames[static_cast<size_t>(2 * i + 1)] = ToOutputSample(right[i] * gr);
   }
-  std::fill(FBlock.begin(), FBlock.end(), 0.0f);
-  FFill = 0;
-  int voices = 0;
-  for (const auto& engine : FEngines)
-    voices += engine->VoiceCount();
-  FVoicesCounted = voices;
-  FMaxVoices = std::max(FMaxVoices, voices);
+  std::fill(FOut.begin(), FOut.end(), 0.0f);
   if (!output.Write(FFrames.data(), SongBlockFrames)) {
     error = "The output did not take the sound";
     return false;
   }
   FFramesDone.fetch_add(SongBlockFrames, std::memory_order_relaxed);
-  return true;
-}
-
-bool TSongRenderer::RenderSamples(int64_t count, TSongOutput& output, std::string& error)
-{
-  while (count > 0 && !FStopRequest.load(std::memory_order_relaxed)) {
-    const int n = static_cast<int>(std::min<int64_t>(count, SongBlockFrames - FFill));
-    if (!RenderChunk(n, error))
-      return false;
-    FFill += n;
-    count -= n;
-    FPlayedSeconds.store(FPlayedSeconds.load(std::memory_order_relaxed) + static_cast<double>(n) / FRate,
-                         std::memory_order_relaxed);
-    if (FFill == SongBlockFrames && !OutputBlock(output, error))
-      return false;
-  }
   return true;
 }
 
@@ -1229,74 +1463,69 @@ bool TSongRenderer::Play(TSongOutput& output, std::string& error)
   bool ok = true;
   try {
     const double factor = static_cast<double>(FRate) / (1e6 * std::max<int32_t>(FSong.PPQN, 1));
-    double samplesPerTick = (FSong.MidiTempo > 0 ? FSong.MidiTempo : DefaultMidiTempo) * factor;
-    bool started = FOptions.StartMark <= 0;
-    int64_t position = 0;  // sample position of the output so far, from the song start
-    size_t i = 0;
+    for (TWorker& w : FWorkers) {
+      w.SamplesPerTick = (FSong.MidiTempo > 0 ? FSong.MidiTempo : DefaultMidiTempo) * factor;
+      w.Started = FOptions.StartMark <= 0;
+    }
     FPlayedSeconds = 0;
-    for (; i < FPlayList.size() && ok; ++i) {
-      if (FStopRequest.load())
-        break;
-      const TSongEvent& e = FPlayList[i];
-      const bool skipping = !started && e.When < FOptions.StartMark;
-      if (!skipping && !started) {
-        started = true;
-        position = FEventSample[i];
-        FPlayedSeconds = static_cast<double>(position) / FRate;
+    const int64_t tailEnd = static_cast<int64_t>(SongTailSeconds * FRate);
+    int64_t tailDone = -1;  // frames of the range's release tail played; -1 before the tail
+    StartWorkers();
+    for (;;) {
+      std::string failure;
+      try {
+        PlayBlock(FWorkers[0]);
+      } catch (const std::exception& e) {
+        failure = std::string("The song stopped: ") + e.what();
       }
-      if (FOptions.EndMark > 0 && e.When >= FOptions.EndMark) {
-        // The range ends at its marker, also for a note that would sound on far beyond it (a damaged
-        // song's note-off may lie hours later): the notes sounding there are released below.
-        if (i > 0) {
-          const int64_t d = static_cast<int64_t>(FOptions.EndMark) - FPlayList[i - 1].When;
-          const int64_t mark = FEventSample[i - 1] + std::llround(std::max<int64_t>(d, 0) * samplesPerTick);
-          ok = RenderSamples(std::min(mark, FEventSample[i]) - position, output, error);
-        }
-        FStoppedAtMark = true;
+      if (!WaitForWorkers(error) || !failure.empty()) {
+        if (error.empty())
+          error = failure;
+        ok = false;
         break;
       }
-      if (!skipping && NeedsPosition(e)) {
-        ok = RenderSamples(FEventSample[i] - position, output, error);
-        position = FEventSample[i];
-        if (!ok || FStopRequest.load())
-          break;
+      bool full = false, finished = true;
+      for (const TWorker& w : FWorkers) {
+        full = full || w.Fill == SongBlockFrames;
+        finished = finished && w.Phase == phFinished;
       }
-      if (e.Ctrl == evMeta && e.Note == metaTempo)
-        samplesPerTick = (e.Pointr > 0 ? std::min<int32_t>(e.Pointr, 0xFFFFFF) : DefaultMidiTempo) * factor;
-      if (e.Ctrl == evSongEnd) {
-        FEndReached = true;
+      if (full)
+        GatherBlock();
+      // The next block: the song goes on, or a range's release tail sounds on for up to its length.
+      bool next = false;
+      const bool stop = FStopRequest.load();
+      if (!finished) {
+        next = !stop;
+      } else if (FWorkers[0].StoppedAtMark && !stop) {
+        if (tailDone < 0)
+          tailDone = full && FWorkers[0].FillAtMark > 0 ? SongBlockFrames - FWorkers[0].FillAtMark : 0;
+        else
+          tailDone += SongBlockFrames;
+        next = tailDone < tailEnd && AnySounding();
+        if (next)
+          for (TWorker& w : FWorkers) {
+            w.Pending = SongBlockFrames;
+            w.Phase = phComplete;
+          }
+      }
+      // The workers go on while this block is output.
+      if (next)
+        StartWorkers();
+      if (full && !OutputBlock(output, error)) {
+        ok = false;
+        if (next)
+          WaitForWorkers(failure);
         break;
       }
-      PlayEvent(i, skipping);
-    }
-    // Whatever still sounds is released; a range ends with the release of its last notes, at most
-    // the tail's length.
-    for (int ch = 0; ch < NumMidiChannels; ++ch)
-      ReleaseChannel(ch, false);
-    if (ok && FStoppedAtMark && !FStopRequest.load()) {
-      const int64_t tailEnd = static_cast<int64_t>(SongTailSeconds * FRate);
-      for (int64_t done = 0; ok && done < tailEnd;) {
-        bool sounding = false;
-        for (const auto& engine : FEngines)
-          sounding = sounding || engine->NoteCount() > 0;
-        if (!sounding)
-          break;
-        const int n = SongBlockFrames - FFill;
-        ok = RenderSamples(n, output, error);
-        done += n;
-      }
-    }
-    // The last block is completed.
-    if (ok && FFill > 0) {
-      const bool stopped = FStopRequest.exchange(false);
-      ok = RenderSamples(SongBlockFrames - FFill, output, error);
-      FStopRequest = stopped;
+      if (!next)
+        break;
     }
   } catch (const std::exception& e) {
     error = std::string("The song stopped: ") + e.what();
     ok = false;
   }
   StopWorkers();
+  FStoppedAtMark = !FWorkers.empty() && FWorkers[0].StoppedAtMark;
   for (auto& engine : FEngines)
     for (int k = engine->NoteCount() - 1; k >= 0; --k)
       engine->TurnKeyOff(engine->Note(k), false);

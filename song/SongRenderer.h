@@ -1,4 +1,4 @@
-// The song renderer: plays a loaded song through the banks on worker threads that share its notes,
+// The song renderer: plays a loaded song through the banks on worker threads that share its channels,
 // into 16-bit stereo blocks for the speakers or a WAV file.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -137,16 +138,16 @@ public:
   // Output gains of the two sides, 1 by default. [ANY]
   std::atomic<float> SongGainL{1}, SongGainR{1};
 
-  // Channel state, for tests and the song tab. [STOPPED]
-  const TController& Volume(int ch) const { return FVolume[ch & 15]; }
-  const TController& Expression(int ch) const { return FExpression[ch & 15]; }
-  const TController& ChannelPressure(int ch) const { return FChnlPress[ch & 15]; }
-  const TPanController& Pan(int ch) const { return FPan[ch & 15]; }
-  float ReleaseTime(int ch) const { return FReleaseTime[ch & 15]; }
-  float PortaTime(int ch) const { return FPortaTime[ch & 15]; }
-  int8_t CoarseTuning(int ch) const { return FCoarseTuning[ch & 15]; }
-  float FineTuning(int ch) const { return FFineTuning[ch & 15]; }
-  RPresetData ChannelPreset(int ch) const { return FPresets[ch & 15]; }
+  // Channel state (of the first worker that plays the channel), for tests and the song tab. [STOPPED]
+  const TController& Volume(int ch) const { return ChannelsOf(ch).Volume[ch & 15]; }
+  const TController& Expression(int ch) const { return ChannelsOf(ch).Expression[ch & 15]; }
+  const TController& ChannelPressure(int ch) const { return ChannelsOf(ch).ChnlPress[ch & 15]; }
+  const TPanController& Pan(int ch) const { return ChannelsOf(ch).Pan[ch & 15]; }
+  float ReleaseTime(int ch) const { return ChannelsOf(ch).ReleaseTime[ch & 15]; }
+  float PortaTime(int ch) const { return ChannelsOf(ch).PortaTime[ch & 15]; }
+  int8_t CoarseTuning(int ch) const { return ChannelsOf(ch).CoarseTuning[ch & 15]; }
+  float FineTuning(int ch) const { return ChannelsOf(ch).FineTuning[ch & 15]; }
+  RPresetData ChannelPreset(int ch) const { return ChannelsOf(ch).Presets[ch & 15]; }
   TNoteEngine& Engine(int worker) { return *FEngines[static_cast<size_t>(worker)]; }
 
 private:
@@ -155,34 +156,109 @@ private:
     PTrackDataRec Note = nullptr;
   };
 
+  // Where a worker stands in the play list.
+  enum TWorkerPhase {
+    phEvents,    // taking the next events
+    phEventDue,  // rendering up to the sample of event Next, which then plays
+    phMark,      // rendering up to the end marker
+    phComplete,  // rendering the rest of the block whatever is asked (song over, or a tail block)
+    phFinished   // nothing more to play
+  };
+
+  // What the events have set on the 16 channels.
+  struct TSongChannels {
+    std::array<RPresetData, NumMidiChannels> Presets{};
+    std::array<uint8_t, NumMidiChannels> PortaNotes{};
+    std::array<bool, NumMidiChannels> Portamento{};
+    std::array<float, NumMidiChannels> PortaTime{};
+    std::array<uint8_t, NumMidiChannels> PortaCtrl{};
+    std::array<float, NumMidiChannels> ReleaseTime{};
+    std::array<bool, NumMidiChannels> Legato{};
+    std::array<int8_t, NumMidiChannels> CoarseTuning{};
+    std::array<float, NumMidiChannels> FineTuning{};
+    std::array<uint8_t, NumMidiChannels> NRPN99{}, NRPN98{}, RPNCoarse{}, RPNFine{};
+    std::array<int16_t, NumMidiChannels> DataLsb{};  // -1: none pending
+    std::array<TController, NumMidiChannels> ChnlPress{}, Expression{}, Volume{};
+    std::array<TPanController, NumMidiChannels> Pan{};
+    TPolyPressure Aftertouch[NumMidiChannels][128];
+  };
+
+  // One worker's share of the song: the channels whose events it plays and the keys whose notes it
+  // renders, with its own play-list cursor and its own copy of the channels' state, so that no two
+  // threads touch the same state. A channel too busy for one worker has its keys shared out among
+  // several, which all play its channel events. Worker 0 is the song thread.
+  struct TWorker {
+    int Index = 0;
+    uint16_t Channels = 0;  // one bit per channel whose events it plays
+    TSongChannels Ch;
+    TNoteEngine* Engine = nullptr;
+    std::vector<float> Block;  // its channels' mix of the current block: left then right
+    int Fill = 0;
+    std::vector<std::pair<PWNoteWaveRec, double>> Glide;  // scratch of SaveGlides
+    size_t Next = 0;
+    int64_t Position = 0;  // sample position rendered to, from the song start
+    int64_t Pending = 0;   // samples to render before the phase goes on
+    TWorkerPhase Phase = phEvents;
+    double SamplesPerTick = 0;
+    bool Started = false;
+    bool StoppedAtMark = false;
+    int FillAtMark = 0;
+  };
+
   void BuildPlayList();
+  void AssignChannels();
   RPresetData StartFindPreset(size_t track, size_t entry);
-  void ResetChannel(int ch, bool atStart) noexcept;
-  void SetController(TController& c, int ch, float value, uint8_t raw, bool immediate) noexcept;
-  void SetPan(int ch, int pan, bool immediate) noexcept;
-  bool ChannelSounds(int ch) const noexcept;
-  void PlayEvent(size_t index, bool skipping);
-  // False for events that change no voice and no mix, which need not wait for their sample.
-  bool NeedsPosition(const TSongEvent& e) const noexcept;
-  void NoteOn(size_t index, const TSongEvent& e);
-  void NoteOff(const TSongEvent& e);
-  void AddNewNote(TNoteEngine& engine, PTrackDataRec note, int ch);
-  void Controller(int ch, int cc, int value);
-  void DataEntry(int ch, int value) noexcept;
-  void ChangeAftertouch(int ch, int key, int value) noexcept;
-  void UpdateAfterTouch(int n) noexcept;
-  void ApplyPitchWheel(int ch, float position) noexcept;
+  const TSongChannels& ChannelsOf(int ch) const { return FWorkers[FOwner[static_cast<size_t>(ch & 15)]].Ch; }
+  static bool Plays(const TWorker& w, int ch) noexcept { return (w.Channels >> (ch & 15)) & 1; }
+  bool PlaysKey(const TWorker& w, int ch, int key) const noexcept
+  {
+    return FKeyOwner[static_cast<size_t>(ch & 15)][static_cast<size_t>(key & 127)] == w.Index;
+  }
+  static bool IsKeyEvent(const TSongEvent& e) noexcept
+  {
+    return e.Ctrl == evNoteOff || e.Ctrl == evNote || e.Ctrl == evPolyPressure;
+  }
+  void ResetChannel(TWorker& w, int ch, bool atStart) noexcept;
+  void SetController(TWorker& w, TController& c, int ch, float value, uint8_t raw, bool immediate) noexcept;
+  void SetPan(TWorker& w, int ch, int pan, bool immediate) noexcept;
+  bool ChannelSounds(TWorker& w, int ch) noexcept;
+  void PlayEvent(TWorker& w, size_t index, bool skipping);
+  // False for events that change no voice and no mix of the worker, which need not wait for their sample.
+  bool NeedsPosition(const TWorker& w, const TSongEvent& e) const noexcept;
+  void NoteOn(TWorker& w, size_t index, const TSongEvent& e);
+  // Whether the note would have voices, without making them.
+  bool NoteSounds(TWorker& w, const TSongEvent& e);
+  int CreateVoices(TNoteEngine& engine, PTrackDataRec note, RPresetData preset, bool create);
+  void NoteOff(TWorker& w, const TSongEvent& e);
+  void AddNewNote(TWorker& w, TNoteEngine& engine, PTrackDataRec note, int ch);
+  void Controller(TWorker& w, int ch, int cc, int value);
+  void DataEntry(TWorker& w, int ch, int value) noexcept;
+  void ChangeAftertouch(TWorker& w, int ch, int key, int value) noexcept;
+  void UpdateAfterTouch(TWorker& w, int n) noexcept;
+  void ApplyPitchWheel(TWorker& w, int ch, float position) noexcept;
   // Around a change that computes pitch factors again: a gliding voice keeps its place in the glide.
-  size_t SaveGlides(int ch) noexcept;
-  void RestoreGlides(size_t count) noexcept;
+  size_t SaveGlides(TWorker& w, int ch) noexcept;
+  void RestoreGlides(TWorker& w, size_t count) noexcept;
   // Releases the channel's held notes, or (heldOnly false) its held and sounding keys, without the pedal.
-  void ReleaseChannel(int ch, bool heldOnly) noexcept;
-  bool RenderSamples(int64_t count, TSongOutput& output, std::string& error);
-  bool RenderChunk(int n, std::string& error);
-  void MixChunk(int n) noexcept;
+  void ReleaseChannel(TWorker& w, int ch, bool heldOnly) noexcept;
+
+  // The worker's events and renders up to the end of the current block, or until it has finished. [SONG]
+  void PlayBlock(TWorker& w);
+  void TakeEvents(TWorker& w);
+  // Plays event Next (tempo, end of the song, or a channel event); false at the end of the song.
+  bool PlayNextEvent(TWorker& w, bool skipping);
+  // Releases the worker's channels and has it complete the block it is in.
+  void Finish(TWorker& w) noexcept;
+  void RenderChunk(TWorker& w, int n);
+  void MixChunk(TWorker& w, int n) noexcept;
+  // Sums the workers' blocks into the output block and counts the voices left.
+  void GatherBlock() noexcept;
   bool OutputBlock(TSongOutput& output, std::string& error);
+  bool AnySounding() const noexcept;
+  // Lets workers 1..n-1 play their next block; WaitForWorkers waits until they all have.
+  void StartWorkers();
+  bool WaitForWorkers(std::string& error);
   void WorkerLoop(int worker);
-  void RenderWorkerChunk(int worker, int n) noexcept;
   void StopWorkers() noexcept;
 
   const TMidiIO& FSong;
@@ -191,6 +267,11 @@ private:
   int FWorkerCount = 1;
   uint32_t FRate;
   std::vector<std::unique_ptr<TNoteEngine>> FEngines;
+  std::vector<TWorker> FWorkers;
+  std::array<uint8_t, NumMidiChannels> FOwner{};  // the first worker that plays each channel
+  std::array<std::array<uint8_t, 128>, NumMidiChannels> FKeyOwner{};  // the worker of each key
+  double FKeyLoad[NumMidiChannels][128] = {};  // expected voice-samples of each key
+  uint8_t FKeyClass[NumMidiChannels][128] = {};  // exclusive class of each key, 0 = none
   TMVerb FReverb;
 
   std::vector<TSongEvent> FPlayList;
@@ -201,26 +282,8 @@ private:
   int64_t FExpectedFrames = 0;
   bool FPrepared = false;
 
-  std::array<RPresetData, NumMidiChannels> FPresets{};
-  std::array<uint8_t, NumMidiChannels> FPortaNotes{};
-  std::array<bool, NumMidiChannels> FPortamento{};
-  std::array<float, NumMidiChannels> FPortaTime{};
-  std::array<uint8_t, NumMidiChannels> FPortaCtrl{};
-  std::array<float, NumMidiChannels> FReleaseTime{};
-  std::array<bool, NumMidiChannels> FLegato{};
-  std::array<int8_t, NumMidiChannels> FCoarseTuning{};
-  std::array<float, NumMidiChannels> FFineTuning{};
-  std::array<uint8_t, NumMidiChannels> FNRPN99{}, FNRPN98{}, FRPNCoarse{}, FRPNFine{};
-  std::array<int16_t, NumMidiChannels> FDataLsb{};  // -1: none pending
-  std::array<TController, NumMidiChannels> FChnlPress{}, FExpression{}, FVolume{};
-  std::array<TPanController, NumMidiChannels> FPan{};
-  TPolyPressure FAftertouch[NumMidiChannels][128];
-  int FCurrThread = 0;
-  std::vector<std::pair<PWNoteWaveRec, double>> FGlide;  // scratch of SaveGlides
-
-  std::vector<float> FBlock;  // left then right, SongBlockFrames each
+  std::vector<float> FOut;  // the block being output: left then right, SongBlockFrames each
   std::vector<int16_t> FFrames;
-  int FFill = 0;
   int FVoicesCounted = 0;
   int FMaxVoices = 0;
   float FMainVolume = 1;
@@ -230,19 +293,17 @@ private:
   std::atomic<int64_t> FFramesDone{0};
   std::atomic<double> FPlayedSeconds{0};
 
-  // Workers 1..n-1 run on their own threads; the song thread renders worker 0's notes itself.
+  // Workers 1..n-1 run on their own threads and meet the song thread once per block: there the
+  // blocks are summed and the voices counted, and the song thread outputs the block while the
+  // workers go on with the next one.
   std::vector<std::thread> FThreads;
-  // Chunks come every few milliseconds of song: the threads spin briefly before they sleep.
-  std::atomic<uint64_t> FGeneration{0};  // raised for every chunk the workers are to render
-  std::atomic<int> FPending{0};           // workers still rendering the current chunk
-  std::atomic<int> FChunkLength{0};
-  // Per worker and chunk: 0 open, 1 taken by its thread, 2 taken by the song thread, 3 nothing to do.
-  // The song thread takes a chunk its worker has not started, so a worker that the system does not
-  // run in time never holds the song up; whoever renders it, a worker's notes sound the same.
-  std::array<std::atomic<int>, MaxSongWorkers> FClaim{};
-  std::atomic<bool> FQuit{false};
-  std::atomic<bool> FWorkerFailed{false};
-  std::mutex FErrorMutex;
+  std::mutex FCreateMutex;  // the workers build their notes' voices one at a time
+  std::mutex FBlockMutex;
+  std::condition_variable FBlockStart, FBlockDone;
+  uint64_t FGeneration = 0;  // raised for every block the workers are to play
+  int FBusyWorkers = 0;      // workers still playing the current block
+  bool FQuit = false;
+  bool FWorkerFailed = false;
   std::string FWorkerError;
 };
 

@@ -272,6 +272,111 @@ TEST(SongRenderer, RendersAreDeterministicAndWorkerCountsAgreeWithinTwoSteps)
   EXPECT_GT(energy / static_cast<double>(a.Frames.size()), 1e5);  // the song is far from silent
 }
 
+// The workers play their channels' events on their own and meet once per block: wherever the range
+// starts and ends (an end marker on a block boundary leaves no block to complete), and however long
+// the release tail, every worker count gives one worker's frames.
+TEST(SongRenderer, RangesAndTailsAgreeAcrossWorkerCounts)
+{
+  auto bank = ToneBank();
+  auto song = BusySong();
+  struct TCase {
+    int32_t Start, End;
+  } cases[] = {{0, 0}, {400, 0}, {0, 1000}, {0, 960}, {250, 1730}};
+  for (const TCase& c : cases) {
+    TSongRenderOptions one;
+    one.Workers = 1;
+    one.StartMark = c.Start;
+    one.EndMark = c.End;
+    one.ReverbProgram = 1;
+    const TRender a = Render(*song, *bank, one);
+    ASSERT_TRUE(a.Ok) << a.Error;
+    for (int workers : {2, 3}) {
+      SCOPED_TRACE("range " + std::to_string(c.Start) + ".." + std::to_string(c.End) + ", " + std::to_string(workers) +
+                   " workers");
+      TSongRenderOptions many = one;
+      many.Workers = workers;
+      const TRender b = Render(*song, *bank, many);
+      const TRender again = Render(*song, *bank, many);
+      ASSERT_TRUE(b.Ok && again.Ok) << b.Error;
+      EXPECT_EQ(b.Frames, again.Frames);
+      EXPECT_EQ(b.Renderer->StoppedAtMark(), a.Renderer->StoppedAtMark());
+      ASSERT_EQ(b.Frames.size(), a.Frames.size());
+      int worst = 0;
+      for (size_t i = 0; i < a.Frames.size(); ++i)
+        worst = std::max(worst, std::abs(a.Frames[i] - b.Frames[i]));
+      EXPECT_LE(worst, 2);
+    }
+  }
+}
+
+// A channel with more work than one worker's share is shared out by keys among the workers; its
+// controllers reach all of them, and the keys of an exclusive class stay together, so that a closed
+// hi-hat still cuts the open one.
+TEST(SongRenderer, ABusyChannelIsSharedByKeysAndKeepsItsExclusiveClassesTogether)
+{
+  test::Sf2Builder b;
+  std::vector<int16_t> sine(2000);
+  for (size_t i = 0; i < sine.size(); ++i)
+    sine[i] = static_cast<int16_t>(std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / 100)));
+  test::TBSample s;
+  s.Name = "Sine";
+  s.Start = b.AddPoints(sine);
+  s.End = s.Start + 2000;
+  s.StartLoop = s.Start + 100;
+  s.EndLoop = s.Start + 1900;
+  b.Samples.push_back(s);
+  b.Instruments.push_back({"Hats",
+                           {{{{43, Range(0, 41)}, {54, 1}, {53, 0}}, {}},
+                            {{{43, Range(42, 42)}, {57, 1}, {54, 1}, {53, 0}}, {}},
+                            {{{43, Range(43, 45)}, {54, 1}, {53, 0}}, {}},
+                            {{{43, Range(46, 46)}, {57, 1}, {54, 1}, {53, 0}}, {}},
+                            {{{43, Range(47, 127)}, {54, 1}, {53, 0}}, {}}}});
+  b.Presets.push_back({"Hat kit", 0, 128, {{{{41, 0}}, {}}}});
+  auto bank = test::Load(b);
+
+  std::vector<TSongEvent> drums;
+  for (int bar = 0; bar < 6; ++bar) {
+    const int32_t t = bar * 384;
+    for (int k = 0; k < 8; ++k)  // a long chord
+      drums.push_back(NoteEv(t + k, static_cast<uint8_t>(60 + 3 * k), 360, 90, 9));
+    drums.push_back(NoteEv(t + 48, 46, 300, 110, 9));  // open hi-hat, cut by the closed one below
+    drums.push_back(NoteEv(t + 144, 42, 24, 110, 9));
+    drums.push_back(Ev(t + 200, evController, 7, static_cast<uint8_t>(120 - 12 * bar), 9));
+    drums.push_back(Ev(t + 250, evPitchBend, 0, 0, 9, 1000 * (bar % 3 - 1)));
+  }
+  std::stable_sort(drums.begin(), drums.end(), [](const TSongEvent& x, const TSongEvent& y) { return x.When < y.When; });
+  auto song = MakeSong({drums});
+
+  const TRender one = Render(*song, *bank);
+  ASSERT_TRUE(one.Ok) << one.Error;
+  for (int workers : {2, 3}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    TSongRenderOptions options;
+    options.Workers = workers;
+    std::atomic<int> mostNotes{0};
+    TSongRenderer* renderer = nullptr;
+    options.WorkerHook = [&](int worker) {
+      // On worker 1's own thread, before it renders: how much of the chord it holds.
+      if (worker == 1 && renderer)
+        mostNotes = std::max(mostNotes.load(), renderer->Engine(1).NoteCount());
+    };
+    options.Banks = {bank.get()};
+    TSongRenderer r(*song, options);
+    renderer = &r;
+    std::string error;
+    ASSERT_TRUE(r.Prepare(error)) << error;
+    TMemoryOutput out;
+    ASSERT_TRUE(r.Play(out, error)) << error;
+    EXPECT_GT(mostNotes.load(), 0);
+    EXPECT_LT(mostNotes.load(), 8);
+    ASSERT_EQ(out.Frames.size(), one.Frames.size());
+    int worst = 0;
+    for (size_t i = 0; i < one.Frames.size(); ++i)
+      worst = std::max(worst, std::abs(one.Frames[i] - out.Frames[i]));
+    EXPECT_LE(worst, 2);
+  }
+}
+
 // The song thread (the caller of Play) allocates nothing from block to block once the song runs:
 // notes, controllers, program changes, bends and the reverb all work in memory made beforehand.
 TEST(SongRenderer, TheSongThreadAllocatesNothingBetweenBlocks)
