@@ -1,5 +1,6 @@
 // info, dump, convert and export-sample.
 #include "BankReport.h"
+#include "ByteOrder.h"
 #include "Commands.h"
 #include "Common.h"
 #include "FileWriter.h"
@@ -142,11 +143,9 @@ int ExportSampleCommand(const TArgs& args)
   const bool wide = Has(flags, "--24");
   bytes.reserve(sd->Wave.size() * (wide ? 3 : 2));
   for (size_t i = 0; i < sd->Wave.size(); ++i) {
-    const auto v = static_cast<uint16_t>(sd->Wave[i]);
     if (wide)
       bytes.push_back(i < sd->WaveX.size() ? sd->WaveX[i] : 0);
-    bytes.push_back(static_cast<uint8_t>(v));
-    bytes.push_back(static_cast<uint8_t>(v >> 8));
+    AppendLE16(bytes, static_cast<uint16_t>(sd->Wave[i]));
   }
   TFileBeside out;
   if (out.Create(files[2])) {

@@ -1,12 +1,15 @@
 // Buffered writing of new files.
 #include "FileWriter.h"
 
+#include "ByteOrder.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,14 +104,15 @@ void TFileWriter::Write(const void* data, size_t size)
 
 void TFileWriter::WriteU16(uint16_t v)
 {
-  const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+  uint8_t b[2];
+  StoreLE16(b, v);
   Write(b, 2);
 }
 
 void TFileWriter::WriteU32(uint32_t v)
 {
-  const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                        static_cast<uint8_t>(v >> 24)};
+  uint8_t b[4];
+  StoreLE32(b, v);
   Write(b, 4);
 }
 
@@ -126,14 +130,15 @@ void TFileWriter::PatchU32(uint64_t at, uint32_t value)
 {
   if (at >= FWritten) {
     const size_t offset = static_cast<size_t>(at - FWritten);
-    for (int k = 0; k < 4; ++k)
-      FBuffer.at(offset + static_cast<size_t>(k)) = static_cast<uint8_t>(value >> (8 * k));
+    if (offset + 4 > FBuffer.size())
+      throw std::out_of_range("a patched field beyond the written data");
+    StoreLE32(FBuffer.data() + offset, value);
     return;
   }
   if (at + 4 > FWritten)
     FlushBuffer();  // the field straddles what is written and what is buffered
-  const uint8_t b[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  uint8_t b[4];
+  StoreLE32(b, value);
   if (::pwrite(FFd, b, 4, static_cast<off_t>(at)) != 4)
     Fail();
 }

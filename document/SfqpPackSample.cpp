@@ -6,6 +6,7 @@
 // error falls roughly in a straight line with the rate) until the error lies just below the limit. The
 // block it keeps is unpacked once, because a promised error must be measured on the points a reader
 // gets; where that differs from the packer's account, the search climbs on measured errors instead.
+#include "ByteOrder.h"
 #include "Lookup3.h"
 #include "Sfqp.h"
 #include "Trace.h"
@@ -44,11 +45,8 @@ constexpr int MaxAttempts = 6;
 std::vector<uint8_t> RawBytes(std::span<const int16_t> points)
 {
   std::vector<uint8_t> bytes(points.size() * 2);
-  for (size_t i = 0; i < points.size(); ++i) {
-    const auto v = static_cast<uint16_t>(points[i]);
-    bytes[2 * i] = static_cast<uint8_t>(v);
-    bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
-  }
+  for (size_t i = 0; i < points.size(); ++i)
+    StoreLE16(bytes.data() + 2 * i, static_cast<uint16_t>(points[i]));
   return bytes;
 }
 

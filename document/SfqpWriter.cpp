@@ -1,5 +1,6 @@
 // Writing the compressed container's samples: every sample packed (DoCompess) on all cores, while the
 // blocks are written in list order.
+#include "ByteOrder.h"
 #include "FileWriter.h"
 #include "Sf2Riff.h"
 #include "Sfqp.h"
@@ -96,18 +97,6 @@ bool FetchPoints(TSf2Riff& doc, RSampleData s, std::vector<int16_t>& points, std
   return doc.GetRSampleDataWav(s, points.data());
 }
 
-void PutLE16(std::vector<uint8_t>& v, size_t at, uint16_t x)
-{
-  v[at] = static_cast<uint8_t>(x);
-  v[at + 1] = static_cast<uint8_t>(x >> 8);
-}
-
-void PutLE32(std::vector<uint8_t>& v, size_t at, uint32_t x)
-{
-  PutLE16(v, at, static_cast<uint16_t>(x));
-  PutLE16(v, at + 2, static_cast<uint16_t>(x >> 16));
-}
-
 }  // namespace
 
 int WriteQPSampleData(TSf2Riff& doc, TFileWriter& out, TQPQuality quality, bool progress,
@@ -130,14 +119,14 @@ int WriteQPSampleData(TSf2Riff& doc, TFileWriter& out, TQPQuality quality, bool 
     if (s->IsRomSample() && name.find("!ROM: ") != std::string::npos)
       name = name.substr(6);
     std::memcpy(shdr.data() + at, name.data(), std::min<size_t>(name.size(), 20));
-    PutLE32(shdr, at + 24, s->NumSamples);
-    PutLE32(shdr, at + 28, s->Startloop);
-    PutLE32(shdr, at + 32, s->Endloop);
-    PutLE32(shdr, at + 36, s->SampleRate);
+    StoreLE32(shdr.data() + at + 24, s->NumSamples);
+    StoreLE32(shdr.data() + at + 28, s->Startloop);
+    StoreLE32(shdr.data() + at + 32, s->Endloop);
+    StoreLE32(shdr.data() + at + 36, s->SampleRate);
     shdr[at + 40] = s->OriginalKey;
     shdr[at + 41] = static_cast<uint8_t>(s->Correction);
-    PutLE16(shdr, at + 42, s->SampleLink ? s->SampleLink->Indx : 0);
-    PutLE16(shdr, at + 44, s->SampleType);
+    StoreLE16(shdr.data() + at + 42, s->SampleLink ? s->SampleLink->Indx : 0);
+    StoreLE16(shdr.data() + at + 44, s->SampleType);
     provisional += 2ull * s->NumSamples;
   }
   std::memcpy(shdr.data() + samples.size() * ShdrQPSize, "EOS", 3);
@@ -173,13 +162,13 @@ int WriteQPSampleData(TSf2Riff& doc, TFileWriter& out, TQPQuality quality, bool 
     if (!p.Block)
       return;  // dwStart, NData and QPSIze stay 0
     const TQPBlock block = p.Block->get();
-    PutLE32(shdr, at + 20, static_cast<uint32_t>(offset));
+    StoreLE32(shdr.data() + at + 20, static_cast<uint32_t>(offset));
     // The check value is stored with its most significant byte first.
     shdr[at + 46] = static_cast<uint8_t>(block.Check >> 24);
     shdr[at + 47] = static_cast<uint8_t>(block.Check >> 16);
     shdr[at + 48] = static_cast<uint8_t>(block.Check >> 8);
     shdr[at + 49] = static_cast<uint8_t>(block.Check);
-    PutLE32(shdr, at + 50, static_cast<uint32_t>(block.Bytes.size()));
+    StoreLE32(shdr.data() + at + 50, static_cast<uint32_t>(block.Bytes.size()));
     out.Write(block.Bytes.data(), block.Bytes.size());
     offset += block.Bytes.size();
     if (block.Counted) {

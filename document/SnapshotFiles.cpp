@@ -2,6 +2,7 @@
 // in a wave file beside it. Both are written under names of their own, flushed, and renamed into place.
 #include "SnapshotFiles.h"
 
+#include "ByteOrder.h"
 #include "ChunkStream.h"
 #include "FileWriter.h"
 #include "GenCatalogue.h"
@@ -76,16 +77,8 @@ void AppendUtf8(std::string& out, uint32_t cp)
 class TImage {
 public:
   void U8(uint8_t v) { Data.push_back(v); }
-  void U16(uint16_t v)
-  {
-    U8(static_cast<uint8_t>(v));
-    U8(static_cast<uint8_t>(v >> 8));
-  }
-  void U32(uint32_t v)
-  {
-    U16(static_cast<uint16_t>(v));
-    U16(static_cast<uint16_t>(v >> 16));
-  }
+  void U16(uint16_t v) { AppendLE16(Data, v); }
+  void U32(uint32_t v) { AppendLE32(Data, v); }
   void U64(uint64_t v)
   {
     U32(static_cast<uint32_t>(v));

@@ -446,6 +446,8 @@ void TEditorSession::EditName()
     if (node->iType == nSample || node->iType == nInstrument) {
       RSampleData sample = node->iType == nSample ? node->SD : nullptr;
       RInstData inst = node->iType == nInstrument ? node->Inst : nullptr;
+      if (!sample && !inst)
+        return;  // a node whose item is gone
       TItemNameRequest request;
       char index[16];
       std::snprintf(index, sizeof index, "%.4d", sample ? node->SLIndex : inst->IIndx);
