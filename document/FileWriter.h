@@ -65,7 +65,6 @@ public:
   bool Create(const std::string& target, TNamer namer = nullptr);
   TFileWriter& Out() { return FOut; }
   const std::string& Path() const { return FPath; }
-  const std::string& Target() const { return FTarget; }
 
   // Writes out, flushes to disk and closes the new file; false on any write error so far.
   bool Close();

@@ -561,8 +561,12 @@ bool TSf2Riff::WriteSnapshot(const std::string& fileName)
   const std::string target = fs::absolute(fileName).lexically_normal().string();
   const std::string waveTarget = SnapshotWaveName(target);
   RemoveSaveLeftoversBeside(target);
-  TFileBeside waveFile;  // new files are named as SnapshotTempPath(…, "tmp", …) says
-  if (!waveFile.Create(waveTarget)) {
+  // New files take the names the clean-up of a killed save's leftovers recognises.
+  const TFileBeside::TNamer namer = [](const std::string& path, unsigned number) {
+    return SnapshotTempPath(path, "tmp", number);
+  };
+  TFileBeside waveFile;
+  if (!waveFile.Create(waveTarget, namer)) {
     ShowCannotSave(std::string(snapmsg::NoPermission1) + "\"" + fs::path(target).parent_path().string() + "\"" +
                    snapmsg::NoPermission2 + "\n" + waveFile.Reason());
     return false;
@@ -608,7 +612,7 @@ bool TSf2Riff::WriteSnapshot(const std::string& fileName)
 
   bool ok = true;
   TFileBeside snapFile;
-  if (!snapFile.Create(target)) {
+  if (!snapFile.Create(target, namer)) {
     Info("Snapshot: could not create a file beside %s", target.c_str());
     ok = false;
   } else {
