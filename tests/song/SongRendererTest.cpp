@@ -106,6 +106,15 @@ public:
   std::vector<int16_t> Frames;
 };
 
+// The largest difference between two renders of the same length, in 16-bit steps.
+int WorstDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b)
+{
+  int worst = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    worst = std::max(worst, std::abs(a[i] - b[i]));
+  return worst;
+}
+
 struct TRender {
   bool Ok = false;
   std::string Error;
@@ -301,10 +310,7 @@ TEST(SongRenderer, RangesAndTailsAgreeAcrossWorkerCounts)
       EXPECT_EQ(b.Frames, again.Frames);
       EXPECT_EQ(b.Renderer->StoppedAtMark(), a.Renderer->StoppedAtMark());
       ASSERT_EQ(b.Frames.size(), a.Frames.size());
-      int worst = 0;
-      for (size_t i = 0; i < a.Frames.size(); ++i)
-        worst = std::max(worst, std::abs(a.Frames[i] - b.Frames[i]));
-      EXPECT_LE(worst, 2);
+      EXPECT_LE(WorstDifference(a.Frames, b.Frames), 2);
     }
   }
 }
@@ -370,10 +376,7 @@ TEST(SongRenderer, ABusyChannelIsSharedByKeysAndKeepsItsExclusiveClassesTogether
     EXPECT_GT(mostNotes.load(), 0);
     EXPECT_LT(mostNotes.load(), 8);
     ASSERT_EQ(out.Frames.size(), one.Frames.size());
-    int worst = 0;
-    for (size_t i = 0; i < one.Frames.size(); ++i)
-      worst = std::max(worst, std::abs(one.Frames[i] - out.Frames[i]));
-    EXPECT_LE(worst, 2);
+    EXPECT_LE(WorstDifference(one.Frames, out.Frames), 2);
   }
 }
 
