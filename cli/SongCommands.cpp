@@ -234,6 +234,7 @@ int RenderCommand(const TArgs& args)
     std::fprintf(stderr, "zelto-cli: %s\n", error.c_str());
     return ExitFailed;
   }
+  std::fprintf(stderr, "%s\n", SongFileCreatedMessage(a.Files[1]).c_str());
   return ExitOk;
 }
 
@@ -258,7 +259,7 @@ int PlayCommand(const TArgs& args)
   TWaveOut device;
   const int rc = device.Open(DefaultOutputRate, 2, SongBlockFrames, 4);
   if (rc != woOk) {
-    std::fprintf(stderr, "zelto-cli: could not open the audio output (error %d): %s\n", rc,
+    std::fprintf(stderr, "zelto-cli: %s\nzelto-cli: %s\n", SongDeviceOpenMessage(rc).c_str(),
                  TWaveOut::ErrorText(rc).c_str());
     return ExitFailed;
   }
@@ -271,12 +272,15 @@ int PlayCommand(const TArgs& args)
   std::string error;
   const bool ok = RunSong(*s.Renderer, output, error, false, [&device] { device.Abort(); });
   std::signal(SIGINT, previous);
+  int finished = woOk;
   if (Interrupted.load()) {
     device.Reset();
   } else if (ok) {
-    device.Drain();
+    finished = device.Drain();
   }
   device.Close();
+  if (finished != woOk && finished != woAborted)
+    std::fprintf(stderr, "zelto-cli: %s\n", SongDeviceCloseMessage(finished).c_str());
   if (!ok && !Interrupted.load()) {
     std::fprintf(stderr, "zelto-cli: %s\n", error.c_str());
     return ExitFailed;

@@ -1,6 +1,8 @@
 // The song renderer: play list, event timing, workers, channel controllers, output blocks.
 #include "SongRenderer.h"
 
+#include "WaveOut.h"
+
 #include "OfflineRenderer.h"
 #include "Sf2Riff.h"
 #include "SynthTables.h"
@@ -41,31 +43,6 @@ RPresetData FindInBank(TSf2Riff* bank, int program, int bankNumber)
   if (bankNumber >= 1 && bankNumber <= 127 && BankHas(bank, 0, program, pd))
     return pd;
   return nullptr;
-}
-
-// One step of a running ramp.
-inline void Advance(TController& c) noexcept
-{
-  c.Val -= c.Delta;
-  if (c.Val < 0) {
-    c.Val = 0;
-    c.NewVal = false;
-  } else if (c.Ix >= c.MaxIx) {
-    c.NewVal = false;
-  } else {
-    ++c.Ix;
-  }
-}
-
-inline void Advance(TPanController& c) noexcept
-{
-  c.Val -= c.Delta;
-  c.Left = 0.5f - c.Val;
-  c.Right = 1 - c.Left;
-  if (c.Ix >= c.MaxIx)
-    c.NewVal = false;
-  else
-    ++c.Ix;
 }
 
 // The estimate of a channel's rendering work that shares the channels among the workers: a voice
@@ -135,12 +112,21 @@ float SongMinWEnv(int voices)
   return 0.2f;
 }
 
-float PortaTimeOf(int v)
+std::string SongDeviceOpenMessage(int result)
 {
-  if (v <= 0)
-    return 0;
-  const double x = std::min(v, 127);
-  return static_cast<float>(((((4.31112e-10 * x - 9.972381e-8) * x + 8.322291e-6) * x - 0.0002770453) * x + 0.003362591) * x);
+  if (result == woAllocated)
+    return MsgSongDeviceBusy;
+  return "Could not open wave out device (Error " + std::to_string(result) + ")";
+}
+
+std::string SongDeviceCloseMessage(int result)
+{
+  return "Could not close wave out device: error code=" + std::to_string(result);
+}
+
+std::string SongFileCreatedMessage(const std::string& path)
+{
+  return "Created file " + path;
 }
 
 // --- WAV file ---
@@ -449,7 +435,8 @@ void TSongRenderer::BuildPlayList()
         bestWhen = data[c].When;
       }
     }
-    const bool offFirst = nextOff < offs.size() && (bestTrack < 0 || offs[nextOff].When < bestWhen);
+    // A note ends before the other events of its tick: a pedal pressed there does not hold it.
+    const bool offFirst = nextOff < offs.size() && (bestTrack < 0 || offs[nextOff].When <= bestWhen);
     if (offFirst) {
       const TOff& o = offs[nextOff++];
       const TSongEvent& on = FSong.SongTracks[static_cast<size_t>(o.Track)].Data[o.Index];
@@ -534,16 +521,7 @@ void TSongRenderer::ResetChannel(TWorker& w, int ch, bool atStart) noexcept
     SetController(w, w.Ch.Volume[c], ch, 1, 127, true);
     SetPan(w, ch, 64, true);
   }
-  w.Ch.ReleaseTime[c] = 1;
-  w.Ch.Legato[c] = false;
-  w.Ch.RPNCoarse[c] = w.Ch.RPNFine[c] = 127;
-  w.Ch.NRPN99[c] = w.Ch.NRPN98[c] = 0;
-  w.Ch.DataLsb[c] = -1;
-  w.Ch.CoarseTuning[c] = 0;
-  w.Ch.FineTuning[c] = 0;
-  w.Ch.Portamento[c] = false;
-  w.Ch.PortaTime[c] = 0;
-  w.Ch.PortaCtrl[c] = 0;
+  w.Ch.Reset(ch);
   w.Ch.PortaNotes[c] = 0;
   for (TPolyPressure& p : w.Ch.Aftertouch[c])
     p = TPolyPressure{};
@@ -570,56 +548,12 @@ bool TSongRenderer::ChannelSounds(TWorker& w, int ch) noexcept
 
 void TSongRenderer::SetController(TWorker& w, TController& c, int ch, float value, uint8_t raw, bool immediate) noexcept
 {
-  if (immediate || !ChannelSounds(w, ch & 15)) {
-    c.Val = value;
-    c.NewVal = false;
-    c.Target = raw;
-    return;
-  }
-  if (raw == c.Target)
-    return;
-  c.Target = raw;
-  const long m = std::labs(std::lround((c.Val - value) / 0.001f));
-  if (m > 1) {
-    c.Delta = (c.Val - value) / static_cast<float>(m);
-    c.MaxIx = static_cast<int16_t>(std::min<long>(m, 32767));
-    c.Ix = 1;
-    c.NewVal = true;
-  } else {
-    c.Val = value;
-    c.NewVal = false;
-  }
+  SetGainTarget(c, raw, value, immediate || !ChannelSounds(w, ch & 15));
 }
 
 void TSongRenderer::SetPan(TWorker& w, int ch, int pan, bool immediate) noexcept
 {
-  TPanController& p = w.Ch.Pan[static_cast<size_t>(ch & 15)];
-  pan = std::clamp(pan, 0, 127);
-  const float value = static_cast<float>(pan - 64) / 128.0f;
-  p.Pan = static_cast<uint8_t>(pan);
-  if (immediate || !ChannelSounds(w, ch & 15)) {
-    p.Val = value;
-    p.Left = 0.5f - p.Val;
-    p.Right = 1 - p.Left;
-    p.Target = static_cast<uint8_t>(pan);
-    p.NewVal = false;
-    return;
-  }
-  if (pan == p.Target)
-    return;
-  p.Target = static_cast<uint8_t>(pan);
-  const long m = std::labs(std::lround((p.Val - value) / 0.001f));
-  if (m > 1) {
-    p.Delta = (p.Val - value) / static_cast<float>(m);
-    p.MaxIx = static_cast<int16_t>(std::min<long>(m, 32767));
-    p.Ix = 1;
-    p.NewVal = true;
-  } else {
-    p.Val = value;
-    p.Left = 0.5f - p.Val;
-    p.Right = 1 - p.Left;
-    p.NewVal = false;
-  }
+  SetPanTarget(w.Ch.Pan[static_cast<size_t>(ch & 15)], pan, immediate || !ChannelSounds(w, ch & 15));
 }
 
 void TSongRenderer::ChangeAftertouch(TWorker& w, int ch, int key, int value) noexcept
@@ -710,29 +644,6 @@ void TSongRenderer::ReleaseChannel(TWorker& w, int ch, bool heldOnly) noexcept
   }
 }
 
-void TSongRenderer::DataEntry(TWorker& w, int ch, int v) noexcept
-{
-  const auto c = static_cast<size_t>(ch);
-  if (w.Ch.NRPN99[c] == 0 || w.Ch.NRPN98[c] == 0) {
-    const int lsb = w.Ch.RPNFine[c], msb = w.Ch.RPNCoarse[c];
-    const int rpn = lsb < 127 ? msb * 128 + lsb : msb;
-    if (rpn == 0) {
-      w.Engine->Channels[c].PitchBendRange = static_cast<float>(std::min(v, 24)) / 127.0f;
-    } else if (rpn == 1) {
-      const int t = v * 128 + (w.Ch.DataLsb[c] >= 0 ? w.Ch.DataLsb[c] : 0);
-      w.Ch.FineTuning[c] = static_cast<float>(t * 100 - 819200) / 8192.0f;
-    } else if (rpn == 2) {
-      if (v >= 40 && v <= 88)
-        w.Ch.CoarseTuning[c] = static_cast<int8_t>(v - 64);
-    }
-    w.Ch.RPNFine[c] = w.Ch.RPNCoarse[c] = 127;
-  } else {
-    // A data entry for a non-registered parameter: none is implemented, and the RPN stays untouched.
-    w.Ch.NRPN99[c] = w.Ch.NRPN98[c] = 0;
-  }
-  w.Ch.DataLsb[c] = -1;
-}
-
 void TSongRenderer::Controller(TWorker& w, int ch, int cc, int v)
 {
   const auto c = static_cast<size_t>(ch);
@@ -743,80 +654,33 @@ void TSongRenderer::Controller(TWorker& w, int ch, int cc, int v)
   RestoreGlides(w, glides);
   if (found)
     return;
-  switch (cc) {
-    case 5:
-      w.Ch.PortaTime[c] = PortaTimeOf(v);
-      break;
-    case 6:
-      DataEntry(w, ch, v);
-      break;
-    case 7:
+  const TControlAction action = ApplyChannelControl(w.Ch, engine.Channels[c], ch, cc, v, TDataEntryRule::KeepSelected);
+  switch (action) {
+    case TControlAction::Volume:
       SetController(w, w.Ch.Volume[c], ch, static_cast<float>(v * v) / 16129.0f, static_cast<uint8_t>(v), false);
       break;
-    case 8:
-    case 10:
+    case TControlAction::Pan:
       SetPan(w, ch, v, false);
       break;
-    case 11:
+    case TControlAction::Expression:
       SetController(w, w.Ch.Expression[c], ch, static_cast<float>(v * v) / 16129.0f, static_cast<uint8_t>(v), false);
       break;
-    case 38:
-      if (w.Ch.NRPN99[c] == 127 && (w.Ch.NRPN98[c] == 21 || w.Ch.NRPN98[c] == 22)) {
-        if (FOptions.UseFilterNRPN) {
-          const bool cutoff = w.Ch.NRPN98[c] == 21;
-          (cutoff ? engine.Channels[c].NrpnCutoff : engine.Channels[c].NrpnResonance) = static_cast<uint16_t>(v);
-          for (int i = 0; i < engine.NoteCount(); ++i) {
-            PTrackDataRec note = engine.Note(i);
-            if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0) {
-              if (cutoff)
-                engine.CalcFilterFc1(note);
-              else
-                engine.CalcFilterFq1(note);
-            }
-          }
-        }
-        w.Ch.DataLsb[c] = -1;
-      } else {
-        w.Ch.DataLsb[c] = static_cast<int16_t>(v);
-      }
+    case TControlAction::FilterCutoff:
+    case TControlAction::FilterResonance:
+      if (FOptions.UseFilterNRPN)
+        engine.SetNrpnFilter(ch, action == TControlAction::FilterCutoff, v);
       break;
-    case 64: {
-      const bool down = v > 63;
-      engine.Channels[c].HoldPedal = down;
-      if (!down)
+    case TControlAction::HoldPedal:
+      if (!engine.Channels[c].HoldPedal)
         ReleaseChannel(w, ch, true);
       break;
-    }
-    case 65:
-      w.Ch.Portamento[c] = v > 64;
-      break;
-    case 68:
-      w.Ch.Legato[c] = v > 63;
-      break;
-    case 72:
-      w.Ch.ReleaseTime[c] = v == 0 ? 1.0f : 2.0f * static_cast<float>(v) / 127.0f;
-      break;
-    case 84:
-      w.Ch.PortaCtrl[c] = static_cast<uint8_t>(v);
-      break;
-    case 98:
-    case 99:
-      (cc == 98 ? w.Ch.NRPN98 : w.Ch.NRPN99)[c] = static_cast<uint8_t>(v);
-      w.Ch.RPNCoarse[c] = w.Ch.RPNFine[c] = 127;  // a non-registered parameter replaces the registered one
-      break;
-    case 100:
-    case 101:
-      (cc == 100 ? w.Ch.RPNFine : w.Ch.RPNCoarse)[c] = static_cast<uint8_t>(v);
-      w.Ch.NRPN99[c] = w.Ch.NRPN98[c] = 0;
-      break;
-    case 120:
-    case 123:
+    case TControlAction::NotesOff:
       ReleaseChannel(w, ch, false);
       break;
-    case 121:
+    case TControlAction::ResetControllers:
       ResetChannel(w, ch, false);
       break;
-    default:
+    case TControlAction::Done:
       break;
   }
 }
@@ -1279,13 +1143,13 @@ void TSongRenderer::MixChunk(TWorker& w, int n) noexcept
           outR[i] += r[i] * g * pan.Right;
         }
         if (vol.NewVal)
-          Advance(vol);
+          vol.Advance();
         if (press.NewVal)
-          Advance(press);
+          press.Advance();
         if (expr.NewVal)
-          Advance(expr);
+          expr.Advance();
         if (pan.NewVal)
-          Advance(pan);
+          pan.Advance();
       }
     }
   }

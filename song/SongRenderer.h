@@ -2,6 +2,7 @@
 // into 16-bit stereo blocks for the speakers or a WAV file.
 #pragma once
 
+#include "ChannelControls.h"
 #include "MVerb.h"
 #include "MidiFile.h"
 #include "NoteEngine.h"
@@ -37,6 +38,14 @@ constexpr int MaxBeatEvents = 1 << 20;
 // User-visible texts of the song renderer.
 inline constexpr const char* MsgNoNotes = "There doesn't seem to be any notes to play!";
 inline constexpr const char* MsgStopped = "Stopped";
+inline constexpr const char* MsgSongDeviceBusy = "Audio device already allocated. Cannot play to speakers.";
+
+// The message for an output device that would not open (a wave-out result code). [ANY]
+std::string SongDeviceOpenMessage(int result);
+// The message for an output device that failed while finishing. [ANY]
+std::string SongDeviceCloseMessage(int result);
+// The information shown when a song has been written to a file. [ANY]
+std::string SongFileCreatedMessage(const std::string& path);
 
 // The preset for a program and bank number, looked up in one bank and then in the default song bank:
 // the exact preset; for bank 128 the nearest drum kit; for banks 1..127 bank 0; finally preset 0 of
@@ -45,9 +54,6 @@ RPresetData Find_Preset(TSf2Riff* bank, int program, int bankNumber, TSf2Riff* d
 
 // The voice-kill level for the number of voices sounding after the last block. [ANY]
 float SongMinWEnv(int voices);
-
-// Portamento time in seconds per semitone for controller 5's value. [ANY]
-float PortaTimeOf(int value);
 
 // Where finished blocks go. Write blocks until the block is taken; false ends the song with an error. [SONG]
 class TSongOutput {
@@ -87,22 +93,6 @@ struct TSongRenderOptions {
   bool UseFilterNRPN = false;    // NRPN 127/21 and 127/22 set the filter cutoff and resonance
   // Test seam: called by every worker thread before it renders a chunk (worker number 1..n-1).
   std::function<void(int)> WorkerHook;
-};
-
-// One channel's smoothed gain: a ramp of about 0.001 per sample towards the last target.
-struct TController {
-  float Val = 1;
-  float Delta = 0;
-  uint8_t Target = 127;
-  bool NewVal = false;
-  int16_t MaxIx = 0, Ix = 0;
-};
-
-struct TPanController {
-  float Val = 0, Delta = 0, Left = 0.5f, Right = 0.5f;
-  uint8_t Pan = 64, Target = 64;
-  bool NewVal = false;
-  int16_t MaxIx = 0, Ix = 0;
 };
 
 class TSongRenderer {
@@ -166,18 +156,8 @@ private:
   };
 
   // What the events have set on the 16 channels.
-  struct TSongChannels {
+  struct TSongChannels : TChannelControls {
     std::array<RPresetData, NumMidiChannels> Presets{};
-    std::array<uint8_t, NumMidiChannels> PortaNotes{};
-    std::array<bool, NumMidiChannels> Portamento{};
-    std::array<float, NumMidiChannels> PortaTime{};
-    std::array<uint8_t, NumMidiChannels> PortaCtrl{};
-    std::array<float, NumMidiChannels> ReleaseTime{};
-    std::array<bool, NumMidiChannels> Legato{};
-    std::array<int8_t, NumMidiChannels> CoarseTuning{};
-    std::array<float, NumMidiChannels> FineTuning{};
-    std::array<uint8_t, NumMidiChannels> NRPN99{}, NRPN98{}, RPNCoarse{}, RPNFine{};
-    std::array<int16_t, NumMidiChannels> DataLsb{};  // -1: none pending
     std::array<TController, NumMidiChannels> ChnlPress{}, Expression{}, Volume{};
     std::array<TPanController, NumMidiChannels> Pan{};
     TPolyPressure Aftertouch[NumMidiChannels][128];
@@ -232,7 +212,6 @@ private:
   void NoteOff(TWorker& w, const TSongEvent& e);
   void AddNewNote(TWorker& w, TNoteEngine& engine, PTrackDataRec note, int ch);
   void Controller(TWorker& w, int ch, int cc, int value);
-  void DataEntry(TWorker& w, int ch, int value) noexcept;
   void ChangeAftertouch(TWorker& w, int ch, int key, int value) noexcept;
   void UpdateAfterTouch(TWorker& w, int n) noexcept;
   void ApplyPitchWheel(TWorker& w, int ch, float position) noexcept;

@@ -698,6 +698,21 @@ void TNoteEngine::CalcFilterFc1(PTrackDataRec note) noexcept
   }
 }
 
+void TNoteEngine::SetNrpnFilter(int ch, bool cutoff, int value) noexcept
+{
+  TChannelState& channel = Channels[static_cast<size_t>(ch & 15)];
+  (cutoff ? channel.NrpnCutoff : channel.NrpnResonance) = static_cast<uint16_t>(std::clamp(value, 0, 127));
+  for (int i = 0; i < FNoteCount; ++i) {
+    PTrackDataRec note = FNotes[static_cast<size_t>(i)];
+    if (!note || (note->Chnl & 15) != (ch & 15) || note->WTRz.Count <= 0)
+      continue;
+    if (cutoff)
+      CalcFilterFc1(note);
+    else
+      CalcFilterFq1(note);
+  }
+}
+
 void TNoteEngine::CalcFilterFq1(PTrackDataRec note) noexcept
 {
   if (!note)

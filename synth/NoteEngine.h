@@ -69,6 +69,9 @@ public:
   // Applies the channel's filter NRPN cutoff or resonance to the note's voices. [MIDI]
   void CalcFilterFc1(PTrackDataRec note) noexcept;
   void CalcFilterFq1(PTrackDataRec note) noexcept;
+  // Sets the channel's filter NRPN cutoff (or resonance) and applies it to every note of the
+  // channel that has voices. [MIDI][SONG]
+  void SetNrpnFilter(int ch, bool cutoff, int value) noexcept;
 
   int NoteCount() const { return FNoteCount; }
   PTrackDataRec Note(int index) const { return FNotes[static_cast<size_t>(index)]; }

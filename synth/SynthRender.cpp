@@ -3,6 +3,7 @@
 
 #include "AudioOutput.h"
 #include "BridgeOutput.h"
+#include "ChannelControls.h"
 #include "JackOutput.h"
 #include "OfflineRenderer.h"
 #include "SettingKeys.h"
@@ -21,76 +22,6 @@
 
 namespace zelto {
 namespace {
-
-// A smoothed channel gain.
-struct TController {
-  float Val = 1;        // current value
-  float Delta = 0;      // subtracted per sample while ramping
-  uint8_t Target = 127; // the raw value last set
-  bool NewVal = false;  // a ramp is running
-  int16_t MaxIx = 0, Ix = 0;
-
-  void Advance() noexcept
-  {
-    Val -= Delta;
-    if (Val < 0) {
-      Val = 0;
-      NewVal = false;
-    } else if (Ix >= MaxIx) {
-      NewVal = false;
-    } else {
-      ++Ix;
-    }
-  }
-};
-
-// A channel's smoothed pan.
-struct TPanController {
-  float Val = 0;  // (pan - 64) / 128
-  float Delta = 0;
-  float Left = 0.5f, Right = 0.5f;
-  uint8_t Pan = 64, TargetPan = 64;
-  bool NewVal = false;
-  int16_t MaxIx = 0, Ix = 0;
-
-  void Set(float v) noexcept
-  {
-    Val = v;
-    Left = 0.5f - Val;
-    Right = 1 - Left;
-  }
-  void Advance() noexcept
-  {
-    Set(Val - Delta);
-    if (Ix >= MaxIx)
-      NewVal = false;
-    else
-      ++Ix;  // the ramp counts its steps, so it ends
-  }
-};
-
-// The ramp of a new target: about 0.001 per sample; a jump when immediate, when no note of the
-// channel sounds, or when the distance is too short for a ramp.
-template <typename C>
-bool StartRamp(C& c, float newVal, bool jump, float& value)
-{
-  if (jump) {
-    value = newVal;
-    c.NewVal = false;
-    return false;
-  }
-  const long m = std::labs(std::lround((value - newVal) / 0.001f));
-  if (m > 1) {
-    c.Delta = (value - newVal) / static_cast<float>(m);
-    c.MaxIx = static_cast<int16_t>(std::min<long>(m, 32767));
-    c.Ix = 1;
-    c.NewVal = true;
-    return true;
-  }
-  value = newVal;
-  c.NewVal = false;
-  return false;
-}
 
 // How the watchdog judges an output that expects blocks to keep flowing: it looks this often, and
 // a server that asked for no block for this long (after the first one; a little longer for that)
@@ -199,19 +130,8 @@ struct TRender::TImpl final : TBlockSource, TChannelStage {
   TController CVolume[NumMidiChannels], CExpression[NumMidiChannels], CChnlPress[NumMidiChannels];
   TPanController CPan[NumMidiChannels];
   // Controller bookkeeping (under NoteLock).
-  uint8_t PortaNotes[NumMidiChannels] = {};
-  int8_t MasterCoarseTuning[NumMidiChannels] = {};
-  float MasterFineTuning[NumMidiChannels] = {};
-  uint8_t NRPN99[NumMidiChannels] = {}, NRPN98[NumMidiChannels] = {};
-  bool CPortamento[NumMidiChannels] = {};
-  float CPortaTime[NumMidiChannels] = {};
-  uint8_t CPortaCtrl[NumMidiChannels] = {};
+  TChannelControls Ctl;
   float CPitchWheel[NumMidiChannels] = {};
-  float CReleaseTime[NumMidiChannels] = {};
-  bool CLegato[NumMidiChannels] = {};
-  uint8_t RPNFine_100[NumMidiChannels] = {}, RPNCoarse_101[NumMidiChannels] = {};
-  bool LsbPending = false;
-  uint8_t LsbValue = 0;
 
   TNoteEngine& Engine() { return Core->Engine(); }
 
@@ -228,26 +148,10 @@ struct TRender::TImpl final : TBlockSource, TChannelStage {
 
   void SetGain(TController& c, uint8_t raw, float value, bool immediate, int ch)
   {
-    const bool jump = immediate || !ChannelHasVoices(ch);
-    if (!jump && raw == c.Target)
-      return;
-    c.Target = raw;
-    StartRamp(c, value, jump, c.Val);
+    SetGainTarget(c, raw, value, immediate || !ChannelHasVoices(ch));
   }
 
-  void SetPan(int ch, int pan, bool immediate)
-  {
-    pan = std::clamp(pan, 0, 127);
-    TPanController& p = CPan[ch];
-    const bool jump = immediate || !ChannelHasVoices(ch);
-    if (!jump && pan == p.TargetPan)
-      return;
-    p.TargetPan = static_cast<uint8_t>(pan);
-    p.Pan = static_cast<uint8_t>(pan);
-    float v = p.Val;
-    StartRamp(p, (pan - 64) / 128.0f, jump, v);
-    p.Set(v);
-  }
+  void SetPan(int ch, int pan, bool immediate) { SetPanTarget(CPan[ch], pan, immediate || !ChannelHasVoices(ch)); }
 
   // Volume, expression and pan of every channel, sample by sample while a ramp runs. [RT]
   void ApplyChannels(TNoteEngine& engine, int n) noexcept override
@@ -650,9 +554,9 @@ void TRender::ControllersOffLocked(int chnl)
     wheelMoved[ch] = e.Channels[ch].PitchWheel != 0.5f;
   if (chnl < 0) {
     e.ResetControllers();
-    std::fill(std::begin(f.PortaNotes), std::end(f.PortaNotes), 0);
+    f.Ctl.PortaNotes.fill(0);
   } else {
-    f.PortaNotes[first] = 0;
+    f.Ctl.PortaNotes[static_cast<size_t>(first)] = 0;
   }
   for (int ch = first; ch <= last; ++ch) {
     f.CChnlPress[ch] = TController{};
@@ -661,16 +565,8 @@ void TRender::ControllersOffLocked(int chnl)
       f.CVolume[ch] = TController{};
       f.CPan[ch] = TPanController{};
     }
-    f.CReleaseTime[ch] = 1;
-    f.CLegato[ch] = false;
-    f.RPNFine_100[ch] = f.RPNCoarse_101[ch] = 127;
-    f.NRPN98[ch] = f.NRPN99[ch] = 0;
-    f.MasterCoarseTuning[ch] = 0;
-    f.MasterFineTuning[ch] = 0;
+    f.Ctl.Reset(ch);
     f.CPitchWheel[ch] = 0;
-    f.CPortamento[ch] = false;
-    f.CPortaTime[ch] = 0;
-    f.CPortaCtrl[ch] = 0;
     e.Channels[ch] = TChannelState{};
     for (TPolyPressure& p : e.CAftertouch[ch])
       p = TPolyPressure{};
@@ -723,88 +619,36 @@ void TRender::ApplyControllerLocked(int ch, int cc, int v)
   e.SetLastController(ch, cc, v);
   if (e.ApplyCCToModulators(ch, cc, v))
     return;
-  switch (cc) {
-    case 5: {
-      const float x = static_cast<float>(v);
-      f.CPortaTime[ch] =
-          v > 0 ? x * (0.003362591f + x * (-0.0002770453f + x * (8.322291e-6f + x * (-9.972381e-8f + x * 4.31112e-10f))))
-                : 0;
-      break;
-    }
-    case 6:
-      if (f.NRPN99[ch] == 0 || f.NRPN98[ch] == 0) {
-        const int rpn = f.RPNFine_100[ch] < 127 ? f.RPNCoarse_101[ch] * 128 + f.RPNFine_100[ch] : f.RPNCoarse_101[ch];
-        if (rpn == 0) {
-          e.Channels[ch].PitchBendRange = std::min(v, 24) / 127.0f;
-        } else if (rpn == 1) {
-          const int t = v * 128 + (f.LsbPending ? f.LsbValue : 0);
-          f.MasterFineTuning[ch] = (t * 100.0f - 819200.0f) / 8192.0f;
-        } else if (rpn == 2) {
-          if (v >= 40 && v <= 88)
-            f.MasterCoarseTuning[ch] = static_cast<int8_t>(v - 64);
-        }
-        f.RPNFine_100[ch] = f.RPNCoarse_101[ch] = 127;
-      } else {
-        f.NRPN98[ch] = f.NRPN99[ch] = 0;
-      }
-      f.LsbPending = false;
-      break;
-    case 7:
+  switch (ApplyChannelControl(f.Ctl, e.Channels[ch], ch, cc, v, TDataEntryRule::UseOnce)) {
+    case TControlAction::Volume:
       f.SetGain(f.CVolume[ch], static_cast<uint8_t>(v), v * v / 16129.0f, false, ch);
       break;
-    case 8:
-    case 10:
+    case TControlAction::Pan:
       f.SetPan(ch, v, false);
       break;
-    case 11:
+    case TControlAction::Expression:
       f.SetGain(f.CExpression[ch], static_cast<uint8_t>(v), v * v / 16129.0f, false, ch);
       break;
-    case 38:
-      f.LsbPending = true;
-      f.LsbValue = static_cast<uint8_t>(v);
-      if (f.NRPN99[ch] == 127 && (f.NRPN98[ch] == 21 || f.NRPN98[ch] == 22) && FSettings.UseFilterNRPN) {
-        const bool cutoff = f.NRPN98[ch] == 21;
-        (cutoff ? e.Channels[ch].NrpnCutoff : e.Channels[ch].NrpnResonance) = static_cast<uint16_t>(v);
-        for (int i = 0; i < e.NoteCount(); ++i) {
-          PTrackDataRec note = e.Note(i);
-          if (note && (note->Chnl & 15) == ch && note->WTRz.Count > 0) {
-            if (cutoff)
-              e.CalcFilterFc1(note);
-            else
-              e.CalcFilterFq1(note);
-          }
-        }
-        f.LsbPending = false;
-      }
+    case TControlAction::FilterCutoff:
+    case TControlAction::FilterResonance:
+      if (FSettings.UseFilterNRPN)
+        e.SetNrpnFilter(ch, f.Ctl.NRPN98[static_cast<size_t>(ch)] == 21, v);
       break;
-    case 64: {
-      const bool down = v > 63;
-      e.Channels[ch].HoldPedal = down;
-      if (!down)
+    case TControlAction::HoldPedal:
+      if (!e.Channels[ch].HoldPedal)
         for (int i = 0; i < e.NoteCount(); ++i) {
           PTrackDataRec note = e.Note(i);
           if (note && (note->Chnl & 15) == ch && note->WKeyState == KEY_HOLD)
             e.TurnKeyOff(note, false);
         }
       break;
-    }
-    case 65: f.CPortamento[ch] = v > 64; break;
-    case 68: f.CLegato[ch] = v > 63; break;
-    case 72: f.CReleaseTime[ch] = v == 0 ? 1.0f : 2.0f * v / 127; break;
-    case 84: f.CPortaCtrl[ch] = static_cast<uint8_t>(v); break;
-    case 98: f.NRPN98[ch] = static_cast<uint8_t>(v); break;
-    case 99: f.NRPN99[ch] = static_cast<uint8_t>(v); break;
-    case 100: f.RPNFine_100[ch] = static_cast<uint8_t>(v); break;
-    case 101: f.RPNCoarse_101[ch] = static_cast<uint8_t>(v); break;
-    case 120:
-    case 123:
+    case TControlAction::NotesOff:
       NotesOffLocked(ch);
       break;
-    case 121:
-      f.LsbPending = false;
+    case TControlAction::ResetControllers:
       ControllersOffLocked(ch);
       break;
-    default:
+    case TControlAction::Done:
       break;
   }
 }

@@ -626,5 +626,76 @@ TEST(SongRenderer, HoldPedalKeepsReleasedNotesUntilItRises)
   EXPECT_EQ(Onset(r.Frames, pedalUp + 1500), std::llround(300 * SamplesPerTick) + 1);
 }
 
+TEST(SongRenderer, ANoteEndsBeforeTheOtherEventsOfItsTick)
+{
+  auto bank = ToneBank();
+  const int64_t end = std::llround(48 * SamplesPerTick);
+  {
+    // The pedal goes down on the tick where the note ends: the note is released, not held.
+    auto song = MakeSong({{NoteEv(0, 60, 48), Ev(48, evController, 64, 127), Ev(400, evController, 64, 0)}});
+    const TRender r = Render(*song, *bank);
+    ASSERT_TRUE(r.Ok) << r.Error;
+    const auto& list = r.Renderer->PlayList();
+    size_t off = list.size(), pedal = list.size();
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i].Ctrl == evNoteOff && off == list.size())
+        off = i;
+      if (list[i].Ctrl == evController && list[i].Note == 64 && pedal == list.size())
+        pedal = i;
+    }
+    EXPECT_LT(off, pedal) << "the note-off comes first in the play list";
+    EXPECT_EQ(Onset(r.Frames, end + 2000), -1) << "nothing sounds after the release";
+  }
+  {
+    // A note that starts where the previous one ends glides from it.
+    auto song = MakeSong({{Ev(0, evController, 65, 127), Ev(0, evController, 5, 64), NoteEv(0, 60, 48),
+                           NoteEv(48, 67, 400)}});
+    const TRender r = Render(*song, *bank);
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_NEAR(KeyOf(Frequency(r.Frames, end + 50, 800)), 60.2, 0.3) << "the glide starts at the last key";
+    EXPECT_NEAR(KeyOf(Frequency(r.Frames, end + 30000, 4000)), 67, 0.05);
+  }
+}
+
+TEST(SongRenderer, DataEntriesSetTheSelectedParameterEveryTime)
+{
+  auto bank = ToneBank();
+  const auto cc = [](int32_t when, uint8_t number, uint8_t value) { return Ev(when, evController, number, value); };
+  const struct {
+    const char* Name;
+    std::vector<TSongEvent> Events;
+    float BendRange;  // semitones
+    int Coarse;
+    float Fine;
+  } cases[] = {
+      {"a second coarse value changes the bend range again", {cc(0, 101, 0), cc(0, 100, 0), cc(0, 6, 12), cc(5, 6, 7)}, 7, 0, 0},
+      {"a fine value after the coarse one completes the tuning",
+       {cc(0, 101, 0), cc(0, 100, 1), cc(0, 6, 96), cc(0, 38, 64)}, 2, 0, (96 * 128 + 64 - 8192) * 100.0f / 8192},
+      {"a bend range above 24 is ignored", {cc(0, 101, 0), cc(0, 100, 0), cc(0, 6, 30)}, 2, 0, 0},
+      {"both selection bytes are needed", {cc(0, 101, 0), cc(0, 6, 12)}, 2, 0, 0},
+      {"a new selection takes the next entries", {cc(0, 101, 0), cc(0, 100, 0), cc(0, 6, 5), cc(0, 100, 2), cc(0, 6, 70)}, 5, 6, 0},
+      {"a non-registered parameter leaves the registered one alone",
+       {cc(0, 101, 0), cc(0, 100, 0), cc(0, 6, 5), cc(0, 99, 1), cc(0, 98, 8), cc(0, 6, 9)}, 5, 0, 0},
+      {"a reset forgets the selection", {cc(0, 101, 0), cc(0, 100, 2), cc(0, 6, 70), cc(1, 121, 0), cc(2, 6, 76)}, 2, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TSongEvent> events = c.Events;
+    events.push_back(NoteEv(10, 60, 10));
+    auto song = MakeSong({events});
+    const TRender r = Render(*song, *bank);
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_FLOAT_EQ(r.Renderer->Engine(0).Channels[0].PitchBendRange * 127, c.BendRange);
+    EXPECT_EQ(r.Renderer->CoarseTuning(0), c.Coarse);
+    EXPECT_FLOAT_EQ(r.Renderer->FineTuning(0), c.Fine);
+  }
+  // Heard: the bend range set twice, then the wheel at its top.
+  auto song = MakeSong({{cc(0, 101, 0), cc(0, 100, 0), cc(0, 6, 12), cc(1, 6, 7), Ev(2, evPitchBend, 0, 0, 0, 8191),
+                         NoteEv(4, 60, 192)}});
+  const TRender r = Render(*song, *bank);
+  ASSERT_TRUE(r.Ok) << r.Error;
+  EXPECT_NEAR(KeyOf(Frequency(r.Frames, 4000, 20000)), 67, 0.05);
+}
+
 }  // namespace
 }  // namespace zelto
