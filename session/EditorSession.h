@@ -26,6 +26,7 @@ namespace zelto {
 
 class TMidiInHandler;
 class TMidiInput;
+class TSongTab;
 
 // Pages of the data area, in order.
 enum TDataPage { dpFileInfo = 0, dpPreset = 1, dpInstrument = 2, dpSample = 3, dpPlayMidi = 4, dpCount = 5 };
@@ -284,6 +285,9 @@ public:
   // The chord's steps above the played key, when "Play chord" is on.
   std::vector<int> ChordSteps() const;
 
+  // The Play MIDI tab's state and its song player.
+  TSongTab& SongTab() { return *FSongTab; }
+
   // The program's MIDI input (nullptr for a session without live playing).
   TMidiInput* MidiInputPort() const { return FMidiInput.get(); }
 
@@ -446,6 +450,8 @@ private:
   bool FHasPublished = false;
   std::mutex FMessagesLock;
   std::vector<std::pair<int, std::string>> FMessages;  // shown from other threads, waiting
+
+  std::unique_ptr<TSongTab> FSongTab;
 };
 
 }  // namespace zelto

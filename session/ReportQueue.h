@@ -14,6 +14,9 @@ enum TReportKind : uint8_t {
   rkStartLive = 1,        // MIDI input asks for the live synthesizer
   rkSampleNotLoaded = 2,  // A: the Uid of a sample a MIDI note could not play
   rkMessage = 3,          // a message shown from another thread waits in the session
+  rkSongProgram = 4,      // A: track, B: the index of its program change that plays now
+  rkSongLevels = 5,       // A, B: the peak levels of the left and right output
+  rkSongDone = 6,         // the song thread has ended
 };
 
 struct TReport {

@@ -88,6 +88,7 @@ bool TEditorSession::OpenSoundFont(const std::string& fn, bool romWarning, bool 
       FreeDocument(sfd);
     }
     sfd->Sf2File = std::move(doc);
+    FSongTab->ReplaceFile(sfd->Sf2File.get());
     sfd->SelSampleA = sfd->SelPresetDataA = sfd->SelInstDataA = {};
     sfd->SnapShotFile.clear();
     sfd->SnapShotSaved = false;
@@ -185,6 +186,7 @@ void TEditorSession::Close()
     if (!sfd->Sf2File || !AskSaveChanges(sfd))
       return;
     CloseSlot(sfd);
+    FSongTab->RemoveFile();
   });
 }
 
@@ -192,6 +194,7 @@ void TEditorSession::FreeDocument(PSoundFontData sfd)
 {
   if (!sfd->Sf2File)
     return;
+  FSongTab->BankGoing(sfd->Sf2File.get());
   // A bank an entry of the copy list comes from stays alive as the copy source (at most one).
   const uint64_t serial = sfd->Sf2File->Serial;
   if (std::any_of(FCopyList.begin(), FCopyList.end(), [&](const TCopyItem& c) {
@@ -264,6 +267,7 @@ void TEditorSession::ReloadSlot(PSoundFontData sfd, const std::string& fileName)
   ClearTrees(sfd);
   FreeDocument(sfd);
   sfd->Sf2File = std::move(doc);
+  FSongTab->ReplaceFile(sfd->Sf2File.get());
   Revalidate();
   BuildRoots(sfd, AllRoots);
   GoRemembered(sfd, remembered);
@@ -562,6 +566,8 @@ void TEditorSession::WriteSettingsAtEnd()
 
 void TEditorSession::Shutdown()
 {
+  if (FSongTab)
+    FSongTab->PlayStop();
   if (FWithLive)
     LiveSynth().Stop();
   // The trees go before the documents their nodes point into.

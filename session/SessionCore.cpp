@@ -76,6 +76,7 @@ TEditorSession::TEditorSession(bool withLive) : FWithLive(withLive)
   FView.UsedByCount = texts::NotUsed;
   if (FWithLive)
     CreateLivePlay();
+  FSongTab = std::make_unique<TSongTab>(*this);
 }
 
 TEditorSession::~TEditorSession()
@@ -492,6 +493,9 @@ void TEditorSession::DrainReports()
           notLoaded.push_back(report.A);
         break;
       case rkMessage: break;
+      case rkSongProgram:
+      case rkSongLevels:
+      case rkSongDone: FSongTab->HandleReport(report); break;
       }
     }
     for (uint64_t uid : notLoaded) {

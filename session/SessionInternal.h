@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EditorSession.h"
+#include "SongTab.h"
 #include "Trace.h"
 #include "UserInterface.h"
 

@@ -67,7 +67,8 @@ bool SamePlay(const TLivePlay& a, const TLivePlay& b)
 
 bool TEditorSession::PlayStop()
 {
-  return LiveSynth().Stop();  // the song player comes with its tab
+  const bool song = FSongTab && FSongTab->PlayStop();
+  return LiveSynth().Stop() || song;
 }
 
 bool TEditorSession::StartLive()

@@ -448,7 +448,10 @@ void TEditorSession::PageChange(int page)
       NavPresets();
       FView.ChordsOnPresetPage = true;
       break;
-    case dpPlayMidi: PlayStop(); break;
+    case dpPlayMidi:
+      LiveSynth().Stop();
+      FSongTab->InitTab();
+      break;
     default: break;
     }
     Changed(ckPage | ckSelection);

@@ -298,6 +298,8 @@ bool TSongRenderer::Prepare(std::string& error)
     FGeneration = 0;
     for (int k = 1; k < FWorkerCount; ++k)
       FThreads.emplace_back([this, k] { WorkerLoop(k); });
+    for (size_t t = 0; t < FTrackPlays.size(); ++t)
+      FTrackPlays[t].store(t < FSong.SongTracks.size() && FSong.SongTracks[t].Play, std::memory_order_relaxed);
     FPrepared = true;
     return true;
   } catch (const std::exception& e) {
@@ -859,18 +861,18 @@ void TSongRenderer::PlayEvent(TWorker& w, size_t index, bool skipping)
   if (IsKeyEvent(e) && !PlaysKey(w, ch, e.Note)) {
     // A key of a channel shared with other workers that another worker plays: a note with voices
     // still ends this worker's channel-pressure setting.
-    if (e.Ctrl == evNote && !skipping && !beyondEnd && track.Play && e.Note <= 127 && e.Vel > 0 &&
+    if (e.Ctrl == evNote && !skipping && !beyondEnd && TrackPlays(e.Trck) && e.Note <= 127 && e.Vel > 0 &&
         w.Ch.ChnlPress[c].Target != 127 && NoteSounds(w, e))
       SetController(w, w.Ch.ChnlPress[c], ch, 1, 127, false);
     return;
   }
   switch (e.Ctrl) {
     case evNoteOff:
-      if (!skipping && track.Play && e.Note <= 127)
+      if (!skipping && TrackPlays(e.Trck) && e.Note <= 127)
         NoteOff(w, e);
       break;
     case evNote:
-      if (!skipping && !beyondEnd && track.Play && e.Note <= 127 && e.Vel > 0)
+      if (!skipping && !beyondEnd && TrackPlays(e.Trck) && e.Note <= 127 && e.Vel > 0)
         NoteOn(w, index, e);
       break;
     case evPolyPressure:
@@ -891,6 +893,8 @@ void TSongRenderer::PlayEvent(TWorker& w, size_t index, bool skipping)
       const auto& progs = FProgPresets[std::min<size_t>(e.Trck, FProgPresets.size() - 1)];
       if (progs.size() > 1 && e.Pointr >= 0 && static_cast<size_t>(e.Pointr) < progs.size())
         w.Ch.Presets[c] = progs[static_cast<size_t>(e.Pointr)];
+      if (FOptions.OnProgram && FOwner[c] == w.Index)
+        FOptions.OnProgram(e.Trck, e.Pointr);
       break;
     }
     case evChannelPressure:
@@ -1229,8 +1233,30 @@ bool TSongRenderer::PlayNextEvent(TWorker& w, bool skipping)
   return true;
 }
 
+void TSongRenderer::SetTrackPlays(int track, bool plays) noexcept
+{
+  if (track < 0 || track > MaxSongTracks)
+    return;
+  FTrackPlays[static_cast<size_t>(track)].store(plays, std::memory_order_relaxed);
+  FTracksChanged.fetch_add(1, std::memory_order_release);
+}
+
+void TSongRenderer::CutSilencedTracks(TWorker& w) noexcept
+{
+  TNoteEngine& engine = *w.Engine;
+  for (int i = 0; i < engine.NoteCount(); ++i) {
+    PTrackDataRec note = engine.Note(i);
+    if (note && !TrackPlays(note->Trck))
+      engine.ShutKeyOff(note, true);
+  }
+}
+
 void TSongRenderer::PlayBlock(TWorker& w)
 {
+  if (const uint32_t changed = FTracksChanged.load(std::memory_order_acquire); changed != w.TracksSeen) {
+    w.TracksSeen = changed;
+    CutSilencedTracks(w);
+  }
   while (w.Fill < SongBlockFrames) {
     // A stop ends the song at the next chunk or event; the block it is in is completed.
     if (w.Pending > 0 && (w.Phase == phComplete || !FStopRequest.load(std::memory_order_relaxed))) {
@@ -1307,6 +1333,14 @@ bool TSongRenderer::OutputBlock(TSongOutput& output, std::string& error)
   for (int i = 0; i < SongBlockFrames; ++i) {
     FFrames[static_cast<size_t>(2 * i)] = ToOutputSample(left[i] * gl);
     FFrames[static_cast<size_t>(2 * i + 1)] = ToOutputSample(right[i] * gr);
+  }
+  if (FOptions.OnLevels && ++FBlocksOut % 2 == 0) {
+    float peakL = 0, peakR = 0;
+    for (int i = 0; i < SongBlockFrames; ++i) {
+      peakL = std::max(peakL, std::abs(left[i] * gl));
+      peakR = std::max(peakR, std::abs(right[i] * gr));
+    }
+    FOptions.OnLevels(peakL, peakR);
   }
   std::fill(FOut.begin(), FOut.end(), 0.0f);
   if (!output.Write(FFrames.data(), SongBlockFrames)) {

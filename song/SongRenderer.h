@@ -93,6 +93,11 @@ struct TSongRenderOptions {
   bool UseFilterNRPN = false;    // NRPN 127/21 and 127/22 set the filter cutoff and resonance
   // Test seam: called by every worker thread before it renders a chunk (worker number 1..n-1).
   std::function<void(int)> WorkerHook;
+  // Called on a rendering thread when a track's program change plays (track, its Progs index), and
+  // every second output block with the block's peak magnitudes before limiting (left, right). They
+  // must neither block nor allocate.
+  std::function<void(int track, int entry)> OnProgram;
+  std::function<void(float left, float right)> OnLevels;
 };
 
 class TSongRenderer {
@@ -111,6 +116,13 @@ public:
   bool Play(TSongOutput& output, std::string& error);
   // Asks a running Play to end at the next event. [ANY]
   void Stop() noexcept;
+  // Whether a track plays, taken from the song when prepared. A track that stops playing while the
+  // song plays has its notes cut at the next block and starts none. [ANY]
+  void SetTrackPlays(int track, bool plays) noexcept;
+  bool TrackPlays(int track) const noexcept
+  {
+    return track >= 0 && track <= MaxSongTracks && FTrackPlays[static_cast<size_t>(track)].load(std::memory_order_relaxed);
+  }
 
   const std::vector<TSongEvent>& PlayList() const { return FPlayList; }
   int WorkerCount() const { return FWorkerCount; }
@@ -183,6 +195,7 @@ private:
     bool Started = false;
     bool StoppedAtMark = false;
     int FillAtMark = 0;
+    uint32_t TracksSeen = 0;  // the FTracksChanged count whose track changes it has carried out
   };
 
   void BuildPlayList();
@@ -223,6 +236,8 @@ private:
 
   // The worker's events and renders up to the end of the current block, or until it has finished. [SONG]
   void PlayBlock(TWorker& w);
+  // Cuts the notes of tracks that stopped playing.
+  void CutSilencedTracks(TWorker& w) noexcept;
   void TakeEvents(TWorker& w);
   // Plays event Next (tempo, end of the song, or a channel event); false at the end of the song.
   bool PlayNextEvent(TWorker& w, bool skipping);
@@ -265,9 +280,12 @@ private:
   std::vector<int16_t> FFrames;
   int FVoicesCounted = 0;
   int FMaxVoices = 0;
+  int FBlocksOut = 0;
   float FMainVolume = 1;
   bool FStoppedAtMark = false;
   std::atomic<bool> FStopRequest{false};
+  std::array<std::atomic<bool>, MaxSongTracks + 1> FTrackPlays{};
+  std::atomic<uint32_t> FTracksChanged{0};
   std::atomic<bool> FEndReached{false};
   std::atomic<int64_t> FFramesDone{0};
   std::atomic<double> FPlayedSeconds{0};
