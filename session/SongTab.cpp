@@ -50,7 +50,7 @@ std::string PresetCaption(const RPresetDataObj& p)
 // The settings file of the sister program, which names the default song bank.
 std::string SisterSettingsPath()
 {
-  return (std::filesystem::path(DefaultSettingsPath()).parent_path().parent_path() / "Brivane" / "Brivane.ini")
+  return (std::filesystem::path(SettingsPath()).parent_path().parent_path() / "Brivane" / "Brivane.ini")
       .string();
 }
 

@@ -914,7 +914,7 @@ void TMidiIO::AnalyzeTracks(int track)
     tr.DefPreset = 0;
     tr.DefBank = p.DefBank;
     tr.currProg = 0;
-    tr.HasProgChange = true;
+    // A program of its own it has not: the song tab shows this default one in parentheses.
     TSongEvent e;
     e.Ctrl = evProgram;
     e.Chnl = tr.MidiChnl;

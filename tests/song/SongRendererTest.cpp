@@ -697,5 +697,36 @@ TEST(SongRenderer, DataEntriesSetTheSelectedParameterEveryTime)
   EXPECT_NEAR(KeyOf(Frequency(r.Frames, 4000, 20000)), 67, 0.05);
 }
 
+TEST(SongRenderer, ATrackSilencedWhilePlayingIsCutAndStaysSilent)
+{
+  auto bank = ToneBank();
+  auto song = MakeSong({{NoteEv(0, 60, 400), NoteEv(300, 64, 100)}, {NoteEv(0, 48, 600, 100, 1)}});
+  TSongRenderOptions options;
+  options.Banks = {bank.get()};
+  options.Workers = 1;
+  TSongRenderer renderer(*song, options);
+  std::string error;
+  ASSERT_TRUE(renderer.Prepare(error)) << error;
+  // The output silences track 1 after its third block.
+  struct TSilencing : TSongOutput {
+    TSongRenderer* Renderer = nullptr;
+    std::vector<int16_t> Frames;
+    int Blocks = 0;
+    bool Write(const int16_t* interleaved, int frames) override
+    {
+      Frames.insert(Frames.end(), interleaved, interleaved + 2 * frames);
+      if (++Blocks == 3)
+        Renderer->SetTrackPlays(1, false);
+      return true;
+    }
+  } out;
+  out.Renderer = &renderer;
+  ASSERT_TRUE(renderer.Play(out, error)) << error;
+  // Only track 2's key 48 (220.5 Hz) sounds from a quarter second after the next block on.
+  const int64_t from = 4 * SongBlockFrames + 11025;
+  EXPECT_NEAR(Frequency(out.Frames, from, 20000), 220.5, 1);
+  EXPECT_NEAR(Frequency(out.Frames, std::llround(320 * SamplesPerTick), 8000), 220.5, 1) << "no new note starts";
+}
+
 }  // namespace
 }  // namespace zelto

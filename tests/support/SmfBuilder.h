@@ -1,4 +1,4 @@
-// Builds Standard MIDI Files in memory for the reader's tests, with knobs to break them.
+// Builds Standard MIDI Files in memory for tests, with knobs to break them.
 #pragma once
 
 #include <cstdint>
