@@ -6,7 +6,9 @@
 #include "InfoText.h"
 #include "KeyboardForm.h"
 #include "KeyboardTexts.h"
+#include "MidiTracksTab.h"
 #include "SessionTexts.h"
+#include "SongTab.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -294,10 +296,19 @@ void TSamplePage::Refresh(TEditorSession& s)
                           .arg(FromInfo(LongNoteName(sd->OriginalKey))));
 }
 
-TPlayMidiPage::TPlayMidiPage(QWidget* parent) : TDataPageWidget(parent)
+TPlayMidiPage::TPlayMidiPage(TEditorSession& session, QWidget* parent) : TDataPageWidget(parent)
 {
   setObjectName("tabPlayMIDI");
-  (new QVBoxLayout(this))->addWidget(Placeholder("paPlayMidi", this));
+  Tab = new TfMidiTracksTab(session.SongTab(), this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Tab);
+}
+
+void TPlayMidiPage::Refresh(TEditorSession&)
+{
+  // The banks' names and changed marks follow the window's commands.
+  Tab->Refresh();
 }
 
 }  // namespace zelto

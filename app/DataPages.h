@@ -78,11 +78,16 @@ public:
   QLabel* paWaveEdit = nullptr;
 };
 
+class TfMidiTracksTab;
+
+// The song player's page: the Play MIDI tab over the session's song tab.
 class TPlayMidiPage final : public TDataPageWidget {
   Q_OBJECT
 public:
-  explicit TPlayMidiPage(QWidget* parent = nullptr);
-  void Refresh(TEditorSession&) override {}
+  explicit TPlayMidiPage(TEditorSession& session, QWidget* parent = nullptr);
+  void Refresh(TEditorSession& session) override;
+
+  TfMidiTracksTab* Tab = nullptr;
 };
 
 }  // namespace zelto

@@ -253,7 +253,7 @@ void TKorvanForm::CreatePages()
   FInstrumentPage = new TInstrumentPage(*FSession, status, pgSF2Data);
   // The pages in their order; each refreshes itself from the session.
   QWidget* const pages[dpCount] = {FFileInfo, FPresetPage, FInstrumentPage, new TSamplePage(pgSF2Data),
-                                   new TPlayMidiPage(pgSF2Data)};
+                                   new TPlayMidiPage(*FSession, pgSF2Data)};
   for (int p = 0; p < dpCount; ++p) {
     pgSF2Data->addTab(pages[p], PageCaptions[p]);
     if (auto* page = qobject_cast<TDataPageWidget*>(pages[p]))

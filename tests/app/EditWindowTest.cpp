@@ -175,12 +175,12 @@ private slots:
     delete_fluid_settings(settings);
     // Where the render lines up with the sample, early and late: a rate off by r drifts r samples a sample.
     auto lagAt = [&](int start) {
-      const int window = 4096;
+      const int span = 4096;
       int best = 0;
       double bestScore = -1e300;
       for (int lag = -64; lag <= 64; ++lag) {
         double score = 0;
-        for (int i = 0; i < window; ++i)
+        for (int i = 0; i < span; ++i)
           score += static_cast<double>(left[static_cast<size_t>(start + i)] + right[static_cast<size_t>(start + i)]) *
                    points[static_cast<size_t>(start + i + lag)];
         if (score > bestScore) {
