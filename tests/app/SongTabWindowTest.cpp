@@ -92,6 +92,19 @@ private slots:
     QCOMPARE(compared, 5);
     QVERIFY(drums);
 
+    // Dragging the start marker to the middle of the overview puts the range start on a beat.
+    TNotesOverview* overview = page->Overview();
+    const int y = overview->height() / 2;
+    QTest::mousePress(overview, Qt::LeftButton, {}, QPoint(2, y));
+    QTest::mouseMove(overview, QPoint(overview->width() / 2 + 3, y));
+    QTest::mouseRelease(overview, Qt::LeftButton, {}, QPoint(overview->width() / 2 + 3, y));
+    const int32_t dragged = tab.StartMark();
+    QVERIFY(dragged > 0);
+    bool onBeat = false;
+    for (const TimeEventRec& beat : tab.Song()->SongTimeMap)
+      onBeat = onBeat || beat.Start == dragged;
+    QVERIFY(onBeat);
+
     // Bars 3 to 6, as "--range 3:6" gives them.
     const TMidiIO& song = *tab.Song();
     tab.SetMarker(true, song.GetWhenFromBarBeat(3, 1));

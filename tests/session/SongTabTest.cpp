@@ -1,6 +1,8 @@
 // The Play MIDI tab without its window: the rows, the banks and presets of the tracks, the menus,
 // the range and volumes kept per song, what closing a bank does, and playing into a file.
 #include "SessionFixture.h"
+#include "SettingKeys.h"
+#include "Settings.h"
 #include "SmfBuilder.h"
 #include "SongRenderer.h"
 #include "SongTab.h"
@@ -211,6 +213,45 @@ TEST_F(SongTabTest, PlayToFileWritesTheSongAndSaysSo)
   S->Close();
   EXPECT_FALSE(Tab().InitTab());
   EXPECT_EQ(Ui.Shown.back().Text, MsgNeedDefaultBank);
+}
+
+TEST_F(SongTabTest, PlayToSpeakersRunsUntilStoppedAndAnUnknownDeviceIsReported)
+{
+  OpenBankAndSong();
+  // ALSA's null device takes the sound; a device ALSA does not know cannot open.
+  GetIniFile()->WriteString(keys::Options, keys::StdAudioDevice, "null");
+  ASSERT_TRUE(Tab().PlayToSpeakers()) << (Ui.Shown.empty() ? "" : Ui.Shown.back().Text);
+  EXPECT_EQ(Tab().Playback(), spSpeakers);
+  EXPECT_FALSE(Tab().PlayToFile(Scratch.Path("no.wav"))) << "one song at a time";
+  EXPECT_TRUE(S->PlayStop()) << "the editor's stop ends the song too";
+  EXPECT_EQ(Tab().Playback(), spStopped);
+  EXPECT_TRUE(Ui.Shown.empty());
+
+  GetIniFile()->WriteString(keys::Options, keys::StdAudioDevice, "no-such-device-here");
+  EXPECT_FALSE(Tab().PlayToSpeakers());
+  ASSERT_FALSE(Ui.Shown.empty());
+  EXPECT_EQ(Ui.Shown.back().Text.rfind("Could not open wave out device (Error ", 0), 0u) << Ui.Shown.back().Text;
+  EXPECT_EQ(Tab().Playback(), spStopped);
+}
+
+TEST_F(SongTabTest, TheProgramMenuListsAtMostFiftyChanges)
+{
+  ASSERT_TRUE(S->OpenSoundFont(Bank("bank.sf2"), false, false, false));
+  ASSERT_TRUE(Tab().InitTab());
+  SmfFile smf;
+  SmfTrack track;
+  for (int i = 0; i < 52; ++i)
+    track.Program(i == 0 ? 0 : 96, 0, i % 10).On(0, 0, 60).Off(48, 0, 60);
+  smf.Tracks.push_back(track.End());
+  ASSERT_TRUE(Tab().OpenMidiFile(Scratch.WriteBytes("many.mid", smf.Bytes())));
+  const auto menu = Tab().HeaderMenu(scProgram);
+  ASSERT_EQ(menu.size(), 51u);
+  EXPECT_EQ(Ui.Shown.back().Text,
+            "This track contains 52 Midi Program changes, which is more than can be displayed here.\n"
+            "Go to the \"Midi events\" list to see them all and removes surplus events.");
+  EXPECT_EQ(menu[1].Caption, "000144 0001.02: 000:001-Bright Acoustic => bank.sf2 / 000:001 Tone 1");
+  EXPECT_TRUE(menu[0].Checked);
+  EXPECT_EQ(menu.back().Caption, "... and 2 more ...");
 }
 
 }  // namespace
