@@ -184,15 +184,32 @@ bool TSongTab::InitTab()
         !SelectDefaultBank(file))
       return false;
   }
-  if (!FSong && !FLastMidiFile.empty()) {
+  if (!FSong) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(FLastMidiFile, ec)) {
+    if (!FLastMidiFile.empty() && std::filesystem::is_regular_file(FLastMidiFile, ec)) {
       ReadFileSettings();
       ReadSong(FLastMidiFile);
+    } else {
+      OpenMidiFileDialog();
     }
   }
   Changed();
   return true;
+}
+
+bool TSongTab::OpenMidiFileDialog()
+{
+  if (!FDefaultBank || !BankAlive(FDefaultBank)) {
+    std::string bank = FDefaultPath;
+    if (UI().ChooseFile(bank, "SoundFont files", "*.sf2;*.dls;*.sfqp;*.snap", ".sf2", false, "",
+                        "Select Default SoundFont"))
+      SelectDefaultBank(bank);
+  }
+  if ((!FDefaultBank || !BankAlive(FDefaultBank)) && !CurrentWindowBank())
+    return false;
+  std::string file = FLastMidiFile;
+  const std::string folder = file.empty() ? std::string() : std::filesystem::path(file).parent_path().string();
+  return UI().ChooseFile(file, "MIDI Files", "*.mid", ".mid", false, folder, "Open MIDI file") && OpenMidiFile(file);
 }
 
 // --- the song ---------------------------------------------------------------------------------

@@ -95,6 +95,9 @@ public:
   // reads the new one with its settings. False when no default bank can be had or the file cannot be
   // read. [UI]
   bool OpenMidiFile(const std::string& fileName);
+  // "Open MIDI file": a default bank first ("Select Default SoundFont", else the window's current
+  // bank), then the file from the open dialog. False when nothing was opened. [UI]
+  bool OpenMidiFileDialog();
   bool Loaded() const { return FSong != nullptr; }
   const TMidiIO* Song() const { return FSong.get(); }
   const std::string& LastMidiFile() const { return FLastMidiFile; }

@@ -454,14 +454,7 @@ void TfMidiTracksTab::SelectDefaultBank()
 
 void TfMidiTracksTab::OpenMidiFile()
 {
-  if (!FTab.DefaultSongBank()) {
-    SelectDefaultBank();
-    if (!FTab.DefaultSongBank())
-      return;
-  }
-  std::string file = FTab.LastMidiFile();
-  if (UI().ChooseFile(file, "MIDI Files", "*.mid", ".mid", false, "", "Open MIDI file"))
-    FTab.OpenMidiFile(file);
+  FTab.OpenMidiFileDialog();
 }
 
 void TfMidiTracksTab::PlayToSpeakers()
