@@ -66,6 +66,20 @@ std::string ProgramFolder()
   return ec ? std::string(".") : exe.parent_path().string();
 }
 
+std::string DefaultBridgeFolder()
+{
+  // Beside the program in a build tree; in the library folder of an installed one.
+  const std::string folder = ProgramFolder();
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(std::filesystem::path(folder) / BridgeFileName, ec))
+    return folder;
+#ifdef ZELTO_BRIDGE_RELATIVE_DIR
+  return (std::filesystem::path(folder) / ZELTO_BRIDGE_RELATIVE_DIR).lexically_normal().string();
+#else
+  return folder;
+#endif
+}
+
 bool LoadBridge(const std::string& folder, TBridgeApi& api)
 {
   api = TBridgeApi{};
@@ -109,7 +123,7 @@ bool InitWASAPI(const std::string& folder)
   std::lock_guard lock(GBridgeLock);
   if (GBridgeReady.load())
     return true;
-  if (!LoadBridge(folder.empty() ? ProgramFolder() : folder, GBridge))
+  if (!LoadBridge(folder.empty() ? DefaultBridgeFolder() : folder, GBridge))
     return false;
   GBridgeReady.store(&GBridge);
   return true;

@@ -38,6 +38,9 @@ const TBridgeApi* BridgeApi();
 
 // The folder of the running program. [ANY]
 std::string ProgramFolder();
+// Where the bridge library is looked for by default: the program's folder, else the library folder
+// of an installed program. [ANY]
+std::string DefaultBridgeFolder();
 
 // The endpoints' names (empty names left out, as the setup list shows them); empty without the
 // library or its GetEndpointName. [UI]
