@@ -1,0 +1,21 @@
+// A sample's frames resampled in the document, with its loop and the splits that play it following.
+#pragma once
+
+#include "Sf2Riff.h"
+
+#include <cstddef>
+
+namespace zelto {
+
+// The largest frame count a resampled sample may get.
+constexpr size_t MaxResampledFrames = 0x7FFFFFFF;
+
+// Resamples the sample's frames by factor g (more frames above 1) into at most maxFrames frames and
+// writes them into the document at once: the sample's cache holds the new frames (marked changed,
+// without 24-bit low bytes), its frame count is theirs, its loop points are scaled by g, and the
+// address offsets of the splits that play it are scaled as well. False, with nothing changed, when
+// the frames cannot be read (a ROM sample, a sample without data) or memory runs out (after saying
+// so). [UI]
+bool ResampleSampleFrames(TSf2Riff& bank, RSampleData sample, double g, size_t maxFrames);
+
+}  // namespace zelto
