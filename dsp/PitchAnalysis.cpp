@@ -90,6 +90,111 @@ TPeak FindPeak(std::vector<float>& work, int32_t start, int32_t size)
   return p;
 }
 
+// The period of the frames in frames (with a fraction), from the normalised difference function of
+// the whole block (as the YIN estimator makes it, its autocorrelation by FFT); 0 when the frames
+// show no clear period between 2 frames and a twentieth of a second (or half the block).
+double PeriodOf(const int16_t* frames, int n, uint32_t rate)
+{
+  const int maxLag = std::min(n / 2, static_cast<int>(rate / 20));
+  if (maxLag < 4)
+    return 0;
+  // Linear autocorrelation r(tau) = sum x[t] x[t + tau] through a transform of twice the length.
+  const int m = 2 * n;
+  std::unique_ptr<float[], TFftwFree> buffer(fftwf_alloc_real(static_cast<size_t>(m)));
+  std::unique_ptr<fftwf_complex[], TFftwFree> spectrum(fftwf_alloc_complex(static_cast<size_t>(m / 2 + 1)));
+  if (!buffer || !spectrum)
+    throw std::bad_alloc();
+  fftwf_plan forward, backward;
+  {
+    std::lock_guard lock(PlannerLock);
+    forward = fftwf_plan_dft_r2c_1d(m, buffer.get(), spectrum.get(), FFTW_ESTIMATE);
+    backward = fftwf_plan_dft_c2r_1d(m, spectrum.get(), buffer.get(), FFTW_ESTIMATE);
+  }
+  std::vector<double> r(static_cast<size_t>(maxLag) + 2);
+  if (forward && backward) {
+    std::fill(buffer.get(), buffer.get() + m, 0.0f);
+    std::transform(frames, frames + n, buffer.get(), [](int16_t v) { return static_cast<float>(v) / 32768; });
+    fftwf_execute(forward);
+    for (int k = 0; k <= m / 2; ++k) {
+      spectrum[k][0] = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
+      spectrum[k][1] = 0;
+    }
+    fftwf_execute(backward);
+    for (size_t tau = 0; tau < r.size(); ++tau)
+      r[tau] = static_cast<double>(buffer[tau]) / m;
+  }
+  {
+    std::lock_guard lock(PlannerLock);
+    if (forward)
+      fftwf_destroy_plan(forward);
+    if (backward)
+      fftwf_destroy_plan(backward);
+  }
+  if (!forward || !backward)
+    throw std::bad_alloc();
+  // d(tau) = sum over t < n - tau of (x[t] - x[t + tau])^2, per term, from energies of both ends.
+  std::vector<double> energy(static_cast<size_t>(n) + 1, 0);  // energy of frames [0, i)
+  for (int i = 0; i < n; ++i) {
+    const double v = frames[i] / 32768.0;
+    energy[static_cast<size_t>(i) + 1] = energy[static_cast<size_t>(i)] + v * v;
+  }
+  std::vector<double> normalised(r.size(), 1);
+  double running = 0;
+  for (int tau = 1; tau < static_cast<int>(r.size()); ++tau) {
+    const auto t = static_cast<size_t>(tau);
+    const double head = energy[static_cast<size_t>(n) - t], tail = energy[static_cast<size_t>(n)] - energy[t];
+    const double d = std::max(0.0, head + tail - 2 * r[t]) / (n - tau);
+    running += d;
+    normalised[t] = running > 0 ? d * tau / running : 1;
+  }
+  // The first dip below the threshold, followed to its bottom; else no clear period.
+  constexpr double threshold = 0.15;
+  int best = 0;
+  for (int tau = 2; tau <= maxLag; ++tau)
+    if (normalised[static_cast<size_t>(tau)] < threshold) {
+      while (tau + 1 <= maxLag && normalised[static_cast<size_t>(tau) + 1] < normalised[static_cast<size_t>(tau)])
+        ++tau;
+      best = tau;
+      break;
+    }
+  if (best == 0)
+    return 0;
+  // A parabola through the bottom and its neighbours places the period between frames.
+  const double a = normalised[static_cast<size_t>(best) - 1], b = normalised[static_cast<size_t>(best)],
+               c = normalised[static_cast<size_t>(best) + 1];
+  const double bend = a - 2 * b + c;
+  const double shift = bend > 0 ? std::clamp(0.5 * (a - c) / bend, -0.5, 0.5) : 0;
+  return best + shift;
+}
+
+// The frames a looped sample plays: up to its loop end, then the loop again and again, to at least
+// length frames; an unlooped sample's own frames.
+std::vector<int16_t> PlayedFrames(const int16_t* frames, size_t count, uint32_t loopStart, uint32_t loopEnd, size_t length)
+{
+  if (!(loopEnd > loopStart + 1 && loopEnd <= count))
+    return {frames, frames + count};
+  std::vector<int16_t> played(frames, frames + loopEnd);
+  while (played.size() < length)
+    played.insert(played.end(), frames + loopStart, frames + loopEnd);
+  return played;
+}
+
+// The period of what the sample plays once its attack is over: a quarter of the played frames is
+// skipped, and at most 32768 frames after it are searched.
+double PlayedPeriod(const int16_t* frames, size_t count, uint32_t rate, uint32_t loopStart, uint32_t loopEnd)
+{
+  constexpr size_t playedLength = 32768;
+  std::vector<int16_t> played;
+  if (loopEnd > loopStart + 1 && loopEnd <= count && count < playedLength * 2) {
+    played = PlayedFrames(frames, count, loopStart, loopEnd, playedLength);
+    frames = played.data();
+    count = played.size();
+  }
+  const size_t attack = count / 4;
+  const int m = std::min(static_cast<int>(playedLength), AnalysisLength(count - attack));
+  return m > 0 ? PeriodOf(frames + attack, m, rate) : 0;
+}
+
 int NearestKey(double frequency)
 {
   int key = 0;
@@ -116,7 +221,8 @@ int AnalysisLength(size_t frames)
   return n <= 31 ? 0 : n;
 }
 
-TPitchAnalysis AnalysePitch(const int16_t* frames, size_t count, uint32_t rate, int root)
+TPitchAnalysis AnalysePitch(const int16_t* frames, size_t count, uint32_t rate, int root, uint32_t loopStart,
+                            uint32_t loopEnd)
 {
   TPitchAnalysis a;
   a.SampleRate = rate;
@@ -154,7 +260,10 @@ TPitchAnalysis AnalysePitch(const int16_t* frames, size_t count, uint32_t rate, 
   a.FMax2_I_mean = second.Mean;
   a.FMax2_area = second.Area;
   const double binWidth = static_cast<double>(rate) / 2 / a.FSize;
-  a.FFTFreq = static_cast<float>(binWidth * a.FMax1_I);
+  // The strongest partial is often a harmonic: the waveform's own period, where it shows one,
+  // decides the fundamental, and the peak only where it does not.
+  const double period = PlayedPeriod(frames, count, rate, loopStart, loopEnd);
+  a.FFTFreq = static_cast<float>(period > 0 ? rate / period : binWidth * a.FMax1_I);
   if (!(a.FFTFreq > 0) || !std::isfinite(a.FFTFreq)) {
     a.FFTFreq = 0;
     return a;
@@ -184,7 +293,7 @@ TPitchAnalysis CalcFFT(TSf2Riff& bank, RSampleData sample, int root)
       frames = &buffer;
     }
     const size_t count = std::min<size_t>(sample->NumSamples, frames->size());
-    TPitchAnalysis a = AnalysePitch(frames->data(), count, sample->SampleRate, root);
+    TPitchAnalysis a = AnalysePitch(frames->data(), count, sample->SampleRate, root, sample->Startloop, sample->Endloop);
     if (a.FSize > 0 && a.FMax1_I > a.FSize)
       UI().ShowMessage(mkWarning, dsptext::RootMayBeInvalid);
     return a;

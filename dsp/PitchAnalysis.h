@@ -35,10 +35,14 @@ double NoteFrequency(int key);
 // most 131072; 0 when that is 31 or less. [ANY]
 int AnalysisLength(size_t frames);
 
-// Analyses the first frames of a sample at its rate. With root < 1 the key nearest to the found
-// frequency and the correction that tunes it are found; a root of 1 or more is taken as the key with
-// correction 0. A sample too short or silent gives FSize 0. [ANY]
-TPitchAnalysis AnalysePitch(const int16_t* frames, size_t count, uint32_t rate, int root);
+// Analyses a sample at its rate: the spectrum of its first frames with its two peak areas, and the
+// fundamental. The fundamental is the period of what the sample plays after its attack (a looped
+// sample's loop repeated), where the waveform shows a clear one; otherwise the strongest peak (or a
+// strong lower one) of the spectrum. With root < 1 the key nearest to the fundamental and the
+// correction that tunes it are found; a root of 1 or more is taken as the key with correction 0. A
+// sample too short or silent gives FSize 0. [ANY]
+TPitchAnalysis AnalysePitch(const int16_t* frames, size_t count, uint32_t rate, int root, uint32_t loopStart = 0,
+                            uint32_t loopEnd = 0);
 
 // The same for a sample of a bank (its frame count, or the frames it has when fewer); nothing for a
 // missing or ROM sample or one without rate or frames. Warns "Calculated root key may be invalid."
