@@ -24,13 +24,18 @@ inline int32_t Coefficient(const TSynthTables& t, int32_t position)
   return t.BlImpulse[h] + (((position & InterpMask) * t.BlImpulseDiff[h]) >> InterpBits);
 }
 
-// One wing of the sum: input points from xp stepping by inc (until 'count' of them), table positions
-// from start stepping by step while within the wing.
-inline int64_t Wing(const TSynthTables& t, const int16_t* xp, ptrdiff_t inc, size_t count, int32_t start, int32_t step)
+// One wing of the sum: input points from xp stepping by inc (at most 'count' of them), table
+// positions from start stepping by step while within the wing. Products and sums fit 32 bits: a
+// coefficient times a point is below 2^30, and at most 1536 rounded quotients by 2^14 are added.
+inline int32_t Wing(const TSynthTables& t, const int16_t* xp, ptrdiff_t inc, size_t count, int32_t start, int32_t step)
 {
-  int64_t v = 0;
-  for (int32_t h = start; h < WingEnd && count > 0; h += step, xp += inc, --count)
-    v += (static_cast<int64_t>(Coefficient(t, h)) * *xp + 8192) >> 14;  // rounded
+  if (start >= WingEnd)
+    return 0;
+  const auto taps = std::min<size_t>(count, static_cast<size_t>((WingEnd - 1 - start) / step) + 1);
+  int32_t v = 0;
+  int32_t h = start;
+  for (size_t k = 0; k < taps; ++k, h += step, xp += inc)
+    v += (Coefficient(t, h) * *xp + 8192) >> 14;  // rounded
   return v;
 }
 
@@ -65,7 +70,7 @@ std::vector<int16_t> ResampleBandLimited(const int16_t* x, size_t n, double g, s
     const int32_t phaseRight = (-phase) & PhaseMask;
     const int16_t* xp = x + center;
     const size_t leftCount = center + 1, rightCount = n - center - 1;
-    int64_t v;
+    int64_t v = 0;
     if (!down) {
       constexpr int32_t unit = BlPhasesPerZero << InterpBits;  // one input point in table positions
       v = Wing(t, xp, -1, leftCount, phase, unit);
