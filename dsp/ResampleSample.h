@@ -7,8 +7,9 @@
 
 namespace zelto {
 
-// The largest frame count a resampled sample may get.
-constexpr size_t MaxResampledFrames = 0x7FFFFFFF;
+// The largest frame count a resampled sample may get (an hour and a half at 48 kHz): a factor that
+// would make more, from a rate or key read from a damaged file, is refused rather than tried.
+constexpr size_t MaxResampledFrames = size_t{1} << 28;
 
 // Resamples the sample's frames by factor g (more frames above 1) into at most maxFrames frames and
 // writes them into the document at once: the sample's cache holds the new frames (marked changed,
