@@ -109,11 +109,14 @@ int PitchDetectCommand(const TArgs& arguments)
       return ExitFailed;
     first = last = static_cast<int>(*only);
   }
+  int unreadable = 0;
   for (int i = first; i <= last; ++i) {
     RSampleData sd = bank->GetRSampleData(i);
     if (!sd)
       continue;
-    const TPitchAnalysis a = CalcFFT(*bank, sd, -1);
+    bool failed = false;
+    const TPitchAnalysis a = CalcFFT(*bank, sd, -1, &failed);
+    unreadable += failed ? 1 : 0;
     if (json)
       AnalysisJson(j, i, *sd, a);
     else
@@ -123,6 +126,10 @@ int PitchDetectCommand(const TArgs& arguments)
   j.EndArray();
   if (json)
     std::printf("%s\n", j.Text().c_str());
+  if (unreadable > 0) {
+    std::fprintf(stderr, "zelto-cli: the data of %d sample%s could not be read\n", unreadable, unreadable == 1 ? "" : "s");
+    return ExitFailed;
+  }
   return ExitOk;
 }
 

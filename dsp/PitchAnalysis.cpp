@@ -279,8 +279,10 @@ TPitchAnalysis AnalysePitch(const int16_t* frames, size_t count, uint32_t rate, 
   return a;
 }
 
-TPitchAnalysis CalcFFT(TSf2Riff& bank, RSampleData sample, int root)
+TPitchAnalysis CalcFFT(TSf2Riff& bank, RSampleData sample, int root, bool* unreadable)
 {
+  if (unreadable)
+    *unreadable = false;
   if (!sample || sample->IsRomSample() || sample->SampleRate == 0 || sample->NumSamples == 0)
     return {};
   try {
@@ -288,8 +290,11 @@ TPitchAnalysis CalcFFT(TSf2Riff& bank, RSampleData sample, int root)
     TWaveArr buffer;
     if (sample->Wave.empty()) {
       buffer.resize(sample->NumSamples);
-      if (!bank.GetRSampleDataWav(sample, buffer.data()))
+      if (!bank.GetRSampleDataWav(sample, buffer.data())) {
+        if (unreadable)
+          *unreadable = true;
         return {};
+      }
       frames = &buffer;
     }
     const size_t count = std::min<size_t>(sample->NumSamples, frames->size());

@@ -46,8 +46,9 @@ TPitchAnalysis AnalysePitch(const int16_t* frames, size_t count, uint32_t rate, 
 
 // The same for a sample of a bank (its frame count, or the frames it has when fewer); nothing for a
 // missing or ROM sample or one without rate or frames. Warns "Calculated root key may be invalid."
-// for a peak beyond the spectrum. [UI]
-TPitchAnalysis CalcFFT(TSf2Riff& bank, RSampleData sample, int root);
+// for a peak beyond the spectrum. unreadable (when given) tells whether the sample has frames that
+// could not be read. [UI]
+TPitchAnalysis CalcFFT(TSf2Riff& bank, RSampleData sample, int root, bool* unreadable = nullptr);
 
 // The analysis as the wave view states it: "%d (%s%d=%.1fHz) + Correction %d cent", or
 // "Not found???". [ANY]
