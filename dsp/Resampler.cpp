@@ -17,25 +17,22 @@ constexpr int32_t InterpMask = (1 << InterpBits) - 1;
 constexpr int32_t WingEnd = BlWingLength << InterpBits;  // table end as a position
 constexpr int TimeFractionBits = 32;
 
-// The filter coefficient at a table position (entry and interpolation bits).
-inline int32_t Coefficient(const TSynthTables& t, int32_t position)
-{
-  const auto h = static_cast<size_t>(position >> InterpBits);
-  return t.BlImpulse[h] + (((position & InterpMask) * t.BlImpulseDiff[h]) >> InterpBits);
-}
-
 // One wing of the sum: input points from xp stepping by inc (at most 'count' of them), table
-// positions from start stepping by step while within the wing. Products and sums fit 32 bits: a
-// coefficient times a point is below 2^30, and at most 1536 rounded quotients by 2^14 are added.
-inline int32_t Wing(const TSynthTables& t, const int16_t* xp, ptrdiff_t inc, size_t count, int32_t start, int32_t step)
+// positions from start stepping by step while within the wing. Each coefficient is interpolated
+// between two table entries and kept with its 7 interpolation bits (times 128), and the products are
+// summed exactly: the sum is the filter's output times 2^21, rounded once at the end.
+inline int64_t Wing(const TSynthTables& t, const int16_t* xp, ptrdiff_t inc, size_t count, int32_t start, int32_t step)
 {
   if (start >= WingEnd)
     return 0;
   const auto taps = std::min<size_t>(count, static_cast<size_t>((WingEnd - 1 - start) / step) + 1);
-  int32_t v = 0;
+  int64_t v = 0;
   int32_t h = start;
-  for (size_t k = 0; k < taps; ++k, h += step, xp += inc)
-    v += (Coefficient(t, h) * *xp + 8192) >> 14;  // rounded
+  for (size_t k = 0; k < taps; ++k, h += step, xp += inc) {
+    const auto entry = static_cast<size_t>(h >> InterpBits);
+    const int32_t coefficient = t.BlImpulse[entry] * (1 << InterpBits) + (h & InterpMask) * t.BlImpulseDiff[entry];
+    v += static_cast<int64_t>(coefficient) * *xp;
+  }
   return v;
 }
 
@@ -81,7 +78,8 @@ std::vector<int16_t> ResampleBandLimited(const int16_t* x, size_t n, double g, s
           phaseRight == 0 ? dhb : static_cast<int32_t>((static_cast<int64_t>(phaseRight) * dhb) >> PhaseBits);
       v += Wing(t, xp + 1, 1, rightCount, startRight, dhb);
     }
-    const int64_t y = (((v * scale) >> 2) + 4096) >> 13;  // rounded to the nearest point
+    // The sum is 2^21 times the filtered value and the scale 2^15 times the gain: 36 bits to shed.
+    const int64_t y = (v * scale + (int64_t{1} << 35)) >> 36;
     out.push_back(static_cast<int16_t>(std::clamp<int64_t>(y, -32768, 32767)));
   }
   return out;
