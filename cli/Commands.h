@@ -44,5 +44,12 @@ int MidiInfoCommand(const TArgs& args);
 // The audio outputs and their devices; the live renderer playing a short phrase.
 int DevicesCommand(const TArgs& args);
 int LiveCommand(const TArgs& args);
+// The sample tools: pitch analysis, rate and pitch changes, WAV export, silence and trimming.
+int PitchDetectCommand(const TArgs& args);
+int ResampleCommand(const TArgs& args, TTerminalInterface& terminal);
+int PitchShiftCommand(const TArgs& args, TTerminalInterface& terminal);
+int ExportWavCommand(const TArgs& args);
+int AddSilenceCommand(const TArgs& args, TTerminalInterface& terminal);
+int TrimToLoopCommand(const TArgs& args, TTerminalInterface& terminal);
 
 }  // namespace zelto::cli

@@ -64,6 +64,30 @@ const std::vector<TCommand>& Commands()
        "       the live synthesizer playing a short phrase of notes and controllers, then stopping (with N voices\n"
        "       held under it, the render time per pass is reported)",
        LiveCommand},
+      {"pitch-detect",
+       "pitch-detect BANK [--sample N] [--json]  the key and correction each sample's spectrum suggests",
+       PitchDetectCommand},
+      {"resample",
+       "resample IN OUT --rate R [--sample N]   every sample (or sample N with its stereo partner) resampled to\n"
+       "       R Hz, loops and the splits' address offsets following, saved as OUT",
+       [](const TArgs& args) { return ResampleCommand(args, Terminal); }},
+      {"pitch-shift",
+       "pitch-shift IN OUT --sample N --semitones S   sample N (with its partner) resampled to sound S semitones\n"
+       "       higher (lower when negative; cents as decimals), its root key moved by the whole semitones",
+       [](const TArgs& args) { return PitchShiftCommand(args, Terminal); }},
+      {"export-wav",
+       "export-wav BANK INDEX OUT.wav [--stereo]   a sample (or its stereo pair) as a 16-bit WAV file, the loop\n"
+       "       as two cue points",
+       ExportWavCommand},
+      {"add-silence",
+       "add-silence IN OUT --sample N --at start|end|loop [--frames F] [--loop keep|silence|later]\n"
+       "       F silent frames before or after sample N (and its partner), or its loop region cleared; the loop\n"
+       "       stays, moves into the new silence, or (at the start) moves later with the sound",
+       [](const TArgs& args) { return AddSilenceCommand(args, Terminal); }},
+      {"trim-to-loop",
+       "trim-to-loop IN OUT --sample N          sample N (and its partner) cut ten frames after the loop end;\n"
+       "       refused when an instrument plays it without a loop or on to its end",
+       [](const TArgs& args) { return TrimToLoopCommand(args, Terminal); }},
   };
   return commands;
 }

@@ -1,6 +1,9 @@
 // JSON output with proper escaping of names read from files.
 #include "JsonWriter.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace zelto {
@@ -156,6 +159,17 @@ TJsonWriter& TJsonWriter::Int(int64_t value)
 {
   BeforeValue();
   FOut += std::to_string(value);
+  return *this;
+}
+
+TJsonWriter& TJsonWriter::Real(double value, int decimals)
+{
+  if (!std::isfinite(value))
+    return Null();
+  BeforeValue();
+  char text[400];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, std::clamp(decimals, 0, 17));
+  FOut.append(text, result.ptr);
   return *this;
 }
 

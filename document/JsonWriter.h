@@ -19,6 +19,8 @@ public:
   TJsonWriter& Key(std::string_view key);
   TJsonWriter& String(std::string_view value);  // bytes: UTF-8 kept, anything else read as Latin-1
   TJsonWriter& Int(int64_t value);
+  // A number with that many decimals (a point, never a comma); null when it is not finite.
+  TJsonWriter& Real(double value, int decimals);
   TJsonWriter& Bool(bool value);
   TJsonWriter& Null();
 

@@ -397,7 +397,7 @@ int TSf2Riff::WriteSoundFont(TWriteFile& options)
           uint8_t* dest = low.data() + position;
           if (s->WaveX.size() == s->NumSamples && !s->Wave.empty())
             std::memcpy(dest, s->WaveX.data(), s->NumSamples);
-          else if (!s->sampleFile)
+          else if (!s->sampleFile && !s->wChanged)  // changed frames have no low bytes in the file
             ReadLowBytes(s, dest);
         }
         position += s->NumSamples + 32ull;

@@ -93,7 +93,7 @@ class Runner:
         if command.stdout == "text":
             problems.append(checks.some_text(stdout))
         elif command.stdout.startswith("json:"):
-            problems.append(checks.json_text(stdout, command.stdout[5:].split(",")))
+            problems.append(checks.json_text(stdout, [k for k in command.stdout[5:].split(",") if k]))
         for o in command.outputs:
             path = job.out(o.name)
             missing = checks.exists(path)
