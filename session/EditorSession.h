@@ -161,6 +161,17 @@ public:
   // Stops playback and frees every bank (the window is gone).
   void Shutdown();
 
+  // --- crashes ---
+  // After a crash (in the child process the crash handler starts): every changed SoundFont 2 bank
+  // with a file is written as a snapshot beside it, "<name>-crash-<date>-<time>.snap"; the bank files are
+  // not touched. The snapshots written.
+  std::vector<std::string> EmergencySnapshots();
+  // At start: when an earlier run left a crash report, offers to show the newest. [UI]
+  void OfferCrashReport();
+  // Test builds: a change to the current bank, then a crash inside a command ("segv"), for the
+  // crash handler's test.
+  void ForceCrashForTest();
+
   // --- banks (Part 5.1) ---
   bool OpenSoundFont(const std::string& fn, bool romWarning, bool forceNew, bool createNew);
   void Open();

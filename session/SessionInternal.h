@@ -1,6 +1,7 @@
 // Pieces the session's own files share: the command boundary and the remembered node of a bank.
 #pragma once
 
+#include "CrashReport.h"
 #include "EditorSession.h"
 #include "SongTab.h"
 #include "Trace.h"
@@ -16,6 +17,7 @@ template <typename F>
 void TEditorSession::Command(const char* name, F&& body)
 {
   ++FDepth;
+  const char* outer = SetCrashContext(name);  // a crash report names the command
   try {
     Revalidate();
     body();
@@ -24,6 +26,7 @@ void TEditorSession::Command(const char* name, F&& body)
   } catch (...) {
     Info("%s: unexpected failure", name);
   }
+  SetCrashContext(outer);
   if (--FDepth == 0)
     Flush();
 }

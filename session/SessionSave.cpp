@@ -3,16 +3,19 @@
 #include "SessionInternal.h"
 
 #include "Common.h"
+#include "FileInfo.h"
 #include "SessionTexts.h"
 #include "SessionUI.h"
 #include "SettingKeys.h"
 #include "Settings.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 namespace zelto {
 namespace fs = std::filesystem;
@@ -175,6 +178,72 @@ bool TEditorSession::Snapshot()
     sfd->SnapShotSaved = written;
   });
   return written;
+}
+
+}  // namespace zelto
+
+// --- crashes ---------------------------------------------------------------------------------
+
+namespace zelto {
+
+std::vector<std::string> TEditorSession::EmergencySnapshots()
+{
+  std::vector<std::string> written;
+  for (int i = 0; i < NumBankTabs; ++i) {
+    TSf2Riff* doc = FSlots[static_cast<size_t>(i)].Sf2File.get();
+    if (!doc || !doc->FChanged || doc->newFile || doc->FileType != ftSoundFont || !doc->FS)
+      continue;
+    const fs::path bank = fs::absolute(doc->FileName);
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local))
+      std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string name = (bank.parent_path() / (bank.stem().string() + "-crash-" + stamp + ".snap")).string();
+    if (doc->WriteSnapshot(name))
+      written.push_back(name);
+  }
+  return written;
+}
+
+void TEditorSession::OfferCrashReport()
+{
+  const std::vector<std::string> reports = NewCrashReports();
+  if (reports.empty())
+    return;
+  const std::string& newest = reports.back();
+  const std::string question = std::string(texts::CrashOffer1) + newest + texts::CrashOffer2;
+  if (UI().Ask(mkWarning, question, mbYes | mbNo) == mrYes) {
+    std::string text;
+    if (FILE* f = std::fopen(newest.c_str(), "rb")) {
+      char block[4096];
+      for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0 && text.size() < (1u << 20);)
+        text.append(block, n);
+      std::fclose(f);
+    }
+    UI().ShowTitledMessage(mkInformation, texts::CrashReportTitle, text);
+  }
+  for (const std::string& report : reports)
+    MarkCrashReportSeen(report);
+}
+
+// Kept out of line and visible, so that the report's backtrace names it.
+[[gnu::noinline]] void CrashInsideACommandForTest();
+void CrashInsideACommandForTest()
+{
+  std::raise(SIGSEGV);
+}
+
+void TEditorSession::ForceCrashForTest()
+{
+  Command("Crash test", [&] {
+    std::vector<std::string> rows = FileInfoRows();
+    if (CurrentDoc() && rows.size() > irComments) {
+      rows[irComments] = "Changed just before a crash";
+      UpdateInfo(rows);
+    }
+    CrashInsideACommandForTest();
+  });
 }
 
 }  // namespace zelto

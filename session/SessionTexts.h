@@ -76,6 +76,9 @@ constexpr const char* OpenSfqp = "Compressed SoundFonts (*.sfqp)";
 // Saving
 constexpr const char* SaveFailed = "File could not be saved (Error code=%d). Create a Snapshot instead?";
 constexpr const char* SnapshotFailed = "Could not save Snapshot file";
+constexpr const char* CrashOffer1 = "Zelto ended unexpectedly the last time it ran. A report was written to\n";
+constexpr const char* CrashOffer2 = "\nShow it now?";
+constexpr const char* CrashReportTitle = "Crash report";
 constexpr const char* SnapshotCommentTitle = "Add a short comment to file name?";
 constexpr const char* SnapshotCommentPrompt = "Comment";
 constexpr const char* SnapshotDialogTitle = "Save Snapshot text";
