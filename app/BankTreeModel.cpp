@@ -1,6 +1,9 @@
 // The bank tree model: labels and icons come straight from the document's records.
 #include "BankTreeModel.h"
 
+#include "SessionTexts.h"
+#include "Translation.h"
+
 #include "BankTreeView.h"
 #include "InfoText.h"
 #include "NodeIcons.h"
@@ -96,8 +99,12 @@ QVariant TBankTreeModel::data(const QModelIndex& index, int role) const
   const TTreeData* node = NodeOf(index);
   if (!node || FResetting)
     return {};
-  if (role == Qt::DisplayRole)
-    return FromInfo(node->iName());
+  if (role == Qt::DisplayRole) {
+    // The roots and the global zones are captions of the program; everything else names records.
+    const bool caption = node->iType == nSamples || node->iType == nInstruments || node->iType == nPresets ||
+                         node->iName() == texts::GlobalZone;
+    return caption ? Tr(node->iName().c_str()) : FromInfo(node->iName());
+  }
   if (role == Qt::DecorationRole) {
     const TSf2Riff* doc = FSlot.Sf2File.get();
     switch (node->iType) {

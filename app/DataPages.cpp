@@ -9,6 +9,7 @@
 #include "MidiTracksTab.h"
 #include "SessionTexts.h"
 #include "SongTab.h"
+#include "Translation.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -151,6 +152,7 @@ QWidget* TPresetPage::CreateVolumePanel(TEditorSession& session, QWidget* parent
   auto* volumeButtons = new QHBoxLayout;
   ladB = new QLabel(QString::asprintf(kbtexts::VolumeDb, 0), volume);
   ladB->setObjectName("ladB");
+  MarkAsData(ladB);
   volumeButtons->addWidget(ladB);
   auto* reset = new QToolButton(volume);
   reset->setObjectName("btnResetsbPresetVol");

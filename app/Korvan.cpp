@@ -14,6 +14,7 @@
 #include "SettingKeys.h"
 #include "Settings.h"
 #include "Trace.h"
+#include "Translation.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -113,6 +114,7 @@ const char* const PageCaptions[dpCount] = {texts::PageFileInfo, texts::PagePrese
 TKorvanForm::TKorvanForm(QWidget* parent) : QMainWindow(parent)
 {
   setObjectName("KorvanForm");
+  MarkAsData(this);  // the title names the bank
   FSession = std::make_unique<TEditorSession>(true);
   Info("INIFILE = %s", SettingsPath().c_str());
   Info("ExePath = %s", QCoreApplication::applicationDirPath().toStdString().c_str());
@@ -135,6 +137,7 @@ TKorvanForm::TKorvanForm(QWidget* parent) : QMainWindow(parent)
   setCentralWidget(FSplitter);
   for (int i = 0; i < 2; ++i) {
     FStatus[i] = new QLabel(this);
+    MarkAsData(FStatus[i]);
     FStatus[i]->setObjectName(i == 0 ? "StatusPanel0" : "StatusPanel1");
     statusBar()->addWidget(FStatus[i], i == 0 ? 3 : 1);
   }
@@ -320,6 +323,21 @@ void TKorvanForm::CreateActions()
     QMenu* menu = menuBar()->addMenu(m.Title);
     for (int c : m.Commands)
       c < 0 ? static_cast<void>(menu->addSeparator()) : static_cast<void>(menu->addAction(items[static_cast<size_t>(c)]));
+    if (m.Commands.back() == cmSetup) {
+      // View > Language: each language named in itself, switched at once.
+      QMenu* languages = menu->addMenu("Language");
+      languages->setObjectName("Language1");
+      auto* group = new QActionGroup(languages);
+      for (int language = lgEnglish; language <= LanguageCount; ++language) {
+        QAction* a = languages->addAction(LanguageName(language));
+        a->setObjectName(QString("Language_%1").arg(LanguageCode(language)));
+        MarkAsData(a);  // each language keeps its own name
+        a->setCheckable(true);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, language] { FSession->SetLanguage(language); });
+        FLanguageItems[static_cast<size_t>(language - 1)] = a;
+      }
+    }
   }
   QToolBar* tools = addToolBar("Tools");
   tools->setObjectName("ToolBar1");
@@ -473,7 +491,8 @@ void TKorvanForm::SessionChanged(const TSessionChange& change)
   TEditorSession& s = *FSession;
   if (change.Has(ckBankList) || change.Has(ckTitle)) {
     for (int i = 0; i < NumBankTabs; ++i)
-      lbSoundFonts->setTabText(i, FromInfo(s.BankListEntry(i)));
+      lbSoundFonts->setTabText(i, s.Slot(i).Sf2File ? FromInfo(s.BankListEntry(i))
+                                                     : QString("%1: %2").arg(i + 1).arg(Tr("empty")));
     lbSoundFonts->setCurrentIndex(s.CurrentSlotIndex());
     setWindowTitle(FromInfo(s.Title()));
     ShowSlotCard();
@@ -487,6 +506,7 @@ void TKorvanForm::SessionChanged(const TSessionChange& change)
   if (change.Has(ckFileInfo))
     FFileInfo->SetFileInfo(s.FileInfoRows(), s.FileStats());
   if (change.Has(ckPrefs)) {
+    ApplyLanguage();
     cbPlayChord->setChecked(s.Prefs().PlayChord);
     cbChords->setCurrentIndex(s.Prefs().Chord);
     ApplySideBySide();
@@ -635,6 +655,26 @@ void TKorvanForm::Start(const QStringList& arguments)
     args.push_back(a.toStdString());
   FSession->Start(args);
   FStarted = true;
+}
+
+void TKorvanForm::ApplyLanguage()
+{
+  const int language = FSession->Prefs().Language;
+  for (size_t i = 0; i < FLanguageItems.size(); ++i)
+    if (FLanguageItems[i])
+      FLanguageItems[i]->setChecked(static_cast<int>(i) + 1 == language);
+  if (language != InterfaceLanguage())
+    SetInterfaceLanguage(language);
+}
+
+void TKorvanForm::changeEvent(QEvent* event)
+{
+  if (event->type() == QEvent::LanguageChange) {
+    RetranslateTree(this);
+    // The texts put together from the session's follow too.
+    SessionChanged({ckBankList | ckTreeLabels, (1u << NumSlots) - 1});
+  }
+  QMainWindow::changeEvent(event);
 }
 
 void TKorvanForm::showEvent(QShowEvent* event)

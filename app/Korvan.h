@@ -72,6 +72,7 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -84,6 +85,7 @@ private:
   void CreatePages();
   void CreateActions();
   void ApplyCommandStates();
+  void ApplyLanguage();
   void SyncTree(int slot);
   void ShowSlotCard();
   void ApplySideBySide();
@@ -113,6 +115,7 @@ private:
   QLabel* FStatus[2] = {};
   QTimer* Timer2 = nullptr;  // the link after a double-click
   QMenu* pmTreeViewN = nullptr;
+  std::array<QAction*, 4> FLanguageItems{};  // View > Language: English, Italiano, Español, Deutsch
   std::array<std::vector<QAction*>, cmCount> FActions;  // each command's menu item and buttons
   QSocketNotifier* FReports = nullptr;
   int FSyncing = 0;  // the window is showing the session: widget signals run no command

@@ -101,6 +101,7 @@ struct TSessionPrefs {
   bool PlayChord = false;
   int Chord = 0;                    // position in Chords
   bool SideBySide = false;
+  int Language = 1;                 // 1 English, 2 Italian, 3 Spanish, 4 German
 };
 
 // What changed in one command, for the listeners.
@@ -270,6 +271,8 @@ public:
 
   // --- preferences ---
   void SetSideBySide(bool on);
+  // View > Language: 1 English, 2 Italian, 3 Spanish, 4 German (kept at the program's end).
+  void SetLanguage(int language);
   void SetAlphaSort(bool samplesAndInstruments, bool presets);
   void SetShowHints(bool on);
   void SetMiddleC3(bool on);

@@ -534,6 +534,7 @@ void TEditorSession::WriteSettingsAtEnd()
     ini->WriteInteger(keys::Options, keys::LoadTab, std::max(0, FCurrentSlot));
     ini->WriteString(keys::Files, keys::LastSourcePath, FLastSourcePath);
     ini->WriteBool(keys::Options, keys::PlayChord, FPrefs.PlayChord);
+    ini->WriteInteger(keys::Options, keys::Language, FPrefs.Language);
     ini->WriteString(keys::Options, keys::ChordType, Chords[static_cast<size_t>(FPrefs.Chord)].Name);
     const TSoundFontData* sfd = GetCurrSf2();
     if (sfd->Sf2File && !sfd->Sf2File->newFile)

@@ -72,6 +72,7 @@ TEditorSession::TEditorSession(bool withLive) : FWithLive(withLive)
   FPrefs.PlayChord = ini->ReadBool(keys::Options, keys::PlayChord, false);
   FPrefs.Chord = ChordIndexFromSetting(ini->ReadString(keys::Options, keys::ChordType, ""));
   FPrefs.AlwaysShowDataTable = ini->ReadBool(keys::Options, keys::AlwaysShowDataTable, false);
+  FPrefs.Language = std::clamp(ini->ReadInteger(keys::Options, keys::Language, 1), 1, 4);
   CompressedFormatEnabled = ini->ReadBool(keys::Options, keys::WriteSFQP, false);
   FView.UsedByCount = texts::NotUsed;
   if (FWithLive)
@@ -403,6 +404,16 @@ void TEditorSession::SetHint(const std::string& text)
 }
 
 // --- preferences ----------------------------------------------------------------------------
+
+void TEditorSession::SetLanguage(int language)
+{
+  Command("Language", [&] {
+    if (language < 1 || language > 4 || FPrefs.Language == language)
+      return;
+    FPrefs.Language = language;
+    Changed(ckPrefs);
+  });
+}
 
 void TEditorSession::SetSideBySide(bool on)
 {

@@ -1,6 +1,7 @@
 #include "MidiTracksTab.h"
 
 #include "SongTab.h"
+#include "Translation.h"
 #include "UserInterface.h"
 
 #include <QCheckBox>
@@ -232,6 +233,8 @@ TfMidiTracksTab::TfMidiTracksTab(TSongTab& tab, QWidget* parent) : QWidget(paren
   laFrom->setObjectName("laFrom");
   laTo->setObjectName("laTo");
   laPosition->setObjectName("laPosition");
+  for (QLabel* shown : {laFrom, laTo, laPosition, laMidiFile, laLength})
+    MarkAsData(shown);
   bottom->addWidget(laFrom, 0, 0);
   bottom->addWidget(laPosition, 0, 1);
   bottom->addWidget(laTo, 0, 2);
@@ -291,7 +294,7 @@ TfMidiTracksTab::TfMidiTracksTab(TSongTab& tab, QWidget* parent) : QWidget(paren
   });
   connect(paNotes, &TNotesOverview::MarkerMoved, this, [this](bool start, int32_t tick) {
     const QString text = QString::fromStdString(TSongTab::TimeText(FTab.TickSeconds(tick)));
-    (start ? laFrom : laTo)->setText((start ? "From: " : "To: ") + text);
+    (start ? laFrom : laTo)->setText(Tr(start ? "From:" : "To:") + " " + text);
   });
   connect(paNotes, &TNotesOverview::MarkerReleased, this,
           [this](bool start, int32_t tick) { FTab.SetMarker(start, tick); });
@@ -304,6 +307,14 @@ TfMidiTracksTab::~TfMidiTracksTab()
   FTab.OnChanged = nullptr;
 }
 
+void TfMidiTracksTab::changeEvent(QEvent* event)
+{
+  // The texts put together here follow the language; the window translates the fixed ones.
+  if (event->type() == QEvent::LanguageChange)
+    Refresh();
+  QWidget::changeEvent(event);
+}
+
 void TfMidiTracksTab::PageShown()
 {
   FTab.InitTab();
@@ -313,8 +324,8 @@ void TfMidiTracksTab::PageShown()
 void TfMidiTracksTab::Refresh()
 {
   ++FFilling;
-  laMidiFile->setText(SongText(FTab.FileLabel()));
-  laLength->setText("Length: " + QString::fromStdString(FTab.LengthText()));
+  laMidiFile->setText(Tr("MIDI file:") + " " + SongText(FTab.FileLabel().substr(std::string(TxtMidiFilePrefix).size())));
+  laLength->setText(Tr("Length:") + " " + QString::fromStdString(FTab.LengthText()));
   const int count = FTab.TrackCount();
   const bool newSong = FTab.Song() != FShownSong;
   FShownSong = FTab.Song();
@@ -350,9 +361,9 @@ void TfMidiTracksTab::Refresh()
     tbVolume[side]->setValue(FTab.Volume(side == 0));
     seVolume[side]->setValue(FTab.Volume(side == 0));
   }
-  laFrom->setText("From: " + QString::fromStdString(TSongTab::TimeText(FTab.TickSeconds(FTab.StartMark()))));
+  laFrom->setText(Tr("From:") + " " + QString::fromStdString(TSongTab::TimeText(FTab.TickSeconds(FTab.StartMark()))));
   const double to = FTab.EndMark() > 0 ? FTab.TickSeconds(FTab.EndMark()) : (FTab.Song() ? FTab.Song()->SongLengthSec : 0);
-  laTo->setText("To: " + QString::fromStdString(TSongTab::TimeText(to)));
+  laTo->setText(Tr("To:") + " " + QString::fromStdString(TSongTab::TimeText(to)));
   UpdateButtons();
   UpdatePosition();
   paNotes->update();
@@ -362,8 +373,8 @@ void TfMidiTracksTab::Refresh()
 void TfMidiTracksTab::UpdateButtons()
 {
   const TSongPlayback playback = FTab.Playback();
-  btnPlayToSpeakers->setText(playback == spSpeakers ? TxtStop : TxtPlayToSpeakers);
-  btnPlayToFile->setText(playback == spFile ? TxtStop : TxtPlayToFile);
+  btnPlayToSpeakers->setText(Tr(playback == spSpeakers ? TxtStop : TxtPlayToSpeakers));
+  btnPlayToFile->setText(Tr(playback == spFile ? TxtStop : TxtPlayToFile));
   const bool loaded = FTab.Loaded();
   btnPlayToSpeakers->setEnabled(loaded && playback != spFile);
   btnPlayToFile->setEnabled(loaded && playback != spSpeakers);
@@ -381,7 +392,7 @@ void TfMidiTracksTab::UpdatePosition()
 {
   const TSongPlayback playback = FTab.Playback();
   const double seconds = playback == spStopped ? 0 : FTab.PlayedSeconds();
-  laPosition->setText("Current position: " + QString::fromStdString(TSongTab::TimeText(seconds)));
+  laPosition->setText(Tr("Current position:") + " " + QString::fromStdString(TSongTab::TimeText(seconds)));
   const double length = FTab.Song() ? FTab.Song()->SongLengthSec : 0;
   pbPosition->setValue(length > 0 ? static_cast<int>(std::clamp(1000 * seconds / length, 0.0, 1000.0)) : 0);
   paNotes->PositionSeconds = playback == spStopped ? -1 : seconds;

@@ -87,6 +87,9 @@ public:
   // The header menu for a section as it would be shown (for the tests: built, not executed).
   QMenu* BuildHeaderMenu(int section);
 
+protected:
+  void changeEvent(QEvent* event) override;
+
 private:
   void HeaderClicked(int section);
   void RowClicked(int row);

@@ -1,0 +1,759 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>Zelto</name>
+    <message>
+        <source>     Exit     </source>
+        <translation>     Beenden     </translation>
+    </message>
+    <message>
+        <source>&amp;Add Samples...</source>
+        <translation>Samples &amp;hinzufügen...</translation>
+    </message>
+    <message>
+        <source>&amp;Close file</source>
+        <translation>Datei s&amp;chließen</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>&amp;New file</source>
+        <translation>&amp;Neue Datei</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Open File</source>
+        <translation>Datei ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Setup</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>1&amp;&amp;2 Side by Side</source>
+        <translation>1&amp;&amp;2 nebeneinander</translation>
+    </message>
+    <message>
+        <source>1&amp;2 Side by Side</source>
+        <translation>1&amp;2 nebeneinander</translation>
+    </message>
+    <message>
+        <source>Add Samples</source>
+        <translation>Samples hinzufügen</translation>
+    </message>
+    <message>
+        <source>Alpha sort &amp;Audio and Instruments</source>
+        <translation>&amp;Audio und Instrumente alphabetisch</translation>
+    </message>
+    <message>
+        <source>Alpha sort &amp;Presets</source>
+        <translation>&amp;Presets alphabetisch</translation>
+    </message>
+    <message>
+        <source>Always load last configuration</source>
+        <translation>Immer die letzte Konfiguration laden</translation>
+    </message>
+    <message>
+        <source>Apply change
+... or leave until you save the file</source>
+        <translation>Änderung anwenden
+... oder bis zum Speichern der Datei lassen</translation>
+    </message>
+    <message>
+        <source>Ask what to do</source>
+        <translation>Nachfragen</translation>
+    </message>
+    <message>
+        <source>Assign to keyboard regions</source>
+        <translation>Tastaturbereichen zuordnen</translation>
+    </message>
+    <message>
+        <source>Automatically open port for input when Zelto is active</source>
+        <translation>Eingang automatisch öffnen, wenn Zelto aktiv ist</translation>
+    </message>
+    <message>
+        <source>BNK</source>
+        <translation>BNK</translation>
+    </message>
+    <message>
+        <source>Bank</source>
+        <translation>Bank</translation>
+    </message>
+    <message>
+        <source>Bank  :  Preset   Name</source>
+        <translation>Bank  :  Preset   Name</translation>
+    </message>
+    <message>
+        <source>CHN</source>
+        <translation>KAN</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Change Instrument for Layer</source>
+        <translation>Instrument des Layers ändern</translation>
+    </message>
+    <message>
+        <source>Change the volume (attenuation) of all layers within a Preset by this amount.</source>
+        <translation>Ändert die Lautstärke (Dämpfung) aller Layer des Presets um diesen Betrag.</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>Alle ankreuzen</translation>
+    </message>
+    <message>
+        <source>Check none</source>
+        <translation>Keine ankreuzen</translation>
+    </message>
+    <message>
+        <source>Check range</source>
+        <translation>Bereich ankreuzen</translation>
+    </message>
+    <message>
+        <source>Clicking on an Instrument or Preset displays the data table and not a zone layout </source>
+        <translation>Ein Klick auf ein Instrument oder Preset zeigt die Datentabelle statt der Zonenanordnung </translation>
+    </message>
+    <message>
+        <source>Close Sf2</source>
+        <translation>Sf2 schließen</translation>
+    </message>
+    <message>
+        <source>Close file</source>
+        <translation>Datei schließen</translation>
+    </message>
+    <message>
+        <source>Cop&amp;y Presets</source>
+        <translation>Presets kop&amp;ieren</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Presets</source>
+        <translation>Presets kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Sa&amp;mples</source>
+        <translation>Sa&amp;mples kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Samples</source>
+        <translation>Samples kopieren</translation>
+    </message>
+    <message>
+        <source>Copy and paste Presets</source>
+        <translation>Presets kopieren und einfügen</translation>
+    </message>
+    <message>
+        <source>Copy presets from</source>
+        <translation>Presets kopieren aus</translation>
+    </message>
+    <message>
+        <source>Copy/paste &amp;Samples</source>
+        <translation>&amp;Samples kopieren/einfügen</translation>
+    </message>
+    <message>
+        <source>Copy/paste P&amp;resets</source>
+        <translation>P&amp;resets kopieren/einfügen</translation>
+    </message>
+    <message>
+        <source>Copy/paste Presets</source>
+        <translation>Presets kopieren/einfügen</translation>
+    </message>
+    <message>
+        <source>Copy/paste Samples</source>
+        <translation>Samples kopieren/einfügen</translation>
+    </message>
+    <message>
+        <source>Create a new (new name)</source>
+        <translation>Neues anlegen (neuer Name)</translation>
+    </message>
+    <message>
+        <source>Create new Splits (from Samples)</source>
+        <translation>Neue Splits anlegen (aus Samples)</translation>
+    </message>
+    <message>
+        <source>Current position:</source>
+        <translation>Aktuelle Position:</translation>
+    </message>
+    <message>
+        <source>Define input and output ports</source>
+        <translation>Ein- und Ausgänge festlegen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit name</source>
+        <translation>Namen bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit sample name</source>
+        <translation>Sample-Namen bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit text</source>
+        <translation>Text bearbeiten</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>File Info</source>
+        <translation>Dateiinfo</translation>
+    </message>
+    <message>
+        <source>File Open and Save dialogs</source>
+        <translation>Dialoge zum Öffnen und Speichern</translation>
+    </message>
+    <message>
+        <source>Focus on Keyboard (for PC keys)</source>
+        <translation>Fokus auf die Klaviatur (PC-Tasten)</translation>
+    </message>
+    <message>
+        <source>Focus on Treeview</source>
+        <translation>Fokus auf die Baumansicht</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>Von:</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>Global</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Go back to previous node</source>
+        <translation>Zurück zum vorigen Knoten</translation>
+    </message>
+    <message>
+        <source>Go to (or double-click)</source>
+        <translation>Gehe zu (oder Doppelklick)</translation>
+    </message>
+    <message>
+        <source>Go to Audio Samples</source>
+        <translation>Zu den Audio-Samples</translation>
+    </message>
+    <message>
+        <source>Go to Instruments</source>
+        <translation>Zu den Instrumenten</translation>
+    </message>
+    <message>
+        <source>Go to Presets</source>
+        <translation>Zu den Presets</translation>
+    </message>
+    <message>
+        <source>Go to linked node</source>
+        <translation>Zum verknüpften Knoten</translation>
+    </message>
+    <message>
+        <source>IO Ports</source>
+        <translation>E/A-Anschlüsse</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Instrument</translation>
+    </message>
+    <message>
+        <source>Instruments</source>
+        <translation>Instrumente</translation>
+    </message>
+    <message>
+        <source>Invalid characters in a file name:</source>
+        <translation>Ungültige Zeichen in einem Dateinamen:</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Schlüssel</translation>
+    </message>
+    <message>
+        <source>Keyboard layout</source>
+        <translation>Klaviaturbelegung</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Length:</source>
+        <translation>Länge:</translation>
+    </message>
+    <message>
+        <source>Link node</source>
+        <translation>Verknüpfter Knoten</translation>
+    </message>
+    <message>
+        <source>MIDI file:</source>
+        <translation>MIDI-Datei:</translation>
+    </message>
+    <message>
+        <source>Middle C is C3</source>
+        <translation>Das mittlere C ist C3</translation>
+    </message>
+    <message>
+        <source>Middle C is C3 (range C-2 to C8)</source>
+        <translation>Das mittlere C ist C3 (C-2 bis C8)</translation>
+    </message>
+    <message>
+        <source>Middle C is C5</source>
+        <translation>Das mittlere C ist C5</translation>
+    </message>
+    <message>
+        <source>Middle C is C5 (range C0 to C10)</source>
+        <translation>Das mittlere C ist C5 (C0 bis C10)</translation>
+    </message>
+    <message>
+        <source>Midi Program</source>
+        <translation>MIDI-Programm</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Ne&amp;w Instrument</source>
+        <translation>Neues Inst&amp;rument</translation>
+    </message>
+    <message>
+        <source>New &amp;Layers</source>
+        <translation>Neue &amp;Layer</translation>
+    </message>
+    <message>
+        <source>New Instrument</source>
+        <translation>Neues Instrument</translation>
+    </message>
+    <message>
+        <source>New Instrument Splits</source>
+        <translation>Neue Instrument-Splits</translation>
+    </message>
+    <message>
+        <source>New Layers</source>
+        <translation>Neue Layer</translation>
+    </message>
+    <message>
+        <source>New Prese&amp;t</source>
+        <translation>Neues Prese&amp;t</translation>
+    </message>
+    <message>
+        <source>New Preset</source>
+        <translation>Neues Preset</translation>
+    </message>
+    <message>
+        <source>New Preset Layers</source>
+        <translation>Neue Preset-Layer</translation>
+    </message>
+    <message>
+        <source>New S&amp;plits</source>
+        <translation>Neue S&amp;plits</translation>
+    </message>
+    <message>
+        <source>New Splits</source>
+        <translation>Neue Splits</translation>
+    </message>
+    <message>
+        <source>New file</source>
+        <translation>Neue Datei</translation>
+    </message>
+    <message>
+        <source>New file name</source>
+        <translation>Neuer Dateiname</translation>
+    </message>
+    <message>
+        <source>New file name for SoundFont</source>
+        <translation>Neuer Dateiname für die SoundFont</translation>
+    </message>
+    <message>
+        <source>Next preset</source>
+        <translation>Nächstes Preset</translation>
+    </message>
+    <message>
+        <source>Not used</source>
+        <translation>Nicht verwendet</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Octave 1</source>
+        <translation>Oktave 1</translation>
+    </message>
+    <message>
+        <source>Octave 2</source>
+        <translation>Oktave 2</translation>
+    </message>
+    <message>
+        <source>Octave 3</source>
+        <translation>Oktave 3</translation>
+    </message>
+    <message>
+        <source>Octave 4</source>
+        <translation>Oktave 4</translation>
+    </message>
+    <message>
+        <source>Octave 5</source>
+        <translation>Oktave 5</translation>
+    </message>
+    <message>
+        <source>Octave 6</source>
+        <translation>Oktave 6</translation>
+    </message>
+    <message>
+        <source>Octave 7</source>
+        <translation>Oktave 7</translation>
+    </message>
+    <message>
+        <source>Octave 8</source>
+        <translation>Oktave 8</translation>
+    </message>
+    <message>
+        <source>Octave 9</source>
+        <translation>Oktave 9</translation>
+    </message>
+    <message>
+        <source>On Exit: always ask to save workspace if it has changed</source>
+        <translation>Beim Beenden: immer fragen, ob der geänderte Arbeitsbereich gespeichert werden soll</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Open MIDI file</source>
+        <translation>MIDI-Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>PAN</source>
+        <translation>PAN</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Play MIDI</source>
+        <translation>MIDI abspielen</translation>
+    </message>
+    <message>
+        <source>Play keyboard using this chord:</source>
+        <translation>Klaviatur mit diesem Akkord spielen:</translation>
+    </message>
+    <message>
+        <source>Play on virtual keyboard with mouse or PC keys</source>
+        <translation>Virtuelle Klaviatur mit Maus oder PC-Tasten spielen</translation>
+    </message>
+    <message>
+        <source>Play to File</source>
+        <translation>In Datei spielen</translation>
+    </message>
+    <message>
+        <source>Play to Speakers</source>
+        <translation>Über Lautsprecher</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Press Enter to accept, ESC to cancel</source>
+        <translation>Eingabe zum Übernehmen, Esc zum Abbrechen</translation>
+    </message>
+    <message>
+        <source>Prev node</source>
+        <translation>Vorh. Knoten</translation>
+    </message>
+    <message>
+        <source>Previous preset</source>
+        <translation>Vorheriges Preset</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>S&amp;etup</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>Sample</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Änderungen speichern</translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation>In Datei speichern</translation>
+    </message>
+    <message>
+        <source>Select Default SoundFont</source>
+        <translation>Standard-SoundFont wählen</translation>
+    </message>
+    <message>
+        <source>Select Instrument</source>
+        <translation>Instrument wählen</translation>
+    </message>
+    <message>
+        <source>Select MIDI input port for keyboard</source>
+        <translation>MIDI-Eingang für die Klaviatur wählen</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Select preset:</source>
+        <translation>Preset wählen:</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Show SoundFonts side by side</source>
+        <translation>SoundFonts nebeneinander zeigen</translation>
+    </message>
+    <message>
+        <source>Show hint</source>
+        <translation>Hinweis anzeigen</translation>
+    </message>
+    <message>
+        <source>Show hints</source>
+        <translation>Hinweise anzeigen</translation>
+    </message>
+    <message>
+        <source>Show only unused</source>
+        <translation>Nur unbenutzte zeigen</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Skip the Preset</source>
+        <translation>Preset überspringen</translation>
+    </message>
+    <message>
+        <source>SoundFont</source>
+        <translation>SoundFont</translation>
+    </message>
+    <message>
+        <source>SoundFont Preset</source>
+        <translation>SoundFont-Preset</translation>
+    </message>
+    <message>
+        <source>SoundFont file information</source>
+        <translation>Informationen zur SoundFont-Datei</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Statistik</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>Gekoppelt</translation>
+    </message>
+    <message>
+        <source>Synth Engine</source>
+        <translation>Klangerzeugung</translation>
+    </message>
+    <message>
+        <source>TRK</source>
+        <translation>SPR</translation>
+    </message>
+    <message>
+        <source>To use PC keyboard keys for playing</source>
+        <translation>Zum Spielen mit den PC-Tasten</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>Bis:</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Unselect all</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Use Samples or Splits?</source>
+        <translation>Samples oder Splits verwenden?</translation>
+    </message>
+    <message>
+        <source>Use current SoundFont in all tracks</source>
+        <translation>Aktuelle SoundFont in allen Spuren verwenden</translation>
+    </message>
+    <message>
+        <source>Use existing Instrument</source>
+        <translation>Vorhandenes Instrument verwenden</translation>
+    </message>
+    <message>
+        <source>Use existing Splits</source>
+        <translation>Vorhandene Splits verwenden</translation>
+    </message>
+    <message>
+        <source>Use first free Bank</source>
+        <translation>Erste freie Bank verwenden</translation>
+    </message>
+    <message>
+        <source>Use instruments in</source>
+        <translation>Instrumente verwenden aus</translation>
+    </message>
+    <message>
+        <source>Use mouse wheel to set velocity</source>
+        <translation>Mausrad bestimmt die Anschlagstärke</translation>
+    </message>
+    <message>
+        <source>Use next free Preset</source>
+        <translation>Nächstes freies Preset verwenden</translation>
+    </message>
+    <message>
+        <source>Use standard dialogs</source>
+        <translation>Standarddialoge verwenden</translation>
+    </message>
+    <message>
+        <source>Use vertical position to set velocity</source>
+        <translation>Senkrechte Position bestimmt die Anschlagstärke</translation>
+    </message>
+    <message>
+        <source>Used by:</source>
+        <translation>Verwendet von:</translation>
+    </message>
+    <message>
+        <source>VOL</source>
+        <translation>LAUT</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>Volume
+offset</source>
+        <translation>Lautstärke-
+versatz</translation>
+    </message>
+    <message>
+        <source>When Bank:Preset already exists....</source>
+        <translation>Wenn Bank:Preset schon existiert....</translation>
+    </message>
+    <message>
+        <source>When Instrument already exists....</source>
+        <translation>Wenn das Instrument schon existiert....</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>leer</translation>
+    </message>
+</context>
+</TS>

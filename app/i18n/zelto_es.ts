@@ -1,0 +1,759 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>Zelto</name>
+    <message>
+        <source>     Exit     </source>
+        <translation>     Salir     </translation>
+    </message>
+    <message>
+        <source>&amp;Add Samples...</source>
+        <translation>&amp;Añadir muestras...</translation>
+    </message>
+    <message>
+        <source>&amp;Close file</source>
+        <translation>&amp;Cerrar archivo</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copiar</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Eliminar</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Editar</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Archivo</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nuevo</translation>
+    </message>
+    <message>
+        <source>&amp;New file</source>
+        <translation>&amp;Nuevo archivo</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
+    <message>
+        <source>&amp;Open File</source>
+        <translation>&amp;Abrir archivo</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Abrir...</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Pegar</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rehacer</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+    <message>
+        <source>&amp;Setup</source>
+        <translation>&amp;Configuración</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Deshacer</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ver</translation>
+    </message>
+    <message>
+        <source>1&amp;&amp;2 Side by Side</source>
+        <translation>1&amp;&amp;2 lado a lado</translation>
+    </message>
+    <message>
+        <source>1&amp;2 Side by Side</source>
+        <translation>1&amp;2 lado a lado</translation>
+    </message>
+    <message>
+        <source>Add Samples</source>
+        <translation>Añadir muestras</translation>
+    </message>
+    <message>
+        <source>Alpha sort &amp;Audio and Instruments</source>
+        <translation>Ordenar &amp;audio e instrumentos</translation>
+    </message>
+    <message>
+        <source>Alpha sort &amp;Presets</source>
+        <translation>Ordenar &amp;presets</translation>
+    </message>
+    <message>
+        <source>Always load last configuration</source>
+        <translation>Cargar siempre la última configuración</translation>
+    </message>
+    <message>
+        <source>Apply change
+... or leave until you save the file</source>
+        <translation>Aplicar el cambio
+... o dejarlo hasta guardar el archivo</translation>
+    </message>
+    <message>
+        <source>Ask what to do</source>
+        <translation>Preguntar qué hacer</translation>
+    </message>
+    <message>
+        <source>Assign to keyboard regions</source>
+        <translation>Asignar a zonas del teclado</translation>
+    </message>
+    <message>
+        <source>Automatically open port for input when Zelto is active</source>
+        <translation>Abrir automáticamente el puerto de entrada cuando Zelto está activo</translation>
+    </message>
+    <message>
+        <source>BNK</source>
+        <translation>BCO</translation>
+    </message>
+    <message>
+        <source>Bank</source>
+        <translation>Banco</translation>
+    </message>
+    <message>
+        <source>Bank  :  Preset   Name</source>
+        <translation>Banco  :  Preset   Nombre</translation>
+    </message>
+    <message>
+        <source>CHN</source>
+        <translation>CAN</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Change Instrument for Layer</source>
+        <translation>Cambiar instrumento de la capa</translation>
+    </message>
+    <message>
+        <source>Change the volume (attenuation) of all layers within a Preset by this amount.</source>
+        <translation>Cambia en esta cantidad el volumen (atenuación) de todas las capas del preset.</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>Marcar todos</translation>
+    </message>
+    <message>
+        <source>Check none</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>Check range</source>
+        <translation>Marcar rango</translation>
+    </message>
+    <message>
+        <source>Clicking on an Instrument or Preset displays the data table and not a zone layout </source>
+        <translation>Al pulsar un instrumento o preset se muestra la tabla de datos y no la disposición de zonas </translation>
+    </message>
+    <message>
+        <source>Close Sf2</source>
+        <translation>Cerrar Sf2</translation>
+    </message>
+    <message>
+        <source>Close file</source>
+        <translation>Cerrar archivo</translation>
+    </message>
+    <message>
+        <source>Cop&amp;y Presets</source>
+        <translation>Cop&amp;iar presets</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Copy Presets</source>
+        <translation>Copiar presets</translation>
+    </message>
+    <message>
+        <source>Copy Sa&amp;mples</source>
+        <translation>Copiar &amp;muestras</translation>
+    </message>
+    <message>
+        <source>Copy Samples</source>
+        <translation>Copiar muestras</translation>
+    </message>
+    <message>
+        <source>Copy and paste Presets</source>
+        <translation>Copiar y pegar presets</translation>
+    </message>
+    <message>
+        <source>Copy presets from</source>
+        <translation>Copiar presets de</translation>
+    </message>
+    <message>
+        <source>Copy/paste &amp;Samples</source>
+        <translation>Copiar/pegar &amp;muestras</translation>
+    </message>
+    <message>
+        <source>Copy/paste P&amp;resets</source>
+        <translation>Copiar/pegar p&amp;resets</translation>
+    </message>
+    <message>
+        <source>Copy/paste Presets</source>
+        <translation>Copiar/pegar presets</translation>
+    </message>
+    <message>
+        <source>Copy/paste Samples</source>
+        <translation>Copiar/pegar muestras</translation>
+    </message>
+    <message>
+        <source>Create a new (new name)</source>
+        <translation>Crear uno nuevo (nuevo nombre)</translation>
+    </message>
+    <message>
+        <source>Create new Splits (from Samples)</source>
+        <translation>Crear nuevas divisiones (de muestras)</translation>
+    </message>
+    <message>
+        <source>Current position:</source>
+        <translation>Posición actual:</translation>
+    </message>
+    <message>
+        <source>Define input and output ports</source>
+        <translation>Puertos de entrada y salida</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Salir</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Edit name</source>
+        <translation>Editar nombre</translation>
+    </message>
+    <message>
+        <source>Edit sample name</source>
+        <translation>Editar nombre de la muestra</translation>
+    </message>
+    <message>
+        <source>Edit text</source>
+        <translation>Editar texto</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>File Info</source>
+        <translation>Info del archivo</translation>
+    </message>
+    <message>
+        <source>File Open and Save dialogs</source>
+        <translation>Diálogos de abrir y guardar</translation>
+    </message>
+    <message>
+        <source>Focus on Keyboard (for PC keys)</source>
+        <translation>Enfocar el teclado (teclas del PC)</translation>
+    </message>
+    <message>
+        <source>Focus on Treeview</source>
+        <translation>Enfocar el árbol</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>Desde:</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>Global</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Volver</translation>
+    </message>
+    <message>
+        <source>Go back to previous node</source>
+        <translation>Volver al nodo anterior</translation>
+    </message>
+    <message>
+        <source>Go to (or double-click)</source>
+        <translation>Ir a (o doble clic)</translation>
+    </message>
+    <message>
+        <source>Go to Audio Samples</source>
+        <translation>Ir a las muestras de audio</translation>
+    </message>
+    <message>
+        <source>Go to Instruments</source>
+        <translation>Ir a los instrumentos</translation>
+    </message>
+    <message>
+        <source>Go to Presets</source>
+        <translation>Ir a los presets</translation>
+    </message>
+    <message>
+        <source>Go to linked node</source>
+        <translation>Ir al nodo enlazado</translation>
+    </message>
+    <message>
+        <source>IO Ports</source>
+        <translation>Puertos E/S</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Instrumento</translation>
+    </message>
+    <message>
+        <source>Instruments</source>
+        <translation>Instrumentos</translation>
+    </message>
+    <message>
+        <source>Invalid characters in a file name:</source>
+        <translation>Caracteres no válidos en un nombre de archivo:</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Keyboard layout</source>
+        <translation>Distribución del teclado</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Length:</source>
+        <translation>Duración:</translation>
+    </message>
+    <message>
+        <source>Link node</source>
+        <translation>Nodo enlazado</translation>
+    </message>
+    <message>
+        <source>MIDI file:</source>
+        <translation>Archivo MIDI:</translation>
+    </message>
+    <message>
+        <source>Middle C is C3</source>
+        <translation>El Do central es C3</translation>
+    </message>
+    <message>
+        <source>Middle C is C3 (range C-2 to C8)</source>
+        <translation>El Do central es C3 (de C-2 a C8)</translation>
+    </message>
+    <message>
+        <source>Middle C is C5</source>
+        <translation>El Do central es C5</translation>
+    </message>
+    <message>
+        <source>Middle C is C5 (range C0 to C10)</source>
+        <translation>El Do central es C5 (de C0 a C10)</translation>
+    </message>
+    <message>
+        <source>Midi Program</source>
+        <translation>Programa MIDI</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Ne&amp;w Instrument</source>
+        <translation>Nuevo inst&amp;rumento</translation>
+    </message>
+    <message>
+        <source>New &amp;Layers</source>
+        <translation>Nuevas &amp;capas</translation>
+    </message>
+    <message>
+        <source>New Instrument</source>
+        <translation>Nuevo instrumento</translation>
+    </message>
+    <message>
+        <source>New Instrument Splits</source>
+        <translation>Nuevas divisiones del instrumento</translation>
+    </message>
+    <message>
+        <source>New Layers</source>
+        <translation>Nuevas capas</translation>
+    </message>
+    <message>
+        <source>New Prese&amp;t</source>
+        <translation>Nuevo prese&amp;t</translation>
+    </message>
+    <message>
+        <source>New Preset</source>
+        <translation>Nuevo preset</translation>
+    </message>
+    <message>
+        <source>New Preset Layers</source>
+        <translation>Nuevas capas del preset</translation>
+    </message>
+    <message>
+        <source>New S&amp;plits</source>
+        <translation>Nuevas &amp;divisiones</translation>
+    </message>
+    <message>
+        <source>New Splits</source>
+        <translation>Nuevas divisiones</translation>
+    </message>
+    <message>
+        <source>New file</source>
+        <translation>Nuevo archivo</translation>
+    </message>
+    <message>
+        <source>New file name</source>
+        <translation>Nombre del nuevo archivo</translation>
+    </message>
+    <message>
+        <source>New file name for SoundFont</source>
+        <translation>Nombre del nuevo archivo SoundFont</translation>
+    </message>
+    <message>
+        <source>Next preset</source>
+        <translation>Preset siguiente</translation>
+    </message>
+    <message>
+        <source>Not used</source>
+        <translation>No usado</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Octave 1</source>
+        <translation>Octava 1</translation>
+    </message>
+    <message>
+        <source>Octave 2</source>
+        <translation>Octava 2</translation>
+    </message>
+    <message>
+        <source>Octave 3</source>
+        <translation>Octava 3</translation>
+    </message>
+    <message>
+        <source>Octave 4</source>
+        <translation>Octava 4</translation>
+    </message>
+    <message>
+        <source>Octave 5</source>
+        <translation>Octava 5</translation>
+    </message>
+    <message>
+        <source>Octave 6</source>
+        <translation>Octava 6</translation>
+    </message>
+    <message>
+        <source>Octave 7</source>
+        <translation>Octava 7</translation>
+    </message>
+    <message>
+        <source>Octave 8</source>
+        <translation>Octava 8</translation>
+    </message>
+    <message>
+        <source>Octave 9</source>
+        <translation>Octava 9</translation>
+    </message>
+    <message>
+        <source>On Exit: always ask to save workspace if it has changed</source>
+        <translation>Al salir: preguntar siempre si guardar el espacio de trabajo si ha cambiado</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Abrir archivo</translation>
+    </message>
+    <message>
+        <source>Open MIDI file</source>
+        <translation>Abrir archivo MIDI</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>PAN</source>
+        <translation>PAN</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Pegar</translation>
+    </message>
+    <message>
+        <source>Play MIDI</source>
+        <translation>Reproducir MIDI</translation>
+    </message>
+    <message>
+        <source>Play keyboard using this chord:</source>
+        <translation>Tocar el teclado con este acorde:</translation>
+    </message>
+    <message>
+        <source>Play on virtual keyboard with mouse or PC keys</source>
+        <translation>Toca el teclado virtual con el ratón o las teclas del PC</translation>
+    </message>
+    <message>
+        <source>Play to File</source>
+        <translation>Reproducir a archivo</translation>
+    </message>
+    <message>
+        <source>Play to Speakers</source>
+        <translation>Reproducir en altavoces</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Press Enter to accept, ESC to cancel</source>
+        <translation>Intro para aceptar, Esc para cancelar</translation>
+    </message>
+    <message>
+        <source>Prev node</source>
+        <translation>Nodo ant.</translation>
+    </message>
+    <message>
+        <source>Previous preset</source>
+        <translation>Preset anterior</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rehacer</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>S&amp;etup</source>
+        <translation>Con&amp;figuración</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>Muestra</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Muestras</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Guardar &amp;como...</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Guardar como</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Guardar cambios</translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation>Guardar en archivo</translation>
+    </message>
+    <message>
+        <source>Select Default SoundFont</source>
+        <translation>Elegir el SoundFont predeterminado</translation>
+    </message>
+    <message>
+        <source>Select Instrument</source>
+        <translation>Elegir instrumento</translation>
+    </message>
+    <message>
+        <source>Select MIDI input port for keyboard</source>
+        <translation>Elegir el puerto de entrada MIDI para el teclado</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>Select preset:</source>
+        <translation>Seleccionar preset:</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Configuración</translation>
+    </message>
+    <message>
+        <source>Show SoundFonts side by side</source>
+        <translation>Mostrar los SoundFont lado a lado</translation>
+    </message>
+    <message>
+        <source>Show hint</source>
+        <translation>Mostrar sugerencia</translation>
+    </message>
+    <message>
+        <source>Show hints</source>
+        <translation>Mostrar sugerencias</translation>
+    </message>
+    <message>
+        <source>Show only unused</source>
+        <translation>Mostrar solo los no usados</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tam.</translation>
+    </message>
+    <message>
+        <source>Skip the Preset</source>
+        <translation>Omitir el preset</translation>
+    </message>
+    <message>
+        <source>SoundFont</source>
+        <translation>SoundFont</translation>
+    </message>
+    <message>
+        <source>SoundFont Preset</source>
+        <translation>Preset SoundFont</translation>
+    </message>
+    <message>
+        <source>SoundFont file information</source>
+        <translation>Información del archivo SoundFont</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Estadísticas</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>Sincronizar</translation>
+    </message>
+    <message>
+        <source>Synth Engine</source>
+        <translation>Motor de síntesis</translation>
+    </message>
+    <message>
+        <source>TRK</source>
+        <translation>PIS</translation>
+    </message>
+    <message>
+        <source>To use PC keyboard keys for playing</source>
+        <translation>Para tocar con las teclas del PC</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>Hasta:</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Herramientas</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Unselect all</source>
+        <translation>Deseleccionar todo</translation>
+    </message>
+    <message>
+        <source>Use Samples or Splits?</source>
+        <translation>¿Usar muestras o divisiones?</translation>
+    </message>
+    <message>
+        <source>Use current SoundFont in all tracks</source>
+        <translation>Usar el SoundFont actual en todas las pistas</translation>
+    </message>
+    <message>
+        <source>Use existing Instrument</source>
+        <translation>Usar el instrumento existente</translation>
+    </message>
+    <message>
+        <source>Use existing Splits</source>
+        <translation>Usar las divisiones existentes</translation>
+    </message>
+    <message>
+        <source>Use first free Bank</source>
+        <translation>Usar el primer banco libre</translation>
+    </message>
+    <message>
+        <source>Use instruments in</source>
+        <translation>Usar los instrumentos de</translation>
+    </message>
+    <message>
+        <source>Use mouse wheel to set velocity</source>
+        <translation>La rueda del ratón fija la velocidad</translation>
+    </message>
+    <message>
+        <source>Use next free Preset</source>
+        <translation>Usar el siguiente preset libre</translation>
+    </message>
+    <message>
+        <source>Use standard dialogs</source>
+        <translation>Usar los diálogos estándar</translation>
+    </message>
+    <message>
+        <source>Use vertical position to set velocity</source>
+        <translation>La posición vertical fija la velocidad</translation>
+    </message>
+    <message>
+        <source>Used by:</source>
+        <translation>Usado por:</translation>
+    </message>
+    <message>
+        <source>VOL</source>
+        <translation>VOL</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volumen</translation>
+    </message>
+    <message>
+        <source>Volume
+offset</source>
+        <translation>Desplazamiento
+de volumen</translation>
+    </message>
+    <message>
+        <source>When Bank:Preset already exists....</source>
+        <translation>Si Banco:Preset ya existe....</translation>
+    </message>
+    <message>
+        <source>When Instrument already exists....</source>
+        <translation>Si el instrumento ya existe....</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>vacío</translation>
+    </message>
+</context>
+</TS>

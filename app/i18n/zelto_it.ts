@@ -1,0 +1,759 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it">
+<context>
+    <name>Zelto</name>
+    <message>
+        <source>     Exit     </source>
+        <translation>     Esci     </translation>
+    </message>
+    <message>
+        <source>&amp;Add Samples...</source>
+        <translation>&amp;Aggiungi campioni...</translation>
+    </message>
+    <message>
+        <source>&amp;Close file</source>
+        <translation>&amp;Chiudi file</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copia</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Elimina</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Modifica</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nuovo</translation>
+    </message>
+    <message>
+        <source>&amp;New file</source>
+        <translation>&amp;Nuovo file</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Open File</source>
+        <translation>&amp;Apri file</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Apri...</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>I&amp;ncolla</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Ripeti</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Salva</translation>
+    </message>
+    <message>
+        <source>&amp;Setup</source>
+        <translation>Imposta&amp;zioni</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annulla</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Visualizza</translation>
+    </message>
+    <message>
+        <source>1&amp;&amp;2 Side by Side</source>
+        <translation>1&amp;&amp;2 affiancati</translation>
+    </message>
+    <message>
+        <source>1&amp;2 Side by Side</source>
+        <translation>1&amp;2 affiancati</translation>
+    </message>
+    <message>
+        <source>Add Samples</source>
+        <translation>Aggiungi campioni</translation>
+    </message>
+    <message>
+        <source>Alpha sort &amp;Audio and Instruments</source>
+        <translation>Ordina &amp;audio e strumenti</translation>
+    </message>
+    <message>
+        <source>Alpha sort &amp;Presets</source>
+        <translation>Ordina &amp;preset</translation>
+    </message>
+    <message>
+        <source>Always load last configuration</source>
+        <translation>Carica sempre l'ultima configurazione</translation>
+    </message>
+    <message>
+        <source>Apply change
+... or leave until you save the file</source>
+        <translation>Applica la modifica
+... oppure lasciala fino al salvataggio del file</translation>
+    </message>
+    <message>
+        <source>Ask what to do</source>
+        <translation>Chiedi cosa fare</translation>
+    </message>
+    <message>
+        <source>Assign to keyboard regions</source>
+        <translation>Assegna a zone della tastiera</translation>
+    </message>
+    <message>
+        <source>Automatically open port for input when Zelto is active</source>
+        <translation>Apri automaticamente la porta di ingresso quando Zelto è attivo</translation>
+    </message>
+    <message>
+        <source>BNK</source>
+        <translation>BNC</translation>
+    </message>
+    <message>
+        <source>Bank</source>
+        <translation>Banco</translation>
+    </message>
+    <message>
+        <source>Bank  :  Preset   Name</source>
+        <translation>Banco  :  Preset   Nome</translation>
+    </message>
+    <message>
+        <source>CHN</source>
+        <translation>CAN</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Change Instrument for Layer</source>
+        <translation>Cambia strumento del layer</translation>
+    </message>
+    <message>
+        <source>Change the volume (attenuation) of all layers within a Preset by this amount.</source>
+        <translation>Cambia di questa quantità il volume (attenuazione) di tutti i layer del preset.</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>Seleziona tutti</translation>
+    </message>
+    <message>
+        <source>Check none</source>
+        <translation>Nessuno</translation>
+    </message>
+    <message>
+        <source>Check range</source>
+        <translation>Seleziona intervallo</translation>
+    </message>
+    <message>
+        <source>Clicking on an Instrument or Preset displays the data table and not a zone layout </source>
+        <translation>Un clic su uno strumento o preset mostra la tabella dei dati e non la disposizione delle zone </translation>
+    </message>
+    <message>
+        <source>Close Sf2</source>
+        <translation>Chiudi Sf2</translation>
+    </message>
+    <message>
+        <source>Close file</source>
+        <translation>Chiudi file</translation>
+    </message>
+    <message>
+        <source>Cop&amp;y Presets</source>
+        <translation>Cop&amp;ia preset</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copia</translation>
+    </message>
+    <message>
+        <source>Copy Presets</source>
+        <translation>Copia preset</translation>
+    </message>
+    <message>
+        <source>Copy Sa&amp;mples</source>
+        <translation>Copia ca&amp;mpioni</translation>
+    </message>
+    <message>
+        <source>Copy Samples</source>
+        <translation>Copia campioni</translation>
+    </message>
+    <message>
+        <source>Copy and paste Presets</source>
+        <translation>Copia e incolla preset</translation>
+    </message>
+    <message>
+        <source>Copy presets from</source>
+        <translation>Copia preset da</translation>
+    </message>
+    <message>
+        <source>Copy/paste &amp;Samples</source>
+        <translation>Copia/incolla ca&amp;mpioni</translation>
+    </message>
+    <message>
+        <source>Copy/paste P&amp;resets</source>
+        <translation>Copia/incolla p&amp;reset</translation>
+    </message>
+    <message>
+        <source>Copy/paste Presets</source>
+        <translation>Copia/incolla preset</translation>
+    </message>
+    <message>
+        <source>Copy/paste Samples</source>
+        <translation>Copia/incolla campioni</translation>
+    </message>
+    <message>
+        <source>Create a new (new name)</source>
+        <translation>Creane uno nuovo (nuovo nome)</translation>
+    </message>
+    <message>
+        <source>Create new Splits (from Samples)</source>
+        <translation>Crea nuovi split (dai campioni)</translation>
+    </message>
+    <message>
+        <source>Current position:</source>
+        <translation>Posizione attuale:</translation>
+    </message>
+    <message>
+        <source>Define input and output ports</source>
+        <translation>Porte di ingresso e di uscita</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Esci</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifica</translation>
+    </message>
+    <message>
+        <source>Edit name</source>
+        <translation>Modifica nome</translation>
+    </message>
+    <message>
+        <source>Edit sample name</source>
+        <translation>Modifica nome del campione</translation>
+    </message>
+    <message>
+        <source>Edit text</source>
+        <translation>Modifica testo</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>File Info</source>
+        <translation>Info file</translation>
+    </message>
+    <message>
+        <source>File Open and Save dialogs</source>
+        <translation>Finestre Apri e Salva</translation>
+    </message>
+    <message>
+        <source>Focus on Keyboard (for PC keys)</source>
+        <translation>Attiva la tastiera (tasti del PC)</translation>
+    </message>
+    <message>
+        <source>Focus on Treeview</source>
+        <translation>Attiva l'albero</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>Da:</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>Globale</translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation>Indietro</translation>
+    </message>
+    <message>
+        <source>Go back to previous node</source>
+        <translation>Torna al nodo precedente</translation>
+    </message>
+    <message>
+        <source>Go to (or double-click)</source>
+        <translation>Vai a (o doppio clic)</translation>
+    </message>
+    <message>
+        <source>Go to Audio Samples</source>
+        <translation>Vai ai campioni audio</translation>
+    </message>
+    <message>
+        <source>Go to Instruments</source>
+        <translation>Vai agli strumenti</translation>
+    </message>
+    <message>
+        <source>Go to Presets</source>
+        <translation>Vai ai preset</translation>
+    </message>
+    <message>
+        <source>Go to linked node</source>
+        <translation>Vai al nodo collegato</translation>
+    </message>
+    <message>
+        <source>IO Ports</source>
+        <translation>Porte I/O</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>Strumento</translation>
+    </message>
+    <message>
+        <source>Instruments</source>
+        <translation>Strumenti</translation>
+    </message>
+    <message>
+        <source>Invalid characters in a file name:</source>
+        <translation>Caratteri non validi in un nome di file:</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Chiave</translation>
+    </message>
+    <message>
+        <source>Keyboard layout</source>
+        <translation>Disposizione della tastiera</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Length:</source>
+        <translation>Durata:</translation>
+    </message>
+    <message>
+        <source>Link node</source>
+        <translation>Nodo collegato</translation>
+    </message>
+    <message>
+        <source>MIDI file:</source>
+        <translation>File MIDI:</translation>
+    </message>
+    <message>
+        <source>Middle C is C3</source>
+        <translation>Il Do centrale è C3</translation>
+    </message>
+    <message>
+        <source>Middle C is C3 (range C-2 to C8)</source>
+        <translation>Il Do centrale è C3 (da C-2 a C8)</translation>
+    </message>
+    <message>
+        <source>Middle C is C5</source>
+        <translation>Il Do centrale è C5</translation>
+    </message>
+    <message>
+        <source>Middle C is C5 (range C0 to C10)</source>
+        <translation>Il Do centrale è C5 (da C0 a C10)</translation>
+    </message>
+    <message>
+        <source>Midi Program</source>
+        <translation>Programma MIDI</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Ne&amp;w Instrument</source>
+        <translation>Nuovo st&amp;rumento</translation>
+    </message>
+    <message>
+        <source>New &amp;Layers</source>
+        <translation>Nuovi &amp;layer</translation>
+    </message>
+    <message>
+        <source>New Instrument</source>
+        <translation>Nuovo strumento</translation>
+    </message>
+    <message>
+        <source>New Instrument Splits</source>
+        <translation>Nuovi split dello strumento</translation>
+    </message>
+    <message>
+        <source>New Layers</source>
+        <translation>Nuovi layer</translation>
+    </message>
+    <message>
+        <source>New Prese&amp;t</source>
+        <translation>Nuovo prese&amp;t</translation>
+    </message>
+    <message>
+        <source>New Preset</source>
+        <translation>Nuovo preset</translation>
+    </message>
+    <message>
+        <source>New Preset Layers</source>
+        <translation>Nuovi layer del preset</translation>
+    </message>
+    <message>
+        <source>New S&amp;plits</source>
+        <translation>Nuovi s&amp;plit</translation>
+    </message>
+    <message>
+        <source>New Splits</source>
+        <translation>Nuovi split</translation>
+    </message>
+    <message>
+        <source>New file</source>
+        <translation>Nuovo file</translation>
+    </message>
+    <message>
+        <source>New file name</source>
+        <translation>Nome del nuovo file</translation>
+    </message>
+    <message>
+        <source>New file name for SoundFont</source>
+        <translation>Nome del nuovo file SoundFont</translation>
+    </message>
+    <message>
+        <source>Next preset</source>
+        <translation>Preset successivo</translation>
+    </message>
+    <message>
+        <source>Not used</source>
+        <translation>Non usato</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Octave 1</source>
+        <translation>Ottava 1</translation>
+    </message>
+    <message>
+        <source>Octave 2</source>
+        <translation>Ottava 2</translation>
+    </message>
+    <message>
+        <source>Octave 3</source>
+        <translation>Ottava 3</translation>
+    </message>
+    <message>
+        <source>Octave 4</source>
+        <translation>Ottava 4</translation>
+    </message>
+    <message>
+        <source>Octave 5</source>
+        <translation>Ottava 5</translation>
+    </message>
+    <message>
+        <source>Octave 6</source>
+        <translation>Ottava 6</translation>
+    </message>
+    <message>
+        <source>Octave 7</source>
+        <translation>Ottava 7</translation>
+    </message>
+    <message>
+        <source>Octave 8</source>
+        <translation>Ottava 8</translation>
+    </message>
+    <message>
+        <source>Octave 9</source>
+        <translation>Ottava 9</translation>
+    </message>
+    <message>
+        <source>On Exit: always ask to save workspace if it has changed</source>
+        <translation>All'uscita: chiedi sempre di salvare l'area di lavoro se è cambiata</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Apri file</translation>
+    </message>
+    <message>
+        <source>Open MIDI file</source>
+        <translation>Apri file MIDI</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opzioni</translation>
+    </message>
+    <message>
+        <source>PAN</source>
+        <translation>PAN</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Incolla</translation>
+    </message>
+    <message>
+        <source>Play MIDI</source>
+        <translation>Suona MIDI</translation>
+    </message>
+    <message>
+        <source>Play keyboard using this chord:</source>
+        <translation>Suona la tastiera con questo accordo:</translation>
+    </message>
+    <message>
+        <source>Play on virtual keyboard with mouse or PC keys</source>
+        <translation>Suona la tastiera virtuale con il mouse o i tasti del PC</translation>
+    </message>
+    <message>
+        <source>Play to File</source>
+        <translation>Suona su file</translation>
+    </message>
+    <message>
+        <source>Play to Speakers</source>
+        <translation>Suona agli altoparlanti</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>Presets</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>Press Enter to accept, ESC to cancel</source>
+        <translation>Invio per confermare, Esc per annullare</translation>
+    </message>
+    <message>
+        <source>Prev node</source>
+        <translation>Nodo prec.</translation>
+    </message>
+    <message>
+        <source>Previous preset</source>
+        <translation>Preset precedente</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Ripeti</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Azzera</translation>
+    </message>
+    <message>
+        <source>S&amp;etup</source>
+        <translation>Imposta&amp;zioni</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>Campione</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Campioni</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Salva &amp;con nome...</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Salva con nome</translation>
+    </message>
+    <message>
+        <source>Save changes</source>
+        <translation>Salva modifiche</translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation>Salva su file</translation>
+    </message>
+    <message>
+        <source>Select Default SoundFont</source>
+        <translation>Scegli il SoundFont predefinito</translation>
+    </message>
+    <message>
+        <source>Select Instrument</source>
+        <translation>Scegli strumento</translation>
+    </message>
+    <message>
+        <source>Select MIDI input port for keyboard</source>
+        <translation>Scegli la porta MIDI di ingresso per la tastiera</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Seleziona tutto</translation>
+    </message>
+    <message>
+        <source>Select preset:</source>
+        <translation>Seleziona preset:</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>Show SoundFonts side by side</source>
+        <translation>Mostra i SoundFont affiancati</translation>
+    </message>
+    <message>
+        <source>Show hint</source>
+        <translation>Mostra suggerimento</translation>
+    </message>
+    <message>
+        <source>Show hints</source>
+        <translation>Mostra suggerimenti</translation>
+    </message>
+    <message>
+        <source>Show only unused</source>
+        <translation>Mostra solo i non usati</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Dim.</translation>
+    </message>
+    <message>
+        <source>Skip the Preset</source>
+        <translation>Salta il preset</translation>
+    </message>
+    <message>
+        <source>SoundFont</source>
+        <translation>SoundFont</translation>
+    </message>
+    <message>
+        <source>SoundFont Preset</source>
+        <translation>Preset SoundFont</translation>
+    </message>
+    <message>
+        <source>SoundFont file information</source>
+        <translation>Informazioni sul file SoundFont</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Statistiche</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>Sincronizza</translation>
+    </message>
+    <message>
+        <source>Synth Engine</source>
+        <translation>Motore di sintesi</translation>
+    </message>
+    <message>
+        <source>TRK</source>
+        <translation>TRC</translation>
+    </message>
+    <message>
+        <source>To use PC keyboard keys for playing</source>
+        <translation>Per suonare con i tasti del PC</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>A:</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Strumenti</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Unselect all</source>
+        <translation>Deseleziona tutto</translation>
+    </message>
+    <message>
+        <source>Use Samples or Splits?</source>
+        <translation>Usare campioni o split?</translation>
+    </message>
+    <message>
+        <source>Use current SoundFont in all tracks</source>
+        <translation>Usa il SoundFont corrente in tutte le tracce</translation>
+    </message>
+    <message>
+        <source>Use existing Instrument</source>
+        <translation>Usa lo strumento esistente</translation>
+    </message>
+    <message>
+        <source>Use existing Splits</source>
+        <translation>Usa gli split esistenti</translation>
+    </message>
+    <message>
+        <source>Use first free Bank</source>
+        <translation>Usa il primo banco libero</translation>
+    </message>
+    <message>
+        <source>Use instruments in</source>
+        <translation>Usa gli strumenti di</translation>
+    </message>
+    <message>
+        <source>Use mouse wheel to set velocity</source>
+        <translation>La rotella del mouse imposta la velocity</translation>
+    </message>
+    <message>
+        <source>Use next free Preset</source>
+        <translation>Usa il prossimo preset libero</translation>
+    </message>
+    <message>
+        <source>Use standard dialogs</source>
+        <translation>Usa le finestre standard</translation>
+    </message>
+    <message>
+        <source>Use vertical position to set velocity</source>
+        <translation>La posizione verticale imposta la velocity</translation>
+    </message>
+    <message>
+        <source>Used by:</source>
+        <translation>Usato da:</translation>
+    </message>
+    <message>
+        <source>VOL</source>
+        <translation>VOL</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valore</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Volume
+offset</source>
+        <translation>Scarto di
+volume</translation>
+    </message>
+    <message>
+        <source>When Bank:Preset already exists....</source>
+        <translation>Se Banco:Preset esiste già....</translation>
+    </message>
+    <message>
+        <source>When Instrument already exists....</source>
+        <translation>Se lo strumento esiste già....</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>vuoto</translation>
+    </message>
+</context>
+</TS>
