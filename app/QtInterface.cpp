@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -93,6 +95,26 @@ TModalResult TQtInterface::Box(TMessageKind kind, const QString& title, const st
   return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrNone;
 }
 
+namespace {
+
+// The folder each kind of file dialog (by its title) was last left in, for a dialog that is given
+// none: the next one of that kind opens there.
+QHash<QString, QString>& LastFolders()
+{
+  static QHash<QString, QString> folders;
+  return folders;
+}
+
+// Qt's own dialog where no desktop could show a native one (offscreen tests, bare X servers).
+void PrepareDialog(QFileDialog& dialog)
+{
+  const QString platform = QGuiApplication::platformName();
+  if (platform == "offscreen" || platform == "minimal")
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+}
+
+}  // namespace
+
 bool TQtInterface::ChooseFiles(std::vector<std::string>& files, const std::vector<TFileType>& types,
                                const std::string& startFolder, const std::string& title)
 {
@@ -100,11 +122,17 @@ bool TQtInterface::ChooseFiles(std::vector<std::string>& files, const std::vecto
   for (const TFileType& type : types)
     filters << FileFilter(type);
   filters << "All files (*)";
-  QFileDialog dialog(FParent, QString::fromStdString(title), QString::fromStdString(startFolder));
+  const QString caption = QString::fromStdString(title);
+  QString folder = QString::fromStdString(startFolder);
+  if (folder.isEmpty())
+    folder = LastFolders().value(caption);
+  QFileDialog dialog(FParent, caption, folder);
+  PrepareDialog(dialog);
   dialog.setNameFilters(filters);
   dialog.setFileMode(QFileDialog::ExistingFiles);
   if (dialog.exec() != QDialog::Accepted)
     return false;
+  LastFolders().insert(caption, dialog.directory().absolutePath());
   files.clear();
   for (const QString& f : dialog.selectedFiles())
     files.push_back(f.toStdString());
@@ -126,20 +154,28 @@ bool TQtInterface::ChooseFileOfTypes(std::string& fileName, const std::vector<TF
   for (const TFileType& type : types)
     filters << FileFilter(type);
   filters << "All files (*)";
+  const QString caption = QString::fromStdString(title);
   QString start = QString::fromStdString(fileName);
-  if (!startFolder.empty() && QFileInfo(start).path() == ".")
-    start = QString::fromStdString(startFolder) + "/" + start;
-  QFileDialog dialog(FParent, QString::fromStdString(title), start);
+  QString folder = QString::fromStdString(startFolder);
+  if (folder.isEmpty())
+    folder = LastFolders().value(caption);
+  if (!folder.isEmpty() && start.isEmpty())
+    start = folder;
+  else if (!folder.isEmpty() && QFileInfo(start).path() == ".")
+    start = folder + "/" + start;
+  QFileDialog dialog(FParent, caption, start);
+  PrepareDialog(dialog);
   dialog.setNameFilters(filters);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!defaultExt.empty())
     dialog.setDefaultSuffix(QString::fromStdString(defaultExt).remove(0, defaultExt[0] == '.' ? 1 : 0));
-  if (!start.isEmpty())
+  if (!start.isEmpty() && !QFileInfo(start).isDir())
     dialog.selectFile(start);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return false;
   fileName = dialog.selectedFiles().first().toStdString();
+  LastFolders().insert(caption, QFileInfo(dialog.selectedFiles().first()).absolutePath());
   return true;
 }
 

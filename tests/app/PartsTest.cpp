@@ -3,16 +3,21 @@
 #include "InfoText.h"
 #include "KeyRangeStrip.h"
 #include "NewFileDialog.h"
+#include "QtInterface.h"
 #include "Settings.h"
 #include "SetupDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 
 using namespace zelto;
@@ -100,6 +105,49 @@ private slots:
     SetSettingsPath("");
   }
 
+
+  void FileDialogsWorkOffscreenAndReopenWhereTheyWereLeft()
+  {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("banks"));
+    const QString banks = dir.path() + "/banks";
+    TQtInterface ui;
+    // Answers the dialog that is about to show: types a name into it and accepts it.
+    auto answer = [](const QString& name, QString* openedIn) {
+      auto* poll = new QTimer;
+      poll->setInterval(20);
+      QObject::connect(poll, &QTimer::timeout, [poll, name, openedIn] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          auto* dialog = qobject_cast<QFileDialog*>(w);
+          if (!dialog || !dialog->isVisible())
+            continue;
+          poll->stop();
+          poll->deleteLater();
+          *openedIn = dialog->testOption(QFileDialog::DontUseNativeDialog) ? dialog->directory().absolutePath()
+                                                                           : QString("native");
+          // As a user types the name and presses Enter.
+          auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+          QVERIFY(edit);
+          edit->setText(name);
+          static_cast<QDialog*>(dialog)->accept();
+          return;
+        }
+      });
+      poll->start();
+    };
+    QString openedIn;
+    std::string file;
+    answer(banks + "/new.sf2", &openedIn);
+    QVERIFY(ui.ChooseFile(file, "SoundFont 2", "*.sf2", ".sf2", true, "", "Save the bank"));
+    QCOMPARE(QString::fromStdString(file), banks + "/new.sf2");
+    // Given no folder, the same kind of dialog opens where the last one was left.
+    file.clear();
+    answer("other", &openedIn);
+    QVERIFY(ui.ChooseFile(file, "SoundFont 2", "*.sf2", ".sf2", true, "", "Save the bank"));
+    QCOMPARE(openedIn, banks);
+    QCOMPARE(QString::fromStdString(file), banks + "/other.sf2");  // with the default suffix
+  }
 };
 
 QTEST_MAIN(PartsTest)
