@@ -51,5 +51,10 @@ int PitchShiftCommand(const TArgs& args, TTerminalInterface& terminal);
 int ExportWavCommand(const TArgs& args);
 int AddSilenceCommand(const TArgs& args, TTerminalInterface& terminal);
 int TrimToLoopCommand(const TArgs& args, TTerminalInterface& terminal);
+// Definitions files: a bank written as one (with its samples as WAV files), and one read into a bank.
+int DefsExportCommand(const TArgs& args);
+int DefsImportCommand(const TArgs& args, TTerminalInterface& terminal);
+// Every preset of a bank as a small bank of its own, "BBB-PPP-name.sf2".
+int PresetsAsFilesCommand(const TArgs& args);
 
 }  // namespace zelto::cli

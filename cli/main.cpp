@@ -88,6 +88,17 @@ const std::vector<TCommand>& Commands()
        "trim-to-loop IN OUT --sample N          sample N (and its partner) cut ten frames after the loop end;\n"
        "       refused when an instrument plays it without a loop or on to its end",
        [](const TArgs& args) { return TrimToLoopCommand(args, Terminal); }},
+      {"defs-export",
+       "defs-export BANK OUT.csv [--samples DIR]   the bank as a definitions file; with --samples every sample as a\n"
+       "       mono WAV file in DIR, which the file's search path names",
+       DefsExportCommand},
+      {"defs-import",
+       "defs-import IN.csv OUT.sf2 [--into BANK] [--replace]   a definitions file read into a new bank (or into BANK)\n"
+       "       and saved as OUT; presets that exist are kept unless --replace; on any error nothing is saved",
+       [](const TArgs& args) { return DefsImportCommand(args, Terminal); }},
+      {"presets-as-files",
+       "presets-as-files BANK DIR             every preset as a bank of its own, DIR/BBB-PPP-name.sf2",
+       PresetsAsFilesCommand},
   };
   return commands;
 }
