@@ -56,5 +56,7 @@ int DefsExportCommand(const TArgs& args);
 int DefsImportCommand(const TArgs& args, TTerminalInterface& terminal);
 // Every preset of a bank as a small bank of its own, "BBB-PPP-name.sf2".
 int PresetsAsFilesCommand(const TArgs& args);
+// What differs between two banks; exit 0 when nothing does, 1 when anything does, 2 on trouble.
+int DiffCommand(const TArgs& args);
 
 }  // namespace zelto::cli

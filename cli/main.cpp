@@ -16,6 +16,8 @@ struct TCommand {
   const char* Name;
   const char* Usage;
   std::function<int(const TArgs&)> Run;
+  // The command's exit code 2 is not only for bad arguments (diff's "trouble"): it says so itself.
+  bool OwnUsage = false;
 };
 
 TTerminalInterface Terminal;
@@ -99,6 +101,11 @@ const std::vector<TCommand>& Commands()
       {"presets-as-files",
        "presets-as-files BANK DIR             every preset as a bank of its own, DIR/BBB-PPP-name.sf2",
        PresetsAsFilesCommand},
+      {"diff",
+       "diff A B [--json]                     what differs between two banks: INFO texts, presets (by bank:preset),\n"
+       "       layers, instruments and samples (by name), splits, generators and modulators with old and new values,\n"
+       "       sample headers and a digest of their points; exit 0 when equal, 1 when different, 2 on trouble",
+       DiffCommand, true},
   };
   return commands;
 }
@@ -126,7 +133,7 @@ static int Main(int argc, char** argv)
     if (name != c.Name)
       continue;
     const int code = c.Run(args);
-    if (code == ExitUsage)
+    if (code == ExitUsage && !c.OwnUsage)
       std::fprintf(stderr, "usage: zelto-cli %s\n", c.Usage);
     return code;
   }

@@ -27,6 +27,7 @@ namespace zelto {
 class TMidiInHandler;
 class TMidiInput;
 class TSongTab;
+class TSnapshotClock;
 
 // Pages of the data area, in order.
 enum TDataPage { dpFileInfo = 0, dpPreset = 1, dpInstrument = 2, dpSample = 3, dpPlayMidi = 4, dpCount = 5 };
@@ -192,6 +193,8 @@ public:
   bool Save();
   bool SaveAs();
   bool Snapshot();
+  // The clock unique snapshot names are made with (tests give a fixed one); nullptr: the system's.
+  void SetSnapshotClock(TSnapshotClock* clock) { FSnapshotClock = clock; }
 
   // --- clipboard, delete, undo and redo (Part 5.3) ---
   void Undo();
@@ -466,6 +469,7 @@ private:
   std::vector<std::pair<int, std::string>> FMessages;  // shown from other threads, waiting
 
   std::unique_ptr<TSongTab> FSongTab;
+  TSnapshotClock* FSnapshotClock = nullptr;
 };
 
 }  // namespace zelto
