@@ -69,18 +69,22 @@ void TWaveView::PaintChannel(QPainter& p, const QRect& area, bool partner)
     return;
   auto drawRange = [&](int64_t shift, const QColor& colour, int64_t first, int64_t last) {
     p.setPen(colour);
-    int previous = -1;
+    // One min-max line per step of frames, each step joined to the one before.
+    int previousX = -1, previousY = 0;
+    int64_t lastFrame = -1;
     for (int x = 0; x < area.width(); ++x) {
       const int64_t a = std::max(e.FrameAt(x, w), first), b = std::min(std::max(e.FrameAt(x + 1, w), a + 1), last);
-      if (a - shift < 0 || a >= b || a >= frames)
+      if (a - shift < 0 || a >= b || a >= frames || a == lastFrame)
         continue;
+      lastFrame = a;
       const auto [lo, hi] = summary.MinMax(static_cast<size_t>(a), static_cast<size_t>(std::min(b, frames)));
       const int top = y(hi), bottom = y(lo);
       const int xx = area.left() + static_cast<int>(e.XOf(a - shift, w));
       p.drawLine(xx, top, xx, bottom);
-      if (previous >= 0)
-        p.drawLine(xx - 1, previous, xx, (top + bottom) / 2);
-      previous = (top + bottom) / 2;
+      if (previousX >= 0)
+        p.drawLine(previousX, previousY, xx, (top + bottom) / 2);
+      previousX = xx;
+      previousY = (top + bottom) / 2;
     }
   };
   drawRange(0, Wave, e.ViewStart(), e.ViewStop() + 1);
@@ -216,9 +220,11 @@ TWaveEdit::TWaveEdit(TEditorSession& session, QWidget* parent)
   sgSampleDataCorr->horizontalHeader()->setStretchLastSection(true);
   sgSampleDataCorr->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sgSampleDataCorr->setToolTip("These can not be directly changed here");
+  sgSampleData->resizeColumnToContents(0);
+  FParamPages->setMinimumWidth(300);
   FParamPages->addTab(sgSampleData, "Sample parameters");
   FParamPages->addTab(sgSampleDataCorr, "Split parameters");
-  bottom->addWidget(FParamPages, 2);
+  bottom->addWidget(FParamPages, 3);
   auto* usedBy = new QVBoxLayout;
   usedBy->addWidget(new QLabel("-- Used by Instruments --", this));
   lbUsedByInstrs = new QListWidget(this);

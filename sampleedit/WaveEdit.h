@@ -29,7 +29,7 @@ class TWaveView final : public QWidget {
   Q_OBJECT
 public:
   TWaveView(TWaveEditor& editor, QWidget* parent);
-  int VerticalScale = 0;     // 0 .. 99: the vertical scroll bar
+  int VerticalScale = 99;    // 0 .. 99: the vertical scroll bar (99: full scale fits)
   int64_t PlayPosition = -1;  // the preview's frame, -1 for none
 
 signals:
