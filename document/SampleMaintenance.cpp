@@ -10,9 +10,7 @@ namespace zelto {
 
 std::vector<sameA> SameSamples;
 
-namespace {
-
-bool Movable(int gen)
+bool MovableToGlobal(int gen)
 {
   switch (gen) {
   case genUnused1: case genUnused2: case genUnused3: case genUnused4: case genInstrument: case genReserved1:
@@ -28,6 +26,8 @@ bool Movable(int gen)
   }
 }
 
+namespace {
+
 int MoveCommonValues(RInstDataObj& inst, int onlyGen)
 {
   if (inst.numSplits() < 3)
@@ -37,7 +37,7 @@ int MoveCommonValues(RInstDataObj& inst, int onlyGen)
     before += CountDefined(s.igens);
   RInstGenData& global = inst.SplitIGENs[0];
   for (int g = 0; g < NumGenerators; ++g) {
-    if ((onlyGen >= 0 && g != onlyGen) || !Movable(g))
+    if ((onlyGen >= 0 && g != onlyGen) || !MovableToGlobal(g))
       continue;
     const auto gi = static_cast<size_t>(g);
     const sfInstGenListX& first = inst.SplitIGENs[1].igens[gi];
