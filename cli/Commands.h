@@ -44,5 +44,7 @@ int MidiInfoCommand(const TArgs& args);
 // The audio outputs and their devices; the live renderer playing a short phrase.
 int DevicesCommand(const TArgs& args);
 int LiveCommand(const TArgs& args);
+// autosort, remove-defaults and move-to-global: a splits tool on every instrument (or one), then saved.
+int SplitToolCommand(const std::string& name, const TArgs& args, TTerminalInterface& terminal);
 
 }  // namespace zelto::cli
