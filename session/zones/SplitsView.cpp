@@ -255,7 +255,7 @@ bool TSplitsView::RunTool(TSplitTool tool, int row, int column)
   case stRemoveAll: RemoveAllValues(row); return true;
   case stRootKeys: SetRootKeyToKeyRange(column); return true;
   case stCopyPaste: CopyPasteSplit(); return true;
-  case stDeleteSplit: S.Delete(); return true;
+  case stDeleteSplit: DeleteSplit(); return true;
   case stNewSplits: S.NewSplits(); return true;
   case stMultiEdit: ChangeGlobalValue(row); return true;
   case stArrange:
@@ -263,6 +263,19 @@ bool TSplitsView::RunTool(TSplitTool tool, int row, int column)
   case stCount: return false;
   }
   return false;
+}
+
+void TSplitsView::DeleteSplit()
+{
+  // The main window's delete takes the focused node: it must be the selected split, never its instrument.
+  RInstData inst = Instrument();
+  const int split = SelectedSplit();
+  if (!inst || split < 1)
+    return;
+  S.GotoInstruSplit(nullptr, split);
+  const TTreeData* node = S.FocusedNode();
+  if (node && node->iType == nSplit && node->Inst == inst && node->SLIndex == split)
+    S.Delete();
 }
 
 void TSplitsView::Autosort()

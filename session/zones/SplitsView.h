@@ -87,6 +87,8 @@ public:
   void RemoveAllValues(int row);
   void SetRootKeyToKeyRange(int column);
   void CopyPasteSplit();
+  // "Delete split": the selected split, through the main window's delete command.
+  void DeleteSplit();
   void ReplaceSamples();
   // "Change Global value for multiple instruments" for the row's generator.
   void ChangeGlobalValue(int row);

@@ -323,3 +323,22 @@ TEST_F(ZoneTest, ControllerTesterSendsTheControllerOnChannelZeroWhileTheSynthesi
   view.SendController(74, 300);
   EXPECT_EQ(Synth.Controllers, (std::vector<TRecorderSynth::TController>{{0, 7, 90}, {0, 74, 127}}));
 }
+
+// "Delete split" deletes the selected split even while the tree's focus is on its instrument.
+TEST_F(ZoneTest, DeleteSplitToolDeletesTheSelectedSplitNotItsInstrument)
+{
+  OpenZoneBank();
+  Click(InstNode("Keys"));
+  S->SelectSplit(2);
+  const std::vector<TSplitToolItem> tools = S->SplitsView().Tools();
+  EXPECT_TRUE(tools[stDeleteSplit].Enabled);
+  EXPECT_EQ(std::string(tools[stDeleteSplit].Caption), "Delete split");
+  EXPECT_TRUE(S->SplitsView().RunTool(stDeleteSplit, 1, 4));
+  ASSERT_NE(InstNode("Keys"), nullptr);
+  EXPECT_EQ(SampleOrder(Keys()), (std::vector<std::string>{"PianoL", "Bass"}));
+  S->SelectSplit(0);
+  EXPECT_FALSE(S->SplitsView().Tools()[stDeleteSplit].Enabled);
+  EXPECT_FALSE(S->SplitsView().Tools()[stMoveToGlobal].Enabled);
+  EXPECT_TRUE(S->SplitsView().Tools()[stArrange].Enabled);
+  EXPECT_FALSE(S->SplitsView().RunTool(stArrange, 1, 2));
+}
