@@ -52,4 +52,7 @@ int ExportWavCommand(const TArgs& args);
 int AddSilenceCommand(const TArgs& args, TTerminalInterface& terminal);
 int TrimToLoopCommand(const TArgs& args, TTerminalInterface& terminal);
 
+// autosort, remove-defaults and move-to-global: a splits tool on every instrument (or one), then saved.
+int SplitToolCommand(const std::string& name, const TArgs& args, TTerminalInterface& terminal);
+
 }  // namespace zelto::cli
