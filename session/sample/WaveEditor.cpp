@@ -13,7 +13,7 @@
 namespace zelto {
 namespace {
 
-constexpr int CoarseTuneGen = 51;  // "coarseTune"
+
 
 // The amount as the split defines it (signed), or nothing.
 bool Defined(const RInstGenData& split, int gen, int& value)
@@ -199,7 +199,7 @@ void TWaveEditor::ShowSplitData(RInstData instrument, int split)
   } else {
     FHasSplitLoop = false;
   }
-  if (Defined(zone, CoarseTuneGen, value))
+  if (Defined(zone, genCoarseTune, value))
     FSplitRows.emplace_back("Coarse Tune", std::to_string(value));
   if (Defined(zone, genOverridingRootKey, value)) {
     char text[64];
