@@ -13,8 +13,6 @@
 namespace zelto {
 namespace {
 
-
-
 // The amount as the split defines it (signed), or nothing.
 bool Defined(const RInstGenData& split, int gen, int& value)
 {
