@@ -9,6 +9,7 @@
 #include "MidiTracksTab.h"
 #include "SessionTexts.h"
 #include "SongTab.h"
+#include "WaveEdit.h"
 #include "Translation.h"
 
 #include <QComboBox>
@@ -275,27 +276,20 @@ void TInstrumentPage::Refresh(TEditorSession& s)
 
 // --- "Sample" and "Play MIDI" ---------------------------------------------------------------
 
-TSamplePage::TSamplePage(QWidget* parent) : TDataPageWidget(parent)
+TSamplePage::TSamplePage(TEditorSession& session, QWidget* parent) : TDataPageWidget(parent)
 {
   setObjectName("tabSample");
-  paWaveEdit = Placeholder("paWaveEdit", this);
-  (new QVBoxLayout(this))->addWidget(paWaveEdit);
+  Wave = new TWaveEdit(session, this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Wave);
 }
 
 void TSamplePage::Refresh(TEditorSession& s)
 {
-  const RSampleData sd = s.CurrentSampleData();
-  if (!sd) {
-    paWaveEdit->setText(QString());
-    return;
-  }
-  paWaveEdit->setText(QString("%1\n%2 points at %3 Hz, loop %4..%5, root key %6")
-                          .arg(FromInfo(sd->SName.str()))
-                          .arg(sd->NumSamples)
-                          .arg(sd->SampleRate)
-                          .arg(sd->Startloop)
-                          .arg(sd->Endloop)
-                          .arg(FromInfo(LongNoteName(sd->OriginalKey))));
+  // A sample's frames are read when the page shows it, not for every selection elsewhere.
+  if (s.Page() == dpSample)
+    Wave->Refresh();
 }
 
 TPlayMidiPage::TPlayMidiPage(TEditorSession& session, QWidget* parent) : TDataPageWidget(parent)

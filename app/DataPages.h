@@ -69,13 +69,16 @@ public:
   QPushButton* btnGotoPreset = nullptr;
 };
 
+class TWaveEdit;
+
+// The sample page: the wave view of the current sample.
 class TSamplePage final : public TDataPageWidget {
   Q_OBJECT
 public:
-  explicit TSamplePage(QWidget* parent = nullptr);
+  explicit TSamplePage(TEditorSession& session, QWidget* parent = nullptr);
   void Refresh(TEditorSession& session) override;
 
-  QLabel* paWaveEdit = nullptr;
+  TWaveEdit* Wave = nullptr;
 };
 
 class TfMidiTracksTab;

@@ -255,7 +255,7 @@ void TKorvanForm::CreatePages()
   FPresetPage = new TPresetPage(*FSession, status, pgSF2Data);
   FInstrumentPage = new TInstrumentPage(*FSession, status, pgSF2Data);
   // The pages in their order; each refreshes itself from the session.
-  QWidget* const pages[dpCount] = {FFileInfo, FPresetPage, FInstrumentPage, new TSamplePage(pgSF2Data),
+  QWidget* const pages[dpCount] = {FFileInfo, FPresetPage, FInstrumentPage, new TSamplePage(*FSession, pgSF2Data),
                                    new TPlayMidiPage(*FSession, pgSF2Data)};
   for (int p = 0; p < dpCount; ++p) {
     pgSF2Data->addTab(pages[p], PageCaptions[p]);

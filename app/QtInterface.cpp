@@ -82,7 +82,7 @@ TModalResult TQtInterface::Box(TMessageKind kind, const QString& title, const st
       {mbYes, {QMessageBox::Yes, mrYes}},           {mbYesToAll, {QMessageBox::YesToAll, mrYesToAll}},
       {mbNo, {QMessageBox::No, mrNo}},              {mbNoToAll, {QMessageBox::NoToAll, mrNoToAll}},
       {mbOK, {QMessageBox::Ok, mrOk}},              {mbAll, {QMessageBox::YesAll, mrAll}},
-      {mbCancel, {QMessageBox::Cancel, mrCancel}}};
+      {mbCancel, {QMessageBox::Cancel, mrCancel}}, {mbIgnore, {QMessageBox::Ignore, mrIgnore}}};
   for (const auto& [bit, pair] : map)
     if (buttons & bit)
       box.addButton(pair.first);
@@ -92,7 +92,7 @@ TModalResult TQtInterface::Box(TMessageKind kind, const QString& title, const st
   for (const auto& [bit, pair] : map)
     if ((buttons & bit) && chosen == pair.first)
       return pair.second;
-  return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrNone;
+  return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : (buttons & mbIgnore) ? mrIgnore : mrNone;
 }
 
 namespace {

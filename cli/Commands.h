@@ -59,4 +59,7 @@ int PresetsAsFilesCommand(const TArgs& args);
 // What differs between two banks; exit 0 when nothing does, 1 when anything does, 2 on trouble.
 int DiffCommand(const TArgs& args);
 
+// autosort, remove-defaults and move-to-global: a splits tool on every instrument (or one), then saved.
+int SplitToolCommand(const std::string& name, const TArgs& args, TTerminalInterface& terminal);
+
 }  // namespace zelto::cli

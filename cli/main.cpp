@@ -58,6 +58,18 @@ const std::vector<TCommand>& Commands()
        "midi-info FILE.mid [--json]           format, PPQN, tracks (names, channels, notes, programs), tempo\n"
        "       changes, time signatures, length in seconds and bars",
        MidiInfoCommand},
+      {"autosort",
+       "autosort IN OUT [--instrument N] [--json]   the splits of every instrument (or instrument N) sorted\n"
+       "       by key range, saved as OUT",
+       [](const TArgs& args) { return SplitToolCommand("autosort", args, Terminal); }},
+      {"remove-defaults",
+       "remove-defaults IN OUT [--instrument N] [--json]   split values equal to the default that the\n"
+       "       global split does not override removed, saved as OUT",
+       [](const TArgs& args) { return SplitToolCommand("remove-defaults", args, Terminal); }},
+      {"move-to-global",
+       "move-to-global IN OUT [--instrument N] [--json]   values every split has alike moved into the\n"
+       "       global split, saved as OUT",
+       [](const TArgs& args) { return SplitToolCommand("move-to-global", args, Terminal); }},
       {"devices", "devices [--json]                      the audio outputs with their devices, endpoints and ports, and which work",
        DevicesCommand},
       {"live",

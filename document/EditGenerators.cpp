@@ -37,11 +37,23 @@ void MarkInstrument(RInstData inst)
     inst->Sf2->FChanged = true;
 }
 
+// The layer's drawing copies of its ranges follow its generators.
+void SyncRanges(RPresetLayersData& layer)
+{
+  layer.keyRan = layer.pgens[genKeyRange].defined ? TRangeBytes{layer.pgens[genKeyRange].lo(), layer.pgens[genKeyRange].hi()}
+                                                  : TRangeBytes{};
+  layer.velRan = layer.pgens[genVelRange].defined ? TRangeBytes{layer.pgens[genVelRange].lo(), layer.pgens[genVelRange].hi()}
+                                                  : TRangeBytes{};
+}
+
 }  // namespace
 
 bool SetPGEN(RPresetLayersData& layer, int gen, uint16_t amount)
 {
-  return SetGen(layer.pgens, layer.numPGens, gen, amount);
+  if (!SetGen(layer.pgens, layer.numPGens, gen, amount))
+    return false;
+  SyncRanges(layer);
+  return true;
 }
 
 bool SetIGEN(RInstGenData& split, int gen, uint16_t amount)
@@ -51,7 +63,10 @@ bool SetIGEN(RInstGenData& split, int gen, uint16_t amount)
 
 bool DelPGEN(RPresetLayersData& layer, int gen)
 {
-  return DelGen(layer.pgens, layer.numPGens, gen);
+  if (!DelGen(layer.pgens, layer.numPGens, gen))
+    return false;
+  SyncRanges(layer);
+  return true;
 }
 
 bool DelIGEN(RInstGenData& split, int gen)

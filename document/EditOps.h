@@ -54,7 +54,11 @@ RInstData CopyInstrument(TSf2Riff& target, RInstData inst, bool forceNew, bool r
 RInstData CopyInstrumentReporting(TSf2Riff& target, RInstData inst, bool lookForSame, bool reuse, bool& foundSame);
 
 // --- maintenance ---
+// Moves values that splits 1.. all define alike into the global split (of one instrument, or of every
+// one); gen -1 moves every generator that may move. The number of values freed.
 int MoveCommonValuesToGlobal(TSf2Riff& bank, RInstData inst, int gen);
+// Whether a generator's common values may move into the global split.
+bool MovableToGlobal(int gen);
 bool FindStereoLinks(TSf2Riff& bank, RSampleData sample, int& count, std::vector<std::string>* problems,
                      std::vector<std::string>* report);
 // Pairs of indices of samples with the same data (the process-wide list the duplicate tools show).

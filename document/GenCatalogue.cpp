@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 namespace zelto {
 
-const std::array<TGenInfo, NumGenerators> GenTable = {{
+constexpr std::array<TGenInfo, NumGenerators> GenTable = {{
     {0, "startAddrsOffset", "Sample start offset, Fine", -32768, 32767, 0, gsNone},
     {1, "endAddrsOffset", "Sample end offset, Fine", -32768, 32767, 0, gsNone},
     {2, "startloopAddrsOffset", "Loop Start, Fine", -32768, 32767, 0, gsNone},
@@ -72,10 +74,93 @@ const std::array<TGenInfo, NumGenerators> GenTable = {{
 
 namespace {
 
+// The named constants and the table must agree, number by number and name by name.
+struct TNamedGenerator {
+  TGenNumber Gen;
+  std::string_view SfName;
+};
+constexpr TNamedGenerator NamedGenerators[] = {
+    {genStartAddrsOffset, "startAddrsOffset"},
+    {genEndAddrsOffset, "endAddrsOffset"},
+    {genStartloopAddrsOffset, "startloopAddrsOffset"},
+    {genEndloopAddrsOffset, "endloopAddrsOffset"},
+    {genStartAddrsCoarseOffset, "startAddrsCoarseOffset"},
+    {genModLfoToPitch, "modLfoToPitch"},
+    {genVibLfoToPitch, "vibLfoToPitch"},
+    {genModEnvToPitch, "modEnvToPitch"},
+    {genInitialFilterFc, "initialFilterFc"},
+    {genInitialFilterQ, "initialFilterQ"},
+    {genModLfoToFilterFc, "modLfoToFilterFc"},
+    {genModEnvToFilterFc, "modEnvToFilterFc"},
+    {genEndAddrsCoarseOffset, "endAddrsCoarseOffset"},
+    {genModLfoToVolume, "modLfoToVolume"},
+    {genUnused1, "unused1"},
+    {genChorusEffectsSend, "chorusEffectsSend"},
+    {genReverbEffectsSend, "reverbEffectsSend"},
+    {genPan, "pan"},
+    {genUnused2, "unused2"},
+    {genUnused3, "unused3"},
+    {genUnused4, "unused4"},
+    {genDelayModLFO, "delayModLFO"},
+    {genFreqModLFO, "freqModLFO"},
+    {genDelayVibLFO, "delayVibLFO"},
+    {genFreqVibLFO, "freqVibLFO"},
+    {genDelayModEnv, "delayModEnv"},
+    {genAttackModEnv, "attackModEnv"},
+    {genHoldModEnv, "holdModEnv"},
+    {genDecayModEnv, "decayModEnv"},
+    {genSustainModEnv, "sustainModEnv"},
+    {genReleaseModEnv, "releaseModEnv"},
+    {genKeynumToModEnvHold, "keynumToModEnvHold"},
+    {genKeynumToModEnvDecay, "keynumToModEnvDecay"},
+    {genDelayVolEnv, "delayVolEnv"},
+    {genAttackVolEnv, "attackVolEnv"},
+    {genHoldVolEnv, "holdVolEnv"},
+    {genDecayVolEnv, "decayVolEnv"},
+    {genSustainVolEnv, "sustainVolEnv"},
+    {genReleaseVolEnv, "releaseVolEnv"},
+    {genKeynumToVolEnvHold, "keynumToVolEnvHold"},
+    {genKeynumToVolEnvDecay, "keynumToVolEnvDecay"},
+    {genInstrument, "instrument"},
+    {genReserved1, "reserved1"},
+    {genKeyRange, "keyRange"},
+    {genVelRange, "velRange"},
+    {genStartloopAddrsCoarseOffset, "startloopAddrsCoarseOffset"},
+    {genKeynum, "keynum"},
+    {genVelocity, "velocity"},
+    {genInitialAttenuation, "initialAttenuation"},
+    {genReserved2, "reserved2"},
+    {genEndloopAddrsCoarseOffset, "endloopAddrsCoarseOffset"},
+    {genCoarseTune, "coarseTune"},
+    {genFineTune, "fineTune"},
+    {genSampleID, "sampleID"},
+    {genSampleModes, "sampleModes"},
+    {genReserved3, "reserved3"},
+    {genScaleTuning, "scaleTuning"},
+    {genExclusiveClass, "exclusiveClass"},
+    {genOverridingRootKey, "overridingRootKey"},
+};
+
+constexpr bool GeneratorNamesMatchTable()
+{
+  if (std::size(NamedGenerators) != GenTable.size())
+    return false;
+  for (size_t i = 0; i < GenTable.size(); ++i)
+    if (NamedGenerators[i].Gen != i || GenTable[i].Number != i || std::string_view(GenTable[i].SfName) != NamedGenerators[i].SfName)
+      return false;
+  return true;
+}
+static_assert(GeneratorNamesMatchTable(), "a generator constant does not match the catalogue");
+
+}  // namespace
+
+namespace {
+
 // Generators whose amount is an index or a lo/hi byte pair, never a value to clamp.
 bool IsIndexOrRange(int gen)
 {
-  return gen == 41 || gen == 42 || gen == 43 || gen == 44 || gen == 49 || gen == 53 || gen == 55;
+  return gen == genInstrument || gen == genReserved1 || gen == genKeyRange || gen == genVelRange ||
+         gen == genReserved2 || gen == genSampleID || gen == genReserved3;
 }
 
 }  // namespace
@@ -182,14 +267,59 @@ TCCModulator ModulatorFromFile(const sfModList& rec)
   return mod;
 }
 
-//                                                          Amount GenOp Src1 Crv1 Src2 Crv2
-const std::array<TCCModulator, NumDefaultNoteMods + NumDefaultCCMods> DefaultModulators = {{
-    {960, 48, 2, 5, 0, 0},       // note-on velocity to initial attenuation
-    {-2400, 8, 2, 1, 0, 0},      // note-on velocity to filter cutoff
-    {50, 6, 129, 0, 0, 0},       // mod wheel to vibrato LFO pitch depth
-    {50, 6, 13, 0, 0, 0},        // channel pressure to vibrato LFO pitch depth
-    {12700, 52, 14, 2, 16, 0},   // pitch wheel to fine tune, scaled by the wheel's sensitivity
+constexpr std::array<TModSourceInfo, NumGeneralControllers> ModSourceTable = {{
+    {0, "No Controller"},
+    {2, "Note-On Velocity"},
+    {3, "Note-On Key Number"},
+    {10, "Poly Pressure"},
+    {13, "Channel Pressure"},
+    {14, "Pitch Wheel"},
+    {16, "Pitch Wheel Sensitivity"},
+    {127, "Link"},
 }};
+
+namespace {
+
+struct TNamedSource {
+  TModSource Source;
+  std::string_view SfName;
+};
+constexpr TNamedSource NamedSources[] = {
+    {msNoController, "No Controller"},
+    {msNoteOnVelocity, "Note-On Velocity"},
+    {msNoteOnKeyNumber, "Note-On Key Number"},
+    {msPolyPressure, "Poly Pressure"},
+    {msChannelPressure, "Channel Pressure"},
+    {msPitchWheel, "Pitch Wheel"},
+    {msPitchWheelSensitivity, "Pitch Wheel Sensitivity"},
+    {msLink, "Link"},
+};
+
+constexpr bool SourceNamesMatchTable()
+{
+  if (std::size(NamedSources) != ModSourceTable.size())
+    return false;
+  for (size_t i = 0; i < ModSourceTable.size(); ++i)
+    if (NamedSources[i].Source != ModSourceTable[i].Number ||
+        NamedSources[i].SfName != std::string_view(ModSourceTable[i].SfName) || ModSourceTable[i].Number >= msMidiController)
+      return false;
+  return true;
+}
+static_assert(SourceNamesMatchTable(), "a modulator source constant does not match the catalogue");
+
+}  // namespace
+
+constexpr std::array<TCCModulator, NumDefaultNoteMods + NumDefaultCCMods> DefaultModulators = {{
+    // Amount, GenOp, Source1, Curve1, Source2, Curve2
+    {960, genInitialAttenuation, msNoteOnVelocity, 5, msNoController, 0},
+    {-2400, genInitialFilterFc, msNoteOnVelocity, 1, msNoController, 0},
+    {50, genVibLfoToPitch, msMidiController + 1, 0, msNoController, 0},  // the mod wheel
+    {50, genVibLfoToPitch, msChannelPressure, 0, msNoController, 0},
+    {12700, genFineTune, msPitchWheel, 2, msPitchWheelSensitivity, 0},  // scaled by the wheel's sensitivity
+}};
+static_assert(DefaultModulators[0] == TCCModulator{960, 48, 2, 5, 0, 0} && DefaultModulators[2].Source1 == 129 &&
+                  DefaultModulators[4] == TCCModulator{12700, 52, 14, 2, 16, 0},
+              "the default modulators are those of the SoundFont 2.04 specification");
 
 const TCCModulator& DefaultVelToAttenuation()
 {

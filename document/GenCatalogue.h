@@ -14,30 +14,91 @@ namespace zelto {
 
 constexpr int NumGenerators = 59;  // generator numbers 0..58
 
-// Generators with a meaning of their own in the code.
+// Every generator by its SoundFont 2 name (checked against GenTable when the catalogue is compiled).
 enum TGenNumber : uint16_t {
   genStartAddrsOffset = 0,
   genEndAddrsOffset = 1,
   genStartloopAddrsOffset = 2,
   genEndloopAddrsOffset = 3,
   genStartAddrsCoarseOffset = 4,
+  genModLfoToPitch = 5,
   genVibLfoToPitch = 6,
+  genModEnvToPitch = 7,
   genInitialFilterFc = 8,
+  genInitialFilterQ = 9,
+  genModLfoToFilterFc = 10,
+  genModEnvToFilterFc = 11,
   genEndAddrsCoarseOffset = 12,
+  genModLfoToVolume = 13,
+  genUnused1 = 14,
+  genChorusEffectsSend = 15,
+  genReverbEffectsSend = 16,
   genPan = 17,
+  genUnused2 = 18,
+  genUnused3 = 19,
+  genUnused4 = 20,
+  genDelayModLFO = 21,
+  genFreqModLFO = 22,
+  genDelayVibLFO = 23,
+  genFreqVibLFO = 24,
+  genDelayModEnv = 25,
+  genAttackModEnv = 26,
+  genHoldModEnv = 27,
+  genDecayModEnv = 28,
+  genSustainModEnv = 29,
+  genReleaseModEnv = 30,
+  genKeynumToModEnvHold = 31,
+  genKeynumToModEnvDecay = 32,
+  genDelayVolEnv = 33,
   genAttackVolEnv = 34,
+  genHoldVolEnv = 35,
+  genDecayVolEnv = 36,
+  genSustainVolEnv = 37,
+  genReleaseVolEnv = 38,
+  genKeynumToVolEnvHold = 39,
+  genKeynumToVolEnvDecay = 40,
   genInstrument = 41,
+  genReserved1 = 42,
   genKeyRange = 43,
   genVelRange = 44,
   genStartloopAddrsCoarseOffset = 45,
+  genKeynum = 46,
+  genVelocity = 47,
   genInitialAttenuation = 48,
+  genReserved2 = 49,
   genEndloopAddrsCoarseOffset = 50,
+  genCoarseTune = 51,
   genFineTune = 52,
   genSampleID = 53,
   genSampleModes = 54,
+  genReserved3 = 55,
   genScaleTuning = 56,
+  genExclusiveClass = 57,
   genOverridingRootKey = 58,
 };
+
+// Modulator sources, the low byte of a SoundFont 2 source operator: the general controllers by their
+// SoundFont 2 names (checked against ModSourceTable), and the flag that makes the other seven bits a
+// MIDI controller number.
+enum TModSource : uint8_t {
+  msNoController = 0,
+  msNoteOnVelocity = 2,
+  msNoteOnKeyNumber = 3,
+  msPolyPressure = 10,
+  msChannelPressure = 13,
+  msPitchWheel = 14,
+  msPitchWheelSensitivity = 16,
+  msLink = 127,
+  msMidiController = 128,
+};
+
+struct TModSourceInfo {
+  uint8_t Number;
+  const char* SfName;
+};
+// The general controllers a modulator may name, in number order.
+constexpr int NumGeneralControllers = 8;
+extern const std::array<TModSourceInfo, NumGeneralControllers> ModSourceTable;
 
 // Which generators the reader rounds to four significant digits when loading instruments.
 enum TGenSnap : uint8_t { gsNone = 0, gsTime = 1, gsFrequency = 2 };

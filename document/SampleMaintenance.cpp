@@ -10,18 +10,23 @@ namespace zelto {
 
 std::vector<sameA> SameSamples;
 
-namespace {
-
-bool Movable(int gen)
+bool MovableToGlobal(int gen)
 {
   switch (gen) {
-  case 14: case 18: case 19: case 20: case 41: case 42: case 43: case 44:
-  case 46: case 47: case 49: case 53: case 54: case 55:
+  case genUnused1: case genUnused2: case genUnused3: case genUnused4: case genInstrument: case genReserved1:
+  case genKeyRange: case genVelRange: case genKeynum: case genVelocity: case genReserved2: case genSampleID:
+  case genSampleModes: case genReserved3:
+    return false;
+  // A split never takes its loop offsets from the global split: moved there they would be lost.
+  case genStartloopAddrsOffset: case genEndloopAddrsOffset: case genStartloopAddrsCoarseOffset:
+  case genEndloopAddrsCoarseOffset:
     return false;
   default:
     return true;
   }
 }
+
+namespace {
 
 int MoveCommonValues(RInstDataObj& inst, int onlyGen)
 {
@@ -32,7 +37,7 @@ int MoveCommonValues(RInstDataObj& inst, int onlyGen)
     before += CountDefined(s.igens);
   RInstGenData& global = inst.SplitIGENs[0];
   for (int g = 0; g < NumGenerators; ++g) {
-    if ((onlyGen >= 0 && g != onlyGen) || !Movable(g))
+    if ((onlyGen >= 0 && g != onlyGen) || !MovableToGlobal(g))
       continue;
     const auto gi = static_cast<size_t>(g);
     const sfInstGenListX& first = inst.SplitIGENs[1].igens[gi];

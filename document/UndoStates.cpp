@@ -214,7 +214,10 @@ std::unique_ptr<TSf2UndoRecord> TakeState(TSf2Riff& bank, TUndoActions action)
       }
   }
   if (action == UndoEditSample) {
+    // With its points as they are, so that an edit of the wave data is undone too.
     rec->UAllSamples.push_back(CurrentSample->CopyHeader());
+    rec->UAllSamples.back()->Wave = CurrentSample->Wave;
+    rec->UAllSamples.back()->WaveX = CurrentSample->WaveX;
     rec->SelectedPartnerUid = CurrentSample->SampleLink ? CurrentSample->SampleLink->Uid : 0;
   }
   if (action == UndoEditInfo) {
@@ -324,6 +327,16 @@ void ApplyState(TSf2Riff& bank, std::unique_ptr<TSf2UndoRecord> rec)
       for (const auto& s : bank.AllSamples)
         if (s && rec->SelectedPartnerUid != 0 && s->Uid == rec->SelectedPartnerUid)
           live->SampleLink = s.get();
+      if (!copy.Wave.empty()) {
+        live->Wave = copy.Wave;
+        live->WaveX = copy.WaveX;
+        live->wChanged = copy.wChanged;
+      } else if (live->wChanged) {
+        // Points changed since, and none were held before: read again from the source.
+        live->Wave = TWaveArr();
+        live->WaveX.clear();
+        live->wChanged = false;
+      }
       // The cache must hold exactly NumSamples points; one of another length is read again from its source.
       if (!live->Wave.empty() && live->Wave.size() != live->NumSamples) {
         live->Wave = TWaveArr();

@@ -13,8 +13,12 @@ namespace zelto {
 enum TMessageKind { mkError = 0, mkInformation = 1, mkConfirmation = 2, mkWarning = 3 };
 
 // Buttons a question may offer (combined as bits) and the answer given.
-enum TMsgButton : unsigned { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbAll = 16, mbNoToAll = 32, mbYesToAll = 64 };
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10 };
+enum TMsgButton : unsigned {
+  mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbAll = 16, mbNoToAll = 32, mbYesToAll = 64, mbIgnore = 128
+};
+enum TModalResult {
+  mrNone = 0, mrOk = 1, mrCancel = 2, mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10
+};
 
 // Choices of the "Sample name exists" dialog, as its Selection holds them.
 constexpr int selReplace = 0;     // "Replace with new"

@@ -2,6 +2,8 @@
 // the dialog (a window, or a test's script) fills in the choice.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,34 @@ struct TPresetNameRequest {
   int Bank = 0;      // 0..255
   int Preset = 0;    // 0..127
   std::string Name;  // at most 20 characters
+};
+
+// "Replace samples for Instrument Splits": one row per split with a sample, named by that sample
+// ("Original"), and the bank's samples to choose from ("Available samples").
+struct TReplaceSamplesRequest {
+  std::vector<std::string> Rows;
+  std::vector<std::string> Available;
+  std::vector<int> Replacement;  // out, per row: a position in Available ("New"), or -1 for none
+};
+
+// "Edit multiple instruments": one generator of the global split of the bank's instruments, or of
+// the global layer of its presets. The dialog stays open: each "Apply" calls Apply, which sets the
+// new value in every selected row (one undo state) and fills in the rows' values again.
+struct TMultiEditRequest {
+  bool Presets = false;
+  int Gen = 0;
+  struct TRow {
+    std::string Name;   // "Instrument" (the preset's name in preset mode)
+    std::string Value;  // "Generator": the global zone's value as text, empty when it has none
+    bool Defined = false;
+    int16_t Amount = 0;
+    bool Selected = false;  // "Sel"; none at first
+  };
+  std::vector<TRow> Rows;
+  std::string OldValue;    // "Old value": the current item's value as text, or "<NONE>"
+  int16_t OldAmount = 0;   // that value, or what an undefined one means
+  double NewValue = 0;     // "New value"
+  std::function<bool(TMultiEditRequest&)> Apply;  // true when the bank changed
 };
 
 }  // namespace zelto

@@ -28,6 +28,8 @@ class TMidiInHandler;
 class TMidiInput;
 class TSongTab;
 class TSnapshotClock;
+class TSplitsView;
+class TLayersView;
 
 // Pages of the data area, in order.
 enum TDataPage { dpFileInfo = 0, dpPreset = 1, dpInstrument = 2, dpSample = 3, dpPlayMidi = 4, dpCount = 5 };
@@ -90,6 +92,7 @@ struct TSessionView {
   std::string UsedByCount;
   int UsedBySelected = -1;
   bool ChordsOnPresetPage = true;   // the chord controls sit on the "Preset" page (else "Instrument")
+  int PlayingVelocity = 0;          // the velocity a command gave the keyboards to play (0: none given)
 };
 
 // Preferences the editor reads at start and the View menu changes.
@@ -238,6 +241,16 @@ public:
   // state (a refusal cancels), runs change (false: nothing changed, the state is dropped), marks
   // the bank changed, rebuilds the roots named (RootBit) and tells the listeners.
   bool Edit(TUndoActions action, unsigned roots, const std::function<bool(TSf2Riff&)>& change);
+  // An edit of generator values of the current bank, made as Edit makes it but with playback going on:
+  // no record is replaced or freed, so what the keyboard plays next has the change. No root is rebuilt.
+  bool EditValues(TUndoActions action, const std::function<bool(TSf2Riff&)>& change);
+  // Runs body as one user command: an exception ends it with a trace line, and the listeners hear of
+  // its changes once, at its end.
+  void RunCommand(const char* name, const std::function<void()>& body);
+  // The keyboards play this velocity from now on (a range or a split asked for it).
+  void SetPlayingVelocity(int velocity);
+  // A view's own state changed (a check box of the splits or layers view): the listeners repaint.
+  void ZoneViewChanged();
   const std::vector<TCopyItem>& CopyList() const { return FCopyList; }
   // The record a reference names in an open bank or the kept copy source (nullptr when gone).
   RPresetData PresetOf(const TRecordRef& ref) const { return Resolve(ref, static_cast<RPresetData*>(nullptr)); }
@@ -304,6 +317,11 @@ public:
 
   // The Play MIDI tab's state and its song player.
   TSongTab& SongTab() { return *FSongTab; }
+  // The splits and layers views: their grids, tools and check boxes.
+  TSplitsView& SplitsView() { return *FSplitsView; }
+  const TSplitsView& SplitsView() const { return *FSplitsView; }
+  TLayersView& LayersView() { return *FLayersView; }
+  const TLayersView& LayersView() const { return *FLayersView; }
 
   // The program's MIDI input (nullptr for a session without live playing).
   TMidiInput* MidiInputPort() const { return FMidiInput.get(); }
@@ -470,6 +488,8 @@ private:
 
   std::unique_ptr<TSongTab> FSongTab;
   TSnapshotClock* FSnapshotClock = nullptr;
+  std::unique_ptr<TSplitsView> FSplitsView;
+  std::unique_ptr<TLayersView> FLayersView;
 };
 
 }  // namespace zelto

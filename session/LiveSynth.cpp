@@ -50,6 +50,11 @@ public:
     TLiveRef live;
     return live && live->IsNotePlaying(key);
   }
+  void ApplyController(int channel, int controller, int value) override
+  {
+    if (TLiveRef live; live)
+      live->ApplyController(channel, controller, value);
+  }
 };
 
 TLiveSynth* InstalledSynth = nullptr;

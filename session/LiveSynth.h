@@ -26,6 +26,8 @@ public:
   virtual void AllChnlNotesOff(int channel) = 0;
   virtual void GetNotesPlaying(bool playing[128]) = 0;
   virtual bool IsNotePlaying(int key) = 0;
+  // A controller change on a channel, as MIDI input would make it.
+  virtual void ApplyController(int /*channel*/, int /*controller*/, int /*value*/) {}
 };
 
 // The synthesizer the keyboards play: the installed one, else the live renderer.

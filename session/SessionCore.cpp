@@ -10,6 +10,8 @@
 #include "SessionUI.h"
 #include "SettingKeys.h"
 #include "Settings.h"
+#include "zones/LayersView.h"
+#include "zones/SplitsView.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -78,6 +80,8 @@ TEditorSession::TEditorSession(bool withLive) : FWithLive(withLive)
   if (FWithLive)
     CreateLivePlay();
   FSongTab = std::make_unique<TSongTab>(*this);
+  FSplitsView = std::make_unique<TSplitsView>(*this);
+  FLayersView = std::make_unique<TLayersView>(*this);
 }
 
 TEditorSession::~TEditorSession()
@@ -401,6 +405,22 @@ void TEditorSession::SetHint(const std::string& text)
 {
   FView.Hint = text;
   Changed(ckStatus);
+}
+
+void TEditorSession::RunCommand(const char* name, const std::function<void()>& body)
+{
+  Command(name, body);
+}
+
+void TEditorSession::SetPlayingVelocity(int velocity)
+{
+  FView.PlayingVelocity = std::clamp(velocity, 1, 127);
+  Changed(ckSelection);
+}
+
+void TEditorSession::ZoneViewChanged()
+{
+  Changed(ckSelection);
 }
 
 // --- preferences ----------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include "SettingKeys.h"
 #include "Settings.h"
 #include "SynthRender.h"
+#include "zones/LayersView.h"
+#include "zones/SplitsView.h"
 
 #include <algorithm>
 #include <atomic>
@@ -88,19 +90,20 @@ void TEditorSession::ReleaseLiveNotes()
 TLivePlay TEditorSession::KeyboardPlay(bool presets) const
 {
   TLivePlay play;
-  const bool playGlobal = GetIniFile()->ReadBool(keys::Options, keys::PlayGlobal, true);
   if (presets) {
     const TTreeData* node = GetCurrSf2()->Focused;
+    const TLayersOptions& options = FLayersView->Options();
     play.AsPreset = true;
     play.Selector.Preset = CurrentPresetData();
-    play.Selector.Layer = node && node->iType == nLayer ? std::max(0, node->SLIndex) : 0;
+    play.Selector.Layer = node && node->iType == nLayer && !options.PlayAllLayers ? std::max(0, node->SLIndex) : 0;
     play.Selector.Split = 0;
-    play.Selector.UseGlobal = play.Selector.Layer == 0 || playGlobal;
+    play.Selector.UseGlobal = play.Selector.Layer == 0 || options.PlayGlobal;
   } else {
+    const TSplitsOptions& options = FSplitsView->Options();
     play.Selector.Inst = CurrentInstrumentData();
-    play.Selector.Split = std::max(0, FXsplit);
+    play.Selector.Split = options.PlayAllSplits ? 0 : std::max(0, FXsplit);
     play.Selector.Layer = 0;
-    play.Selector.UseGlobal = play.Selector.Split == 0 || playGlobal;
+    play.Selector.UseGlobal = play.Selector.Split == 0 || options.PlayGlobal;
   }
   return play;
 }

@@ -44,6 +44,9 @@ public:
   virtual bool SelectInstrumentDialog(TSelectInstrumentRequest& /*request*/) { return false; }
   virtual bool ItemNameDialog(TItemNameRequest& /*request*/) { return false; }
   virtual bool PresetNameDialog(TPresetNameRequest& /*request*/) { return false; }
+  virtual bool ReplaceSamplesDialog(TReplaceSamplesRequest& /*request*/) { return false; }
+  // Shows the multi-edit dialog until it is closed; Apply may run any number of times meanwhile.
+  virtual void MultiEditDialog(TMultiEditRequest& /*request*/) {}
 };
 
 // The installed editor interface (nullptr while none is): installing one makes it the core's

@@ -61,6 +61,27 @@ bool TEditorSession::Edit(TUndoActions action, unsigned roots, const std::functi
   return done;
 }
 
+bool TEditorSession::EditValues(TUndoActions action, const std::function<bool(TSf2Riff&)>& change)
+{
+  bool done = false;
+  Command("Edit values", [&] {
+    PSoundFontData sfd = GetCurrSf2();
+    if (PoolActive || !sfd->Sf2File)
+      return;
+    if (!AddUndo(sfd, action))
+      return;
+    if (!change(*sfd->Sf2File)) {
+      DeleteUndo();
+      return;
+    }
+    sfd->Sf2File->FChanged = true;
+    Sf2HasChanged(sfd);
+    Changed(ckSelection);
+    done = true;
+  });
+  return done;
+}
+
 void TEditorSession::Undo()
 {
   Command("Undo", [&] { UndoOrRedo(false); });

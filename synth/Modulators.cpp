@@ -10,7 +10,6 @@
 namespace zelto {
 namespace {
 
-constexpr int PitchWheelSensitivitySource = 16;  // general controller: the channel's bend range
 
 bool Reserved(int controller)
 {
@@ -45,15 +44,15 @@ int ModulatorOutput(const TCCModulator& m, float x1, int ch, const std::array<TL
                     const TChannelState& channel) noexcept
 {
   int amount = m.Amount;
-  if (m.Source2 > 128 && !Reserved(m.Source2 - 128)) {
+  if (m.Source2 > msMidiController && !Reserved(m.Source2 - msMidiController)) {
     if (m.Source2 == m.Source1) {
       amount = GetModulatorValue(m.Curve2, m.Amount, x1);
     } else {
-      const TLastController& l = last[static_cast<size_t>(m.Source2 - 128)];
+      const TLastController& l = last[static_cast<size_t>(m.Source2 - msMidiController)];
       if (l.Channel == ch)
         amount = GetModulatorValue(m.Curve2, m.Amount, l.Value / 127.0f);
     }
-  } else if (m.Source2 == PitchWheelSensitivitySource) {
+  } else if (m.Source2 == msPitchWheelSensitivity) {
     amount = GetModulatorValue(m.Curve2, m.Amount, std::clamp(channel.PitchBendRange, 0.0f, 1.0f));
   }
   return GetModulatorValue(m.Curve1, amount, x1);
@@ -63,15 +62,13 @@ int ModulatorOutput(const TCCModulator& m, float x1, int ch, const std::array<TL
 
 namespace {
 
-constexpr int PitchWheelSource = 14;  // general controller: the pitch wheel
-
 // The pitch factor of a voice's pitch-wheel modulators on fine tune at wheel position w.
 double PitchWheelFactor(const WNoteWaveRec& v, float w, int ch, const std::array<TLastController, 128>& last,
                         const TChannelState& channel) noexcept
 {
   int cents = 0;
   for (const TCCModulator* m : v.CCModulatorArr)
-    if (m->Source1 == PitchWheelSource && m->GenOp == genFineTune)
+    if (m->Source1 == msPitchWheel && m->GenOp == genFineTune)
       cents += ModulatorOutput(*m, w, ch, last, channel);
   return cents == 0 ? 1.0 : std::exp2(cents / 1200.0);
 }
@@ -100,9 +97,9 @@ void TNoteEngine::UpdateCCModulators(int channel, WNoteWaveRec& voice) noexcept
   bool evaluated[MaxVoiceModulators] = {};
   for (int j = 0; j < voice.CCModulatorArr.Count; ++j) {
     const TCCModulator& m = *voice.CCModulatorArr.Items[static_cast<size_t>(j)];
-    if (m.GenOp == genPan || m.Source1 < 128)
+    if (m.GenOp == genPan || m.Source1 < msMidiController)
       continue;
-    const TLastController& last = FLastCC[static_cast<size_t>(m.Source1 - 128)];
+    const TLastController& last = FLastCC[static_cast<size_t>(m.Source1 - msMidiController)];
     if (last.Channel != channel)
       continue;
     outputs[j] = ModulatorOutput(m, last.Value / 127.0f, channel, FLastCC, Channels[channel]);
@@ -121,7 +118,7 @@ bool TNoteEngine::ApplyCCToModulators(int channel, int controller, int value) no
   channel &= 15;
   if (Reserved(controller))
     return false;
-  const int source = 128 + (controller & 127);
+  const int source = msMidiController + (controller & 127);
   const float x1 = std::clamp(value, 0, 127) / 127.0f;
   bool found = false;
   for (int i = 0; i < FNoteCount; ++i) {
@@ -169,10 +166,10 @@ void TNoteEngine::ApplyCCModulators(const int* outputs, const bool* evaluated, W
       sums[gen] += outputs[j];
     }
   }
-  if (sums[8])
-    SetFilterFc(v, sums[8], v.WFilterFc0);
-  if (sums[9])
-    SetFilterQ(v, sums[9], v.WlpFilterQ0);
+  if (sums[genInitialFilterFc])
+    SetFilterFc(v, sums[genInitialFilterFc], v.WFilterFc0);
+  if (sums[genInitialFilterQ])
+    SetFilterQ(v, sums[genInitialFilterQ], v.WlpFilterQ0);
   if (fineTuneDriven) {
     v.WFineTuneFactor = fineTune == 0 ? 1.0 : std::exp2(fineTune / 1200.0);
     v.WShiftFactorPW = v.WShiftFactor0 * v.WFineTuneFactor * v.WPitchWheelFactor;

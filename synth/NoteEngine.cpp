@@ -32,15 +32,22 @@ int ClampGen(int gen, int value)
   return value;
 }
 
+// Velocity and key act at note start; every other source while the note sounds.
+bool IsNoteSource(uint8_t source)
+{
+  return source == msNoteOnVelocity || source == msNoteOnKeyNumber;
+}
+
 // Destinations a note modulator may add to.
 bool NoteModDestination(int gen)
 {
   switch (gen) {
-    case 0: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 13:
-    case 21: case 22: case 23: case 24:
+    case genStartAddrsOffset: case genModLfoToPitch: case genVibLfoToPitch: case genModEnvToPitch:
+    case genInitialFilterFc: case genInitialFilterQ: case genModLfoToFilterFc: case genModEnvToFilterFc:
+    case genModLfoToVolume: case genDelayModLFO: case genFreqModLFO: case genDelayVibLFO: case genFreqVibLFO:
       return true;
     default:
-      return (gen >= 25 && gen <= 30) || (gen >= 33 && gen <= 38);
+      return (gen >= genDelayModEnv && gen <= genReleaseModEnv) || (gen >= genDelayVolEnv && gen <= genReleaseVolEnv);
   }
 }
 
@@ -72,7 +79,12 @@ struct TZonePair {
       return Split.igens[static_cast<size_t>(g)].genAmount;
     return Global->igens[static_cast<size_t>(g)].genAmount;
   }
-  int SplitOnly(int g, int absent) const { return SplitDefined(g) ? static_cast<int16_t>(SplitAmount(g)) : absent; }
+  // The split's value (or the absent one), within the generator's limits when asked.
+  int SplitOnly(int g, int absent, bool clamped = false) const
+  {
+    const int v = SplitDefined(g) ? static_cast<int16_t>(SplitAmount(g)) : absent;
+    return clamped ? ClampGen(g, v) : v;
+  }
   bool LayerDefined(int g) const { return Layer && (*Layer)[static_cast<size_t>(g)].defined; }
   // The split's value or the default, plus the layer's value, within the generator's limits.
   int Resolved(int g) const
@@ -113,14 +125,14 @@ struct TVoiceBuilder {
   {
     const float vel = Note.Vel / 127.0f, key = Note.Note / 127.0f;
     int v = m.Amount;
-    if (m.Source2 == 2)
+    if (m.Source2 == msNoteOnVelocity)
       v = GetModulatorValue(m.Curve2, m.Amount, vel);
-    else if (m.Source2 == 3)
+    else if (m.Source2 == msNoteOnKeyNumber)
       v = GetModulatorValue(m.Curve2, m.Amount, key);
     int h = 0;
-    if (m.Source1 == 2)
+    if (m.Source1 == msNoteOnVelocity)
       h = GetModulatorValue(m.Curve1, v, vel);
-    else if (m.Source1 == 3)
+    else if (m.Source1 == msNoteOnKeyNumber)
       h = GetModulatorValue(m.Curve1, v, key);
     if (h == 0)
       return;
@@ -135,14 +147,14 @@ struct TVoiceBuilder {
     const auto numSamples = static_cast<int64_t>(std::min<size_t>(Sample->NumSamples, Sample->Wave.size()));
     V.Wave = Sample->Wave.data();
     V.WaveLength = static_cast<uint32_t>(numSamples);
-    int64_t start = Zone.SplitOnly(0, 0) + 32768LL * Zone.SplitOnly(4, 0) + Sums[0];
-    const int64_t endOffset = Zone.SplitOnly(1, 0) + 32768LL * Zone.SplitOnly(12, 0);
+    int64_t start = Zone.SplitOnly(genStartAddrsOffset, 0) + 32768LL * Zone.SplitOnly(genStartAddrsCoarseOffset, 0) + Sums[genStartAddrsOffset];
+    const int64_t endOffset = Zone.SplitOnly(genEndAddrsOffset, 0) + 32768LL * Zone.SplitOnly(genEndAddrsCoarseOffset, 0);
     int64_t size = numSamples;
     V.WLoopType = Zone.SplitDefined(genSampleModes) ? static_cast<uint8_t>(Zone.SplitAmount(genSampleModes) & 0xFF) : 0;
     int64_t le = 0;
     if (V.WLoopType > 0) {
-      int64_t ls = static_cast<int64_t>(Sample->Startloop) + Zone.SplitOnly(2, 0) + 32768LL * Zone.SplitOnly(45, 0);
-      le = static_cast<int64_t>(Sample->Endloop) + Zone.SplitOnly(3, 0) + 32768LL * Zone.SplitOnly(50, 0);
+      int64_t ls = static_cast<int64_t>(Sample->Startloop) + Zone.SplitOnly(genStartloopAddrsOffset, 0) + 32768LL * Zone.SplitOnly(genStartloopAddrsCoarseOffset, 0);
+      le = static_cast<int64_t>(Sample->Endloop) + Zone.SplitOnly(genEndloopAddrsOffset, 0) + 32768LL * Zone.SplitOnly(genEndloopAddrsCoarseOffset, 0);
       ls = std::max<int64_t>(ls, 0);
       if (le > numSamples) {
         const int64_t d = le - numSamples + 2;
@@ -184,10 +196,11 @@ struct TVoiceBuilder {
         root = 127;
     }
     V.WOriginKey = static_cast<int16_t>(std::max(root, 0));
-    const double st = Zone.SplitDefined(genScaleTuning) ? static_cast<int16_t>(Zone.SplitAmount(genScaleTuning)) / 100.0 : 1.0;
+    // An amount beyond the catalogue's limits (the grids store what is typed) plays as the limit.
+    const double st = Zone.SplitDefined(genScaleTuning) ? Zone.SplitOnly(genScaleTuning, 100, true) / 100.0 : 1.0;
     V.WscaleTuning = st > 0 ? static_cast<float>(1 / st) : 1.0f;
     V.WiCorrection = static_cast<float>(Sample->Correction + Zone.Resolved(genFineTune));
-    V.WKeyShift = static_cast<int16_t>(Zone.Resolved(51));
+    V.WKeyShift = static_cast<int16_t>(Zone.Resolved(genCoarseTune));
     const double semitones = (Key - V.WOriginKey) * st + V.WKeyShift;
     V.WCorrection = V.WiCorrection == 0 ? 1.0f : static_cast<float>(std::exp2(V.WiCorrection / 1200.0));
     V.WfSampleRate = static_cast<float>(SR / Sample->SampleRate);
@@ -225,12 +238,12 @@ struct TVoiceBuilder {
   {
     const TSynthTables& t = SynthTables();
     TEnvelope& e = V.WVolEnv;
-    int tc = Zone.Resolved(33);
+    int tc = Zone.Resolved(genDelayVolEnv);
     e.iDelay = static_cast<int16_t>(tc);
     double s = TimecentsToSeconds(tc);
     e.Delay = tc == 0 ? Samples(1) : s < 0.005 ? 0 : Samples(s);
 
-    tc = Zone.Resolved(34);
+    tc = Zone.Resolved(genAttackVolEnv);
     double f;
     if (tc <= -12000) {
       f = 0.001 * SR;
@@ -242,7 +255,7 @@ struct TVoiceBuilder {
     }
     SetAttackShape(e, f, SR);
 
-    tc = KeyScaled(35, 39);
+    tc = KeyScaled(genHoldVolEnv, genKeynumToVolEnvHold);
     e.iHold = static_cast<int16_t>(tc);
     e.Hold = e.Attack;
     if (tc > -12000) {
@@ -251,7 +264,7 @@ struct TVoiceBuilder {
         e.Hold = e.Attack + Samples(s);
     }
 
-    tc = KeyScaled(36, 40);
+    tc = KeyScaled(genDecayVolEnv, genKeynumToVolEnvDecay);
     if (tc <= -12000) {
       tc = -12000;
       s = 0.005;
@@ -262,11 +275,11 @@ struct TVoiceBuilder {
     e.iDecay = static_cast<int16_t>(tc);
     e.DecayStep = t.DecayZeroIndex / (SR * s);
 
-    const int cb = Zone.Resolved(37);
+    const int cb = Zone.Resolved(genSustainVolEnv);
     e.iSustain = static_cast<int16_t>(cb);
     e.Sustain = cb == 0 ? 1.0f : static_cast<float>(std::pow(10.0, -cb / 200.0));
 
-    tc = Zone.Resolved(38);
+    tc = Zone.Resolved(genReleaseVolEnv);
     e.iRelease = static_cast<int16_t>(tc);
     s = tc <= -12000 ? 0.01 : TimecentsToSeconds(tc);
     s = std::clamp(s, 0.01, 10.0);
@@ -288,32 +301,32 @@ struct TVoiceBuilder {
   void ModulationEnvelope()
   {
     TModEnvelope& e = V.WModEnv;
-    int tc = Zone.Resolved(25);
+    int tc = Zone.Resolved(genDelayModEnv);
     e.iDelay = static_cast<int16_t>(tc);
     double s = TimecentsToSeconds(tc);
     e.Delay = tc == 0 ? Samples(1) : s < 0.001 ? 0 : Samples(s);
 
-    tc = Zone.Resolved(26);
+    tc = Zone.Resolved(genAttackModEnv);
     e.iAttack = static_cast<int16_t>(tc);
     s = tc <= -12000 ? 0.005 : std::max(TimecentsToSeconds(tc), 0.005);
     SetAttackShape(e, SR * s, SR);
 
-    tc = KeyScaled(27, 31);
+    tc = KeyScaled(genHoldModEnv, genKeynumToModEnvHold);
     e.iHold = static_cast<int16_t>(tc);
     e.Hold = e.Attack;
     if (tc > -12000)
       e.Hold = e.Attack + Samples(TimecentsToSeconds(tc));
 
-    const int sustain = Zone.Resolved(29);
+    const int sustain = Zone.Resolved(genSustainModEnv);
     e.iSustain = static_cast<int16_t>(sustain);
     e.Sustain = sustain <= 0 ? 1.0f : sustain >= 1000 ? 0.0f : 1 - sustain / 1000.0f;
 
-    tc = KeyScaled(28, 32);
+    tc = KeyScaled(genDecayModEnv, genKeynumToModEnvDecay);
     e.iDecay = static_cast<int16_t>(tc);
     s = tc <= -12000 ? 0.005 : std::max(TimecentsToSeconds(tc), 0.005);
     e.DecayDec = static_cast<float>(1 / (SR * s));
 
-    tc = Zone.Resolved(30);
+    tc = Zone.Resolved(genReleaseModEnv);
     e.iRelease = static_cast<int16_t>(tc);
     s = tc <= -12000 ? 0.005 : TimecentsToSeconds(tc);
     e.ReleaseDec = static_cast<float>(1 / (SR * s));
@@ -322,37 +335,37 @@ struct TVoiceBuilder {
 
   void Lfos()
   {
-    int tc = Zone.Resolved(23);
+    int tc = Zone.Resolved(genDelayVibLFO);
     V.WidelayVibLFO = static_cast<int16_t>(tc);
     V.WdelayVibLFO = tc <= -12000 ? 0 : Samples(TimecentsToSeconds(tc));
-    tc = Zone.Resolved(21);
+    tc = Zone.Resolved(genDelayModLFO);
     V.WidelayModLFO = static_cast<int16_t>(tc);
     V.WdelayModLFO = tc >= -11999 ? Samples(TimecentsToSeconds(tc)) : 0;
     auto factor = [&](int cents) {
       const double hz = cents == 0 ? 8.176 : AbsCentsToHz(cents);
       return static_cast<uint32_t>(std::lround(hz * 65536.0 * LfoSineSize / SR));
     };
-    int cents = Zone.Resolved(24);
+    int cents = Zone.Resolved(genFreqVibLFO);
     V.WiVibLFOfactor = static_cast<int16_t>(cents);
     V.WVibLFOfactor = factor(cents);
-    cents = Zone.Resolved(22);
+    cents = Zone.Resolved(genFreqModLFO);
     V.WiModLFOfactor = static_cast<int16_t>(cents);
     V.WModLFOfactor = factor(cents);
-    V.WVibLFOToPitch = V.WiVibLFOToPitch = static_cast<int16_t>(Zone.Resolved(6));
-    V.WModLFOToPitch = V.WiModLFOToPitch = static_cast<int16_t>(Zone.Resolved(5));
-    V.WModLFOToFilterFc = V.WiModLFOToFilterFc = static_cast<int16_t>(Zone.Resolved(10));
-    V.WModLFOToVolume = V.WiModLFOToVolume = static_cast<int16_t>(Zone.Resolved(13));
-    V.WModEnvToFilterFc = V.WiModEnvToFilterFc = static_cast<int16_t>(Zone.Resolved(11));
-    V.WModEnvToPitch = V.WiModEnvToPitch = static_cast<int16_t>(Zone.Resolved(7));
+    V.WVibLFOToPitch = V.WiVibLFOToPitch = static_cast<int16_t>(Zone.Resolved(genVibLfoToPitch));
+    V.WModLFOToPitch = V.WiModLFOToPitch = static_cast<int16_t>(Zone.Resolved(genModLfoToPitch));
+    V.WModLFOToFilterFc = V.WiModLFOToFilterFc = static_cast<int16_t>(Zone.Resolved(genModLfoToFilterFc));
+    V.WModLFOToVolume = V.WiModLFOToVolume = static_cast<int16_t>(Zone.Resolved(genModLfoToVolume));
+    V.WModEnvToFilterFc = V.WiModEnvToFilterFc = static_cast<int16_t>(Zone.Resolved(genModEnvToFilterFc));
+    V.WModEnvToPitch = V.WiModEnvToPitch = static_cast<int16_t>(Zone.Resolved(genModEnvToPitch));
     V.WModEnvIx = V.WVolEnvIx = 0;
   }
 
   void Filter()
   {
-    const int q = Zone.Resolved(9);
+    const int q = Zone.Resolved(genInitialFilterQ);
     V.WlpFilterQ = static_cast<uint16_t>(std::clamp(q, 0, 960));
     V.WlpFilter.gain = FilterDcGain(V.WlpFilterQ);
-    V.WFilterFc = static_cast<uint16_t>(std::clamp(Zone.Resolved(8), FilterFcMin, FilterFcMax));
+    V.WFilterFc = static_cast<uint16_t>(std::clamp(Zone.Resolved(genInitialFilterFc), FilterFcMin, FilterFcMax));
     V.WFilterFc0 = V.WFilterFc;
     V.WFilterFcNew = V.WFilterFc;
     V.WlpFilterQ0 = V.WlpFilterQ;
@@ -370,12 +383,12 @@ struct TVoiceBuilder {
   void ApplyNoteModulatorSums()
   {
     int* s = Sums;
-    if (s[8]) {
-      SetFilterFc(V, s[8], V.WFilterFc);
+    if (s[genInitialFilterFc]) {
+      SetFilterFc(V, s[genInitialFilterFc], V.WFilterFc);
       V.WFilterFc0 = V.WFilterFc;
     }
-    if (s[9]) {
-      SetFilterQ(V, s[9], V.WlpFilterQ);
+    if (s[genInitialFilterQ]) {
+      SetFilterQ(V, s[genInitialFilterQ], V.WlpFilterQ);
       V.WlpFilterQ0 = V.WlpFilterQ;
     }
     ApplyModulationSums(V, s, true);
@@ -506,8 +519,8 @@ int TNoteEngine::CreateWave(PTrackDataRec note, RPresetData preset, bool create,
       const TZonePair zone{split, global, layerGens};
       if (!InRange(zone.Range(genKeyRange), key) || !InRange(zone.Range(genVelRange), note->Vel))
         continue;
-      if (zone.SplitDefined(57))
-        note->WExclusiveClass = static_cast<uint8_t>(zone.SplitAmount(57));
+      if (zone.SplitDefined(genExclusiveClass))
+        note->WExclusiveClass = static_cast<uint8_t>(zone.SplitOnly(genExclusiveClass, 0, true));
       if (sd->Wave.empty() && inst->Sf2 && LoadMissingSamples)
         inst->Sf2->GetRSampleDataWav(sd, nullptr);
       if (sd->Wave.empty()) {
@@ -527,8 +540,8 @@ int TNoteEngine::CreateWave(PTrackDataRec note, RPresetData preset, bool create,
         Info("CreateWave: all %d voices are in use", MaxVoices);
         continue;
       }
-      if (zone.SplitDefined(47))
-        note->Vel = static_cast<uint8_t>(std::clamp<int>(zone.SplitAmount(47), 0, 127));
+      if (zone.SplitDefined(genVelocity))
+        note->Vel = static_cast<uint8_t>(std::clamp<int>(zone.SplitAmount(genVelocity), 0, 127));
       note->WTRz.Items[static_cast<size_t>(note->WTRz.Count++)] = v;
       TVoiceBuilder builder{*this, *note, zone, sd, key, *v};
       builder.Build(layerMods, layerNoteMods);
@@ -565,14 +578,14 @@ int TNoteEngine::CreateWave(PTrackDataRec note, RPresetData preset, bool create,
         FScratchMods2.clear();
         FScratchLayerNoteMods.clear();
         for (const TCCModulator& m : layer.CCModulatorArray) {
-          if (m.Source1 == 2 || m.Source1 == 3)
+          if (IsNoteSource(m.Source1))
             FScratchLayerNoteMods.push_back(&m);
           else if (ModSourceIsControllable(m.Source1))
             FScratchMods2.push_back(&m);
         }
         if (global) {
           for (const TCCModulator& m : global->CCModulatorArray) {
-            if (m.Source1 == 2 || m.Source1 == 3) {
+            if (IsNoteSource(m.Source1)) {
               // A layer's own velocity or key modulator replaces an identical one of the global layer.
               if (std::none_of(layer.CCModulatorArray.begin(), layer.CCModulatorArray.end(),
                                [&](const TCCModulator& own) { return own.SameShape(m); }))

@@ -241,6 +241,45 @@ void TRender::Fail(const std::string& text)
     F->Failure = text;
 }
 
+std::unique_ptr<TAudioOutput> OpenChosenOutput(const TLiveSettings& s, TOutputKind& kind, uint32_t& rate,
+                                               int& blockLength, std::string& error)
+{
+  std::unique_ptr<TAudioOutput> out;
+  const uint32_t wanted = rate;
+  if (s.OutputFactory) {
+    out = s.OutputFactory();
+    if (out && !out->Open(rate, blockLength, error))
+      return nullptr;
+    if (out)
+      return out;
+  } else if (kind == okJack) {
+    out = MakeJackOutput();
+    if (!out->Open(rate, blockLength, error)) {
+      Info("JACK output not available (%s): the default output plays", error.c_str());
+      out.reset();
+    }
+  } else if (kind == okBridge) {
+    if (InitWASAPI(s.BridgeFolder)) {
+      out = MakeBridgeOutput(BridgeEndpointIndex(s.BridgeDevice), s.BridgeVolume);
+      if (!out->Open(rate, blockLength, error)) {
+        Info("PulseAudio output not available (%s): the default output plays", error.c_str());
+        out.reset();
+      }
+    } else {
+      Info("InitWASAPI not ok: the default output plays");
+    }
+  }
+  if (!out) {
+    kind = okDefault;
+    rate = wanted;
+    blockLength = std::clamp(blockLength, 16, MaxBlockLength);
+    out = MakeDefaultOutput(s.DefaultDevice, s.Latency);
+    if (!out->Open(rate, blockLength, error))
+      return nullptr;
+  }
+  return out;
+}
+
 bool TRender::Begin()
 {
   const TLiveSettings& s = FSettings;
@@ -250,40 +289,10 @@ bool TRender::Begin()
     blockLength = s.BlockLength;
   std::string error;
   FOutput = s.Output;
-  if (s.OutputFactory) {
-    F->Out = s.OutputFactory();
-    if (F->Out && !F->Out->Open(rate, blockLength, error)) {
-      F->Out.reset();
-      Fail(error);
-      return false;
-    }
-  } else if (FOutput == okJack) {
-    F->Out = MakeJackOutput();
-    if (!F->Out->Open(rate, blockLength, error)) {
-      Info("JACK output not available (%s): the default output plays", error.c_str());
-      F->Out.reset();
-    }
-  } else if (FOutput == okBridge) {
-    if (InitWASAPI(s.BridgeFolder)) {
-      F->Out = MakeBridgeOutput(BridgeEndpointIndex(s.BridgeDevice), s.BridgeVolume);
-      if (!F->Out->Open(rate, blockLength, error)) {
-        Info("PulseAudio output not available (%s): the default output plays", error.c_str());
-        F->Out.reset();
-      }
-    } else {
-      Info("InitWASAPI not ok: the default output plays");
-    }
-  }
+  F->Out = OpenChosenOutput(s, FOutput, rate, blockLength, error);
   if (!F->Out) {
-    FOutput = okDefault;
-    rate = DefaultOutputRate;
-    blockLength = std::clamp(blockLength, 16, MaxBlockLength);
-    F->Out = MakeDefaultOutput(s.DefaultDevice, s.Latency);
-    if (!F->Out->Open(rate, blockLength, error)) {
-      F->Out.reset();
-      Fail(error);
-      return false;
-    }
+    Fail(error);
+    return false;
   }
   FOutputRate = rate;
   FBlockLength = blockLength;

@@ -66,6 +66,13 @@ struct TLiveSettings {
 // Reads them from the settings store. [UI]
 TLiveSettings ReadLiveSettings();
 
+class TAudioOutput;
+// Opens the output the settings choose (the default output when the bridge or JACK cannot open;
+// kind then says okDefault). rate and blockLength: wished in, the device's out. nullptr with the
+// reason when none opens. [UI]
+std::unique_ptr<TAudioOutput> OpenChosenOutput(const TLiveSettings& settings, TOutputKind& kind, uint32_t& rate,
+                                               int& blockLength, std::string& error);
+
 // "Samples / buffer" items and the latency label: position x 10 x length / 441 ms (integer). [ANY]
 constexpr int BlockLengthChoices[4] = {1024, 1536, 2048, 4096};
 int LatencyMs(int position, int blockLength);

@@ -23,16 +23,16 @@ int Clamped(int gen, int amount) noexcept
 void FormatTargetValue(int gen, double value, char* text, size_t size) noexcept
 {
   switch (gen) {
-    case 29:
-    case 37:
+    case genSustainModEnv:
+    case genSustainVolEnv:
       std::snprintf(text, size, "%.2f", value);
       break;
-    case 8:
-    case 22:
-    case 24:
+    case genInitialFilterFc:
+    case genFreqModLFO:
+    case genFreqVibLFO:
       std::snprintf(text, size, "%f Hz", value);
       break;
-    case 9:
+    case genInitialFilterQ:
       std::snprintf(text, size, "%d", static_cast<int>(value));
       break;
     default:
@@ -151,53 +151,53 @@ double SetHold(TEnv& e, int tc, double rate) noexcept
 
 int SetdelayVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int tc = Clamped(33, offset + base);
-  Report(33, SetDelay(v.WVolEnv, tc, Rate(v)) / Rate(v));
+  const int tc = Clamped(genDelayVolEnv, offset + base);
+  Report(genDelayVolEnv, SetDelay(v.WVolEnv, tc, Rate(v)) / Rate(v));
   return tc;
 }
 
 int SetAttackVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int tc = Clamped(34, offset + base);
+  const int tc = Clamped(genAttackVolEnv, offset + base);
   const double seconds = SetAttack(v.WVolEnv, tc, Rate(v));
   SetHoldVolEnv(v, 0, v.WVolEnv.iHold);
-  Report(34, seconds);
+  Report(genAttackVolEnv, seconds);
   return tc;
 }
 
 int SetHoldVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int tc = Clamped(35, offset + base);
-  Report(35, SetHold(v.WVolEnv, tc, Rate(v)));
+  const int tc = Clamped(genHoldVolEnv, offset + base);
+  Report(genHoldVolEnv, SetHold(v.WVolEnv, tc, Rate(v)));
   return tc;
 }
 
 int SetDecayVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int tc = Clamped(36, offset + base);
+  const int tc = Clamped(genDecayVolEnv, offset + base);
   double s = tc <= -12000 ? 0.005 : std::max(TimecentsToSeconds(tc), 0.005);
   s = std::min(s, 40.0);
   v.WVolEnv.DecayStep = SynthTables().DecayZeroIndex / (Rate(v) * s);
-  Report(36, s);
+  Report(genDecayVolEnv, s);
   return tc;
 }
 
 int SetSustainVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int cb = Clamped(37, offset + base);
+  const int cb = Clamped(genSustainVolEnv, offset + base);
   float sustain = 1;
   if (cb >= 1000)
     sustain = 0.001f;
   else if (cb != 0)
     sustain = std::max(static_cast<float>(std::pow(10.0, -cb / 200.0)), 0.001f);
   v.WVolEnv.Sustain = sustain;
-  Report(37, sustain);
+  Report(genSustainVolEnv, sustain);
   return cb;
 }
 
 int SetReleaseVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int tc = Clamped(38, offset + base);
+  const int tc = Clamped(genReleaseVolEnv, offset + base);
   double s = tc <= -12000 ? 0.1 : TimecentsToSeconds(tc);
   s = std::min(s, 10.0);
   const double f = Rate(v) * s;
@@ -213,7 +213,7 @@ int SetReleaseVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
     if (wasLinear)
       e.TablePos = DecayIndexOf(e.Envelope);
   }
-  Report(38, s);
+  Report(genReleaseVolEnv, s);
   return tc;
 }
 
@@ -221,57 +221,57 @@ int SetReleaseVolEnv(WNoteWaveRec& v, int offset, int base) noexcept
 
 int SetdelayModEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int tc = Clamped(25, offset + base);
-  Report(25, SetDelay(v.WModEnv, tc, Rate(v)) / Rate(v));
+  const int tc = Clamped(genDelayModEnv, offset + base);
+  Report(genDelayModEnv, SetDelay(v.WModEnv, tc, Rate(v)) / Rate(v));
   return tc;
 }
 
 int SetAttackModEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int tc = Clamped(26, offset + base);
+  const int tc = Clamped(genAttackModEnv, offset + base);
   const double seconds = SetAttack(v.WModEnv, tc, Rate(v));
   SetHoldModEnv(v, 0, v.WModEnv.iHold);
-  Report(26, seconds);
+  Report(genAttackModEnv, seconds);
   return tc;
 }
 
 int SetHoldModEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int tc = Clamped(27, offset + base);
-  Report(27, SetHold(v.WModEnv, tc, Rate(v)));
+  const int tc = Clamped(genHoldModEnv, offset + base);
+  Report(genHoldModEnv, SetHold(v.WModEnv, tc, Rate(v)));
   return tc;
 }
 
 int SetDecayModEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int tc = Clamped(28, offset + base);
+  const int tc = Clamped(genDecayModEnv, offset + base);
   const double s = tc <= -12000 ? 0.005 : std::max(TimecentsToSeconds(tc), 0.005);
   v.WModEnv.DecayDec = static_cast<float>(1 / (Rate(v) * s));
-  Report(28, s);
+  Report(genDecayModEnv, s);
   return tc;
 }
 
 int SetSustainModEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int amount = Clamped(29, offset + base);
+  const int amount = Clamped(genSustainModEnv, offset + base);
   float sustain = 1;
   if (amount >= 1000)
     sustain = 0;
   else if (amount > 0)
     sustain = 1 - amount / 1000.0f;
   v.WModEnv.Sustain = sustain;
-  Report(29, sustain);
+  Report(genSustainModEnv, sustain);
   return amount;
 }
 
 int SetReleaseModEnv(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int tc = Clamped(30, offset + base);
+  const int tc = Clamped(genReleaseModEnv, offset + base);
   double s = tc <= -12000 ? 0.1 : TimecentsToSeconds(tc);
   s = std::min(s, 10.0);
   v.WModEnv.Release = Samples(s, Rate(v));
   v.WModEnv.ReleaseDec = static_cast<float>(1 / (Rate(v) * s));
-  Report(30, s);
+  Report(genReleaseModEnv, s);
   return tc;
 }
 
@@ -279,35 +279,35 @@ int SetReleaseModEnv(WNoteWaveRec& v, int offset, int base) noexcept
 
 int SetModLFOfactor(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int cents = Clamped(22, offset + base);
+  const int cents = Clamped(genFreqModLFO, offset + base);
   v.WModLFOfactor = LfoFactor(cents, Rate(v));
-  Report(22, cents == 0 ? 8.176 : AbsCentsToHz(cents));
+  Report(genFreqModLFO, cents == 0 ? 8.176 : AbsCentsToHz(cents));
   return cents;
 }
 
 int SetVibLFOfactor(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int cents = Clamped(24, offset + base);
+  const int cents = Clamped(genFreqVibLFO, offset + base);
   v.WVibLFOfactor = LfoFactor(cents, Rate(v));
-  Report(24, cents == 0 ? 8.176 : AbsCentsToHz(cents));
+  Report(genFreqVibLFO, cents == 0 ? 8.176 : AbsCentsToHz(cents));
   return cents;
 }
 
 int SetdelayModLFO(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int tc = Clamped(21, offset + base);
+  const int tc = Clamped(genDelayModLFO, offset + base);
   const double s = TimecentsToSeconds(tc);
   v.WdelayModLFO = s < 0.001 ? 0 : Samples(s, Rate(v));
-  Report(21, v.WdelayModLFO / Rate(v));
+  Report(genDelayModLFO, v.WdelayModLFO / Rate(v));
   return tc;
 }
 
 int SetdelayVibLFO(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int tc = Clamped(23, offset + base);
+  const int tc = Clamped(genDelayVibLFO, offset + base);
   const double s = TimecentsToSeconds(tc);
   v.WdelayVibLFO = s < 0.001 ? 0 : Samples(s, Rate(v));
-  Report(23, v.WdelayVibLFO / Rate(v));
+  Report(genDelayVibLFO, v.WdelayVibLFO / Rate(v));
   return tc;
 }
 
@@ -315,7 +315,7 @@ int SetdelayVibLFO(WNoteWaveRec& v, int offset, int base) noexcept
 
 int SetFilterFc(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int cutoff = Clamped(8, offset + base);
+  const int cutoff = Clamped(genInitialFilterFc, offset + base);
   v.WFilterFc = static_cast<uint16_t>(cutoff);
   v.WFilterFcNew = static_cast<uint16_t>(cutoff);
   if (v.WFilter_c) {
@@ -323,13 +323,13 @@ int SetFilterFc(WNoteWaveRec& v, int offset, int base) noexcept
     v.WlpFilter.r = v.WFilter_r[cutoff - FilterFcMin];
   }
   v.WlpFilter.defined = cutoff < FilterFcMax;
-  Report(8, AbsCentsToHz(cutoff));
+  Report(genInitialFilterFc, AbsCentsToHz(cutoff));
   return cutoff;
 }
 
 int SetFilterQ(WNoteWaveRec& v, int offset, int base) noexcept
 {
-  const int q = Clamped(9, offset + base);
+  const int q = Clamped(genInitialFilterQ, offset + base);
   const int row = q / 10;
   v.WlpFilterQ = static_cast<uint16_t>(q);
   if (v.WFilterTables) {
@@ -341,7 +341,7 @@ int SetFilterQ(WNoteWaveRec& v, int offset, int base) noexcept
   }
   v.WlpFilter.defined = v.WFilterFc < FilterFcMax;
   v.WlpFilter.gain = FilterDcGain(q);
-  Report(9, row);
+  Report(genInitialFilterQ, row);
   return q;
 }
 
@@ -354,22 +354,22 @@ using TSetter = int (*)(WNoteWaveRec&, int, int) noexcept;
 TSetter SetterOf(int gen) noexcept
 {
   switch (gen) {
-    case 21: return SetdelayModLFO;
-    case 22: return SetModLFOfactor;
-    case 23: return SetdelayVibLFO;
-    case 24: return SetVibLFOfactor;
-    case 25: return SetdelayModEnv;
-    case 26: return SetAttackModEnv;
-    case 27: return SetHoldModEnv;
-    case 28: return SetDecayModEnv;
-    case 29: return SetSustainModEnv;
-    case 30: return SetReleaseModEnv;
-    case 33: return SetdelayVolEnv;
-    case 34: return SetAttackVolEnv;
-    case 35: return SetHoldVolEnv;
-    case 36: return SetDecayVolEnv;
-    case 37: return SetSustainVolEnv;
-    case 38: return SetReleaseVolEnv;
+    case genDelayModLFO: return SetdelayModLFO;
+    case genFreqModLFO: return SetModLFOfactor;
+    case genDelayVibLFO: return SetdelayVibLFO;
+    case genFreqVibLFO: return SetVibLFOfactor;
+    case genDelayModEnv: return SetdelayModEnv;
+    case genAttackModEnv: return SetAttackModEnv;
+    case genHoldModEnv: return SetHoldModEnv;
+    case genDecayModEnv: return SetDecayModEnv;
+    case genSustainModEnv: return SetSustainModEnv;
+    case genReleaseModEnv: return SetReleaseModEnv;
+    case genDelayVolEnv: return SetdelayVolEnv;
+    case genAttackVolEnv: return SetAttackVolEnv;
+    case genHoldVolEnv: return SetHoldVolEnv;
+    case genDecayVolEnv: return SetDecayVolEnv;
+    case genSustainVolEnv: return SetSustainVolEnv;
+    case genReleaseVolEnv: return SetReleaseVolEnv;
     default: return nullptr;
   }
 }
@@ -378,27 +378,27 @@ TSetter SetterOf(int gen) noexcept
 int16_t& BaseOf(WNoteWaveRec& v, int gen) noexcept
 {
   switch (gen) {
-    case 5: return v.WiModLFOToPitch;
-    case 6: return v.WiVibLFOToPitch;
-    case 7: return v.WiModEnvToPitch;
-    case 10: return v.WiModLFOToFilterFc;
-    case 11: return v.WiModEnvToFilterFc;
-    case 13: return v.WiModLFOToVolume;
-    case 21: return v.WidelayModLFO;
-    case 22: return v.WiModLFOfactor;
-    case 23: return v.WidelayVibLFO;
-    case 24: return v.WiVibLFOfactor;
-    case 25: return v.WModEnv.iDelay;
-    case 26: return v.WModEnv.iAttack;
-    case 27: return v.WModEnv.iHold;
-    case 28: return v.WModEnv.iDecay;
-    case 29: return v.WModEnv.iSustain;
-    case 30: return v.WModEnv.iRelease;
-    case 33: return v.WVolEnv.iDelay;
-    case 34: return v.WVolEnv.iAttack;
-    case 35: return v.WVolEnv.iHold;
-    case 36: return v.WVolEnv.iDecay;
-    case 37: return v.WVolEnv.iSustain;
+    case genModLfoToPitch: return v.WiModLFOToPitch;
+    case genVibLfoToPitch: return v.WiVibLFOToPitch;
+    case genModEnvToPitch: return v.WiModEnvToPitch;
+    case genModLfoToFilterFc: return v.WiModLFOToFilterFc;
+    case genModEnvToFilterFc: return v.WiModEnvToFilterFc;
+    case genModLfoToVolume: return v.WiModLFOToVolume;
+    case genDelayModLFO: return v.WidelayModLFO;
+    case genFreqModLFO: return v.WiModLFOfactor;
+    case genDelayVibLFO: return v.WidelayVibLFO;
+    case genFreqVibLFO: return v.WiVibLFOfactor;
+    case genDelayModEnv: return v.WModEnv.iDelay;
+    case genAttackModEnv: return v.WModEnv.iAttack;
+    case genHoldModEnv: return v.WModEnv.iHold;
+    case genDecayModEnv: return v.WModEnv.iDecay;
+    case genSustainModEnv: return v.WModEnv.iSustain;
+    case genReleaseModEnv: return v.WModEnv.iRelease;
+    case genDelayVolEnv: return v.WVolEnv.iDelay;
+    case genAttackVolEnv: return v.WVolEnv.iAttack;
+    case genHoldVolEnv: return v.WVolEnv.iHold;
+    case genDecayVolEnv: return v.WVolEnv.iDecay;
+    case genSustainVolEnv: return v.WVolEnv.iSustain;
     default: return v.WVolEnv.iRelease;
   }
 }
@@ -406,17 +406,17 @@ int16_t& BaseOf(WNoteWaveRec& v, int gen) noexcept
 int16_t* CurrentDepthOf(WNoteWaveRec& v, int gen) noexcept
 {
   switch (gen) {
-    case 5: return &v.WModLFOToPitch;
-    case 6: return &v.WVibLFOToPitch;
-    case 7: return &v.WModEnvToPitch;
-    case 10: return &v.WModLFOToFilterFc;
-    case 11: return &v.WModEnvToFilterFc;
-    case 13: return &v.WModLFOToVolume;
+    case genModLfoToPitch: return &v.WModLFOToPitch;
+    case genVibLfoToPitch: return &v.WVibLFOToPitch;
+    case genModEnvToPitch: return &v.WModEnvToPitch;
+    case genModLfoToFilterFc: return &v.WModLFOToFilterFc;
+    case genModEnvToFilterFc: return &v.WModEnvToFilterFc;
+    case genModLfoToVolume: return &v.WModLFOToVolume;
     default: return nullptr;
   }
 }
 
-constexpr int ModulationOrder[] = {5, 10, 13, 21, 22, 23, 24, 6, 11, 7, 25, 26, 27, 28, 29, 30, 33, 34, 35, 36, 37, 38};
+constexpr TGenNumber ModulationOrder[] = {genModLfoToPitch, genModLfoToFilterFc, genModLfoToVolume, genDelayModLFO, genFreqModLFO, genDelayVibLFO, genFreqVibLFO, genVibLfoToPitch, genModEnvToFilterFc, genModEnvToPitch, genDelayModEnv, genAttackModEnv, genHoldModEnv, genDecayModEnv, genSustainModEnv, genReleaseModEnv, genDelayVolEnv, genAttackVolEnv, genHoldVolEnv, genDecayVolEnv, genSustainVolEnv, genReleaseVolEnv};
 
 }  // namespace
 

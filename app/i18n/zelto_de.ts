@@ -76,6 +76,10 @@
         <translation>&amp;Ansicht</translation>
     </message>
     <message>
+        <source>-- Used by Instruments --</source>
+        <translation>-- Verwendet von Instrumenten --</translation>
+    </message>
+    <message>
         <source>1&amp;&amp;2 Side by Side</source>
         <translation>1&amp;&amp;2 nebeneinander</translation>
     </message>
@@ -170,6 +174,10 @@
         <translation>Datei schließen</translation>
     </message>
     <message>
+        <source>Coarse Tune</source>
+        <translation>Grobstimmung</translation>
+    </message>
+    <message>
         <source>Cop&amp;y Presets</source>
         <translation>Presets kop&amp;ieren</translation>
     </message>
@@ -212,6 +220,10 @@
     <message>
         <source>Copy/paste Samples</source>
         <translation>Samples kopieren/einfügen</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Korrektur</translation>
     </message>
     <message>
         <source>Create a new (new name)</source>
@@ -264,6 +276,14 @@
     <message>
         <source>File Open and Save dialogs</source>
         <translation>Dialoge zum Öffnen und Speichern</translation>
+    </message>
+    <message>
+        <source>Fine Tune</source>
+        <translation>Feinstimmung</translation>
+    </message>
+    <message>
+        <source>Fine tune</source>
+        <translation>Feinstimmung</translation>
     </message>
     <message>
         <source>Focus on Keyboard (for PC keys)</source>
@@ -342,8 +362,36 @@
         <translation>Länge:</translation>
     </message>
     <message>
+        <source>Link</source>
+        <translation>Verknüpfung</translation>
+    </message>
+    <message>
         <source>Link node</source>
         <translation>Verknüpfter Knoten</translation>
+    </message>
+    <message>
+        <source>Loop S-E</source>
+        <translation>Schleife A-E</translation>
+    </message>
+    <message>
+        <source>Loop end</source>
+        <translation>Schleifenende</translation>
+    </message>
+    <message>
+        <source>Loop overlay</source>
+        <translation>Schleife überlagern</translation>
+    </message>
+    <message>
+        <source>Loop start</source>
+        <translation>Schleifenanfang</translation>
+    </message>
+    <message>
+        <source>Loop?</source>
+        <translation>Schleife?</translation>
+    </message>
+    <message>
+        <source>Looped</source>
+        <translation>Geschleift</translation>
     </message>
     <message>
         <source>MIDI file:</source>
@@ -430,6 +478,10 @@
         <translation>Nächstes Preset</translation>
     </message>
     <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
         <source>Not used</source>
         <translation>Nicht verwendet</translation>
     </message>
@@ -478,6 +530,10 @@
         <translation>Beim Beenden: immer fragen, ob der geänderte Arbeitsbereich gespeichert werden soll</translation>
     </message>
     <message>
+        <source>Only</source>
+        <translation>Nur</translation>
+    </message>
+    <message>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
@@ -502,8 +558,20 @@
         <translation>Einfügen</translation>
     </message>
     <message>
+        <source>Play</source>
+        <translation>Spielen</translation>
+    </message>
+    <message>
         <source>Play MIDI</source>
         <translation>MIDI abspielen</translation>
+    </message>
+    <message>
+        <source>Play as stereo</source>
+        <translation>Stereo spielen</translation>
+    </message>
+    <message>
+        <source>Play calibration sine</source>
+        <translation>Kalibrier-Sinus spielen</translation>
     </message>
     <message>
         <source>Play keyboard using this chord:</source>
@@ -542,12 +610,28 @@
         <translation>Vorheriges Preset</translation>
     </message>
     <message>
+        <source>Rate (Hz)</source>
+        <translation>Rate (Hz)</translation>
+    </message>
+    <message>
         <source>Redo</source>
         <translation>Wiederholen</translation>
     </message>
     <message>
+        <source>Remove loop</source>
+        <translation>Schleife entfernen</translation>
+    </message>
+    <message>
         <source>Reset</source>
         <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Root Key</source>
+        <translation>Grundton</translation>
+    </message>
+    <message>
+        <source>Root key</source>
+        <translation>Grundton</translation>
     </message>
     <message>
         <source>S&amp;etup</source>
@@ -556,6 +640,10 @@
     <message>
         <source>Sample</source>
         <translation>Sample</translation>
+    </message>
+    <message>
+        <source>Sample parameters</source>
+        <translation>Sample-Parameter</translation>
     </message>
     <message>
         <source>Samples</source>
@@ -630,6 +718,10 @@
         <translation>Preset überspringen</translation>
     </message>
     <message>
+        <source>Smooth loop</source>
+        <translation>Weiche Schleife</translation>
+    </message>
+    <message>
         <source>SoundFont</source>
         <translation>SoundFont</translation>
     </message>
@@ -642,12 +734,24 @@
         <translation>Informationen zur SoundFont-Datei</translation>
     </message>
     <message>
+        <source>Split parameters</source>
+        <translation>Split-Parameter</translation>
+    </message>
+    <message>
+        <source>Start Offset</source>
+        <translation>Startversatz</translation>
+    </message>
+    <message>
         <source>Statistics</source>
         <translation>Statistik</translation>
     </message>
     <message>
         <source>Stop</source>
         <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Stop Offset</source>
+        <translation>Endversatz</translation>
     </message>
     <message>
         <source>Sync</source>
@@ -662,6 +766,10 @@
         <translation>SPR</translation>
     </message>
     <message>
+        <source>These can not be directly changed here</source>
+        <translation>Diese lassen sich hier nicht direkt ändern</translation>
+    </message>
+    <message>
         <source>To use PC keyboard keys for playing</source>
         <translation>Zum Spielen mit den PC-Tasten</translation>
     </message>
@@ -674,12 +782,28 @@
         <translation>Werkzeuge</translation>
     </message>
     <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
         <source>Undo</source>
         <translation>Rückgängig</translation>
     </message>
     <message>
+        <source>Undo (before SoundFont update only!)</source>
+        <translation>Rückgängig (nur vor dem SoundFont-Update!)</translation>
+    </message>
+    <message>
         <source>Unselect all</source>
         <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Update Sample wave data with changes</source>
+        <translation>Sample-Wellendaten mit den Änderungen aktualisieren</translation>
+    </message>
+    <message>
+        <source>Update SoundFont with changes</source>
+        <translation>SoundFont mit den Änderungen aktualisieren</translation>
     </message>
     <message>
         <source>Use Samples or Splits?</source>
@@ -750,6 +874,10 @@ versatz</translation>
     <message>
         <source>When Instrument already exists....</source>
         <translation>Wenn das Instrument schon existiert....</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
     </message>
     <message>
         <source>empty</source>

@@ -76,6 +76,10 @@
         <translation>&amp;Ver</translation>
     </message>
     <message>
+        <source>-- Used by Instruments --</source>
+        <translation>-- Usado por los instrumentos --</translation>
+    </message>
+    <message>
         <source>1&amp;&amp;2 Side by Side</source>
         <translation>1&amp;&amp;2 lado a lado</translation>
     </message>
@@ -170,6 +174,10 @@
         <translation>Cerrar archivo</translation>
     </message>
     <message>
+        <source>Coarse Tune</source>
+        <translation>Afinación gruesa</translation>
+    </message>
+    <message>
         <source>Cop&amp;y Presets</source>
         <translation>Cop&amp;iar presets</translation>
     </message>
@@ -212,6 +220,10 @@
     <message>
         <source>Copy/paste Samples</source>
         <translation>Copiar/pegar muestras</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Corrección</translation>
     </message>
     <message>
         <source>Create a new (new name)</source>
@@ -264,6 +276,14 @@
     <message>
         <source>File Open and Save dialogs</source>
         <translation>Diálogos de abrir y guardar</translation>
+    </message>
+    <message>
+        <source>Fine Tune</source>
+        <translation>Afinación fina</translation>
+    </message>
+    <message>
+        <source>Fine tune</source>
+        <translation>Afinación fina</translation>
     </message>
     <message>
         <source>Focus on Keyboard (for PC keys)</source>
@@ -342,8 +362,36 @@
         <translation>Duración:</translation>
     </message>
     <message>
+        <source>Link</source>
+        <translation>Enlace</translation>
+    </message>
+    <message>
         <source>Link node</source>
         <translation>Nodo enlazado</translation>
+    </message>
+    <message>
+        <source>Loop S-E</source>
+        <translation>Bucle I-F</translation>
+    </message>
+    <message>
+        <source>Loop end</source>
+        <translation>Fin del bucle</translation>
+    </message>
+    <message>
+        <source>Loop overlay</source>
+        <translation>Superponer el bucle</translation>
+    </message>
+    <message>
+        <source>Loop start</source>
+        <translation>Inicio del bucle</translation>
+    </message>
+    <message>
+        <source>Loop?</source>
+        <translation>¿Bucle?</translation>
+    </message>
+    <message>
+        <source>Looped</source>
+        <translation>En bucle</translation>
     </message>
     <message>
         <source>MIDI file:</source>
@@ -430,6 +478,10 @@
         <translation>Preset siguiente</translation>
     </message>
     <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
         <source>Not used</source>
         <translation>No usado</translation>
     </message>
@@ -478,6 +530,10 @@
         <translation>Al salir: preguntar siempre si guardar el espacio de trabajo si ha cambiado</translation>
     </message>
     <message>
+        <source>Only</source>
+        <translation>Solo</translation>
+    </message>
+    <message>
         <source>Open</source>
         <translation>Abrir</translation>
     </message>
@@ -502,8 +558,20 @@
         <translation>Pegar</translation>
     </message>
     <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
         <source>Play MIDI</source>
         <translation>Reproducir MIDI</translation>
+    </message>
+    <message>
+        <source>Play as stereo</source>
+        <translation>Reproducir en estéreo</translation>
+    </message>
+    <message>
+        <source>Play calibration sine</source>
+        <translation>Reproducir el seno de calibración</translation>
     </message>
     <message>
         <source>Play keyboard using this chord:</source>
@@ -542,12 +610,28 @@
         <translation>Preset anterior</translation>
     </message>
     <message>
+        <source>Rate (Hz)</source>
+        <translation>Frecuencia (Hz)</translation>
+    </message>
+    <message>
         <source>Redo</source>
         <translation>Rehacer</translation>
     </message>
     <message>
+        <source>Remove loop</source>
+        <translation>Quitar el bucle</translation>
+    </message>
+    <message>
         <source>Reset</source>
         <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Root Key</source>
+        <translation>Nota raíz</translation>
+    </message>
+    <message>
+        <source>Root key</source>
+        <translation>Nota raíz</translation>
     </message>
     <message>
         <source>S&amp;etup</source>
@@ -556,6 +640,10 @@
     <message>
         <source>Sample</source>
         <translation>Muestra</translation>
+    </message>
+    <message>
+        <source>Sample parameters</source>
+        <translation>Parámetros de la muestra</translation>
     </message>
     <message>
         <source>Samples</source>
@@ -630,6 +718,10 @@
         <translation>Omitir el preset</translation>
     </message>
     <message>
+        <source>Smooth loop</source>
+        <translation>Bucle suave</translation>
+    </message>
+    <message>
         <source>SoundFont</source>
         <translation>SoundFont</translation>
     </message>
@@ -642,12 +734,24 @@
         <translation>Información del archivo SoundFont</translation>
     </message>
     <message>
+        <source>Split parameters</source>
+        <translation>Parámetros de la división</translation>
+    </message>
+    <message>
+        <source>Start Offset</source>
+        <translation>Desplazamiento inicial</translation>
+    </message>
+    <message>
         <source>Statistics</source>
         <translation>Estadísticas</translation>
     </message>
     <message>
         <source>Stop</source>
         <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Stop Offset</source>
+        <translation>Desplazamiento final</translation>
     </message>
     <message>
         <source>Sync</source>
@@ -662,6 +766,10 @@
         <translation>PIS</translation>
     </message>
     <message>
+        <source>These can not be directly changed here</source>
+        <translation>No se pueden cambiar directamente aquí</translation>
+    </message>
+    <message>
         <source>To use PC keyboard keys for playing</source>
         <translation>Para tocar con las teclas del PC</translation>
     </message>
@@ -674,12 +782,28 @@
         <translation>Herramientas</translation>
     </message>
     <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
         <source>Undo</source>
         <translation>Deshacer</translation>
     </message>
     <message>
+        <source>Undo (before SoundFont update only!)</source>
+        <translation>Deshacer (¡solo antes de actualizar el SoundFont!)</translation>
+    </message>
+    <message>
         <source>Unselect all</source>
         <translation>Deseleccionar todo</translation>
+    </message>
+    <message>
+        <source>Update Sample wave data with changes</source>
+        <translation>Actualizar los datos de audio con los cambios</translation>
+    </message>
+    <message>
+        <source>Update SoundFont with changes</source>
+        <translation>Actualizar el SoundFont con los cambios</translation>
     </message>
     <message>
         <source>Use Samples or Splits?</source>
@@ -750,6 +874,10 @@ de volumen</translation>
     <message>
         <source>When Instrument already exists....</source>
         <translation>Si el instrumento ya existe....</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sí</translation>
     </message>
     <message>
         <source>empty</source>

@@ -76,6 +76,10 @@
         <translation>&amp;Visualizza</translation>
     </message>
     <message>
+        <source>-- Used by Instruments --</source>
+        <translation>-- Usato dagli strumenti --</translation>
+    </message>
+    <message>
         <source>1&amp;&amp;2 Side by Side</source>
         <translation>1&amp;&amp;2 affiancati</translation>
     </message>
@@ -170,6 +174,10 @@
         <translation>Chiudi file</translation>
     </message>
     <message>
+        <source>Coarse Tune</source>
+        <translation>Intonazione grossa</translation>
+    </message>
+    <message>
         <source>Cop&amp;y Presets</source>
         <translation>Cop&amp;ia preset</translation>
     </message>
@@ -212,6 +220,10 @@
     <message>
         <source>Copy/paste Samples</source>
         <translation>Copia/incolla campioni</translation>
+    </message>
+    <message>
+        <source>Correction</source>
+        <translation>Correzione</translation>
     </message>
     <message>
         <source>Create a new (new name)</source>
@@ -264,6 +276,14 @@
     <message>
         <source>File Open and Save dialogs</source>
         <translation>Finestre Apri e Salva</translation>
+    </message>
+    <message>
+        <source>Fine Tune</source>
+        <translation>Intonazione fine</translation>
+    </message>
+    <message>
+        <source>Fine tune</source>
+        <translation>Intonazione fine</translation>
     </message>
     <message>
         <source>Focus on Keyboard (for PC keys)</source>
@@ -342,8 +362,36 @@
         <translation>Durata:</translation>
     </message>
     <message>
+        <source>Link</source>
+        <translation>Collegamento</translation>
+    </message>
+    <message>
         <source>Link node</source>
         <translation>Nodo collegato</translation>
+    </message>
+    <message>
+        <source>Loop S-E</source>
+        <translation>Loop I-F</translation>
+    </message>
+    <message>
+        <source>Loop end</source>
+        <translation>Fine loop</translation>
+    </message>
+    <message>
+        <source>Loop overlay</source>
+        <translation>Sovrapponi il loop</translation>
+    </message>
+    <message>
+        <source>Loop start</source>
+        <translation>Inizio loop</translation>
+    </message>
+    <message>
+        <source>Loop?</source>
+        <translation>Loop?</translation>
+    </message>
+    <message>
+        <source>Looped</source>
+        <translation>In loop</translation>
     </message>
     <message>
         <source>MIDI file:</source>
@@ -430,6 +478,10 @@
         <translation>Preset successivo</translation>
     </message>
     <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
         <source>Not used</source>
         <translation>Non usato</translation>
     </message>
@@ -478,6 +530,10 @@
         <translation>All'uscita: chiedi sempre di salvare l'area di lavoro se è cambiata</translation>
     </message>
     <message>
+        <source>Only</source>
+        <translation>Solo</translation>
+    </message>
+    <message>
         <source>Open</source>
         <translation>Apri</translation>
     </message>
@@ -502,8 +558,20 @@
         <translation>Incolla</translation>
     </message>
     <message>
+        <source>Play</source>
+        <translation>Suona</translation>
+    </message>
+    <message>
         <source>Play MIDI</source>
         <translation>Suona MIDI</translation>
+    </message>
+    <message>
+        <source>Play as stereo</source>
+        <translation>Suona in stereo</translation>
+    </message>
+    <message>
+        <source>Play calibration sine</source>
+        <translation>Suona la sinusoide di taratura</translation>
     </message>
     <message>
         <source>Play keyboard using this chord:</source>
@@ -542,12 +610,28 @@
         <translation>Preset precedente</translation>
     </message>
     <message>
+        <source>Rate (Hz)</source>
+        <translation>Frequenza (Hz)</translation>
+    </message>
+    <message>
         <source>Redo</source>
         <translation>Ripeti</translation>
     </message>
     <message>
+        <source>Remove loop</source>
+        <translation>Togli il loop</translation>
+    </message>
+    <message>
         <source>Reset</source>
         <translation>Azzera</translation>
+    </message>
+    <message>
+        <source>Root Key</source>
+        <translation>Nota base</translation>
+    </message>
+    <message>
+        <source>Root key</source>
+        <translation>Nota base</translation>
     </message>
     <message>
         <source>S&amp;etup</source>
@@ -556,6 +640,10 @@
     <message>
         <source>Sample</source>
         <translation>Campione</translation>
+    </message>
+    <message>
+        <source>Sample parameters</source>
+        <translation>Parametri del campione</translation>
     </message>
     <message>
         <source>Samples</source>
@@ -630,6 +718,10 @@
         <translation>Salta il preset</translation>
     </message>
     <message>
+        <source>Smooth loop</source>
+        <translation>Loop morbido</translation>
+    </message>
+    <message>
         <source>SoundFont</source>
         <translation>SoundFont</translation>
     </message>
@@ -642,12 +734,24 @@
         <translation>Informazioni sul file SoundFont</translation>
     </message>
     <message>
+        <source>Split parameters</source>
+        <translation>Parametri dello split</translation>
+    </message>
+    <message>
+        <source>Start Offset</source>
+        <translation>Scarto iniziale</translation>
+    </message>
+    <message>
         <source>Statistics</source>
         <translation>Statistiche</translation>
     </message>
     <message>
         <source>Stop</source>
         <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Stop Offset</source>
+        <translation>Scarto finale</translation>
     </message>
     <message>
         <source>Sync</source>
@@ -662,6 +766,10 @@
         <translation>TRC</translation>
     </message>
     <message>
+        <source>These can not be directly changed here</source>
+        <translation>Non si possono cambiare direttamente qui</translation>
+    </message>
+    <message>
         <source>To use PC keyboard keys for playing</source>
         <translation>Per suonare con i tasti del PC</translation>
     </message>
@@ -674,12 +782,28 @@
         <translation>Strumenti</translation>
     </message>
     <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
         <source>Undo</source>
         <translation>Annulla</translation>
     </message>
     <message>
+        <source>Undo (before SoundFont update only!)</source>
+        <translation>Annulla (solo prima di aggiornare il SoundFont!)</translation>
+    </message>
+    <message>
         <source>Unselect all</source>
         <translation>Deseleziona tutto</translation>
+    </message>
+    <message>
+        <source>Update Sample wave data with changes</source>
+        <translation>Aggiorna i dati audio con le modifiche</translation>
+    </message>
+    <message>
+        <source>Update SoundFont with changes</source>
+        <translation>Aggiorna il SoundFont con le modifiche</translation>
     </message>
     <message>
         <source>Use Samples or Splits?</source>
@@ -750,6 +874,10 @@ volume</translation>
     <message>
         <source>When Instrument already exists....</source>
         <translation>Se lo strumento esiste già....</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sì</translation>
     </message>
     <message>
         <source>empty</source>

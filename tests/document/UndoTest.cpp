@@ -246,10 +246,20 @@ TEST(Undo, EdgeCases)
   EXPECT_EQ(s->SName, "Three");
   EXPECT_EQ(s->Wave[5], 1234);
 
-  // ...and a cache of another length than the restored header is dropped, not read past its end.
+  // ...an edit of the points comes back with the header the state holds...
   ASSERT_TRUE(SaveUndoState(*bank, UndoEditSample));
   s->NumSamples = 10;
   s->Wave.resize(10);
+  RestoreUndoState(*bank);
+  EXPECT_EQ(s->NumSamples, 100u);
+  ASSERT_EQ(s->Wave.size(), 100u);
+  EXPECT_EQ(s->Wave[5], 1234);
+
+  // ...and a cache of another length than the restored header is dropped, not read past its end.
+  s->Wave.clear();
+  ASSERT_TRUE(SaveUndoState(*bank, UndoEditSample));  // a state taken while no points were loaded
+  s->NumSamples = 10;
+  s->Wave.assign(10, 7);
   RestoreUndoState(*bank);
   EXPECT_EQ(s->NumSamples, 100u);
   EXPECT_TRUE(s->Wave.empty());

@@ -42,11 +42,20 @@ public:
   void AllChnlNotesOff(int) override { ++AllOffs; }
   void GetNotesPlaying(bool playing[128]) override { std::fill(playing, playing + 128, false); }
   bool IsNotePlaying(int) override { return false; }
+  void ApplyController(int channel, int controller, int value) override
+  {
+    Controllers.push_back({channel, controller, value});
+  }
 
   bool IsRunning = false;
   bool StartWorks = true;
   int Starts = 0, Stops = 0, AllOffs = 0;
   std::vector<int> Notes;
+  struct TController {
+    int Channel, Controller, Value;
+    bool operator==(const TController&) const = default;
+  };
+  std::vector<TController> Controllers;
 
 private:
   TLiveSynth* FPrevious = nullptr;

@@ -84,6 +84,8 @@ public:
   bool SelectInstrumentDialog(TSelectInstrumentRequest& r) override { return Answer(SelectInstrument, r); }
   bool ItemNameDialog(TItemNameRequest& r) override { return Answer(ItemName, r); }
   bool PresetNameDialog(TPresetNameRequest& r) override { return Answer(PresetName, r); }
+  bool ReplaceSamplesDialog(TReplaceSamplesRequest& r) override { return Answer(ReplaceSamples, r); }
+  void MultiEditDialog(TMultiEditRequest& r) override { Answer(MultiEdit, r); }
   bool ChooseFiles(std::vector<std::string>& files, const std::vector<TFileType>&, const std::string&,
                    const std::string& title) override
   {
@@ -125,6 +127,8 @@ public:
   std::function<bool(TSelectInstrumentRequest&)> SelectInstrument;
   std::function<bool(TItemNameRequest&)> ItemName;
   std::function<bool(TPresetNameRequest&)> PresetName;
+  std::function<bool(TReplaceSamplesRequest&)> ReplaceSamples;
+  std::function<bool(TMultiEditRequest&)> MultiEdit;  // presses buttons of the open dialog; the answer is ignored
   std::deque<std::vector<std::string>> FileLists;  // what ChooseFiles answers
   std::vector<TShown> Shown;
   std::vector<std::string> Unanswered;

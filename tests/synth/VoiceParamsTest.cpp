@@ -434,3 +434,55 @@ TEST(KeyRelease, FilterNrpnValuesSetCutoffAndResonance)
   s.Engine->CalcFilterFc1(s.Note);
   EXPECT_FALSE(v->WlpFilter.defined) << "an unset cutoff opens the filter";
 }
+
+// The grids store amounts beyond a generator's limits as typed: the synthesizer plays them as the
+// limit, and never reads a table with them.
+TEST(CreateWave, AmountsBeyondTheCatalogueLimitsPlayAsTheLimits)
+{
+  struct TCase {
+    TGenNumber Gen;
+    int Beyond, Limit;
+  };
+  const TCase cases[] = {
+      {genPan, 800, 500},                    {genScaleTuning, 5000, 1200},     {genScaleTuning, -100, 0},
+      {genOverridingRootKey, 200, 127},      {genInitialFilterQ, 2000, 960},   {genInitialFilterFc, 20000, 13508},
+      {genInitialFilterFc, 100, 1500},       {genAttackVolEnv, 20000, 8000},   {genSustainVolEnv, 3000, 1440},
+      {genCoarseTune, 500, 120},             {genFreqVibLFO, 9000, 4500},      {genVibLfoToPitch, 5000, 1200},
+      {genModEnvToFilterFc, 20000, 7200},    {genKeynumToVolEnvDecay, 5000, 1200}, {genVelocity, 300, 127},
+      {genExclusiveClass, 300, 127},         {genSustainModEnv, 2000, 1000},   {genReverbEffectsSend, 5000, 1000},
+  };
+  auto render = [](const TCase& c, int amount, int& exclusiveClass, int& velocity) {
+    TOneZoneBank b;
+    b.Points = SinePoints(4000, 37.3);
+    b.LoopEnd = 3900;
+    b.SplitGens = {{54, 1}, {genVibLfoToPitch, 30}, {genModEnvToFilterFc, Amount(-2000)}, {genInitialFilterFc, 9000}};
+    std::unique_ptr<TSf2Riff> bank = b.Load();
+    // Set in the model, as the grid stores it: the reader never sees it.
+    bank->AllInsts[0]->SplitIGENs[1].igens[c.Gen].Set(static_cast<uint16_t>(static_cast<int16_t>(amount)));
+    TNoteEngine engine;
+    PTrackDataRec note = engine.NewNote(72, 100, 0);
+    engine.CreateWave(note, FirstPreset(*bank), true, nullptr);
+    exclusiveClass = note->WExclusiveClass;
+    velocity = note->Vel;
+    TOfflineRenderer r;
+    std::vector<float> out;
+    if (!r.NoteOn(FirstPreset(*bank), 72, 100))
+      return out;
+    for (int i = 0; i < 12; ++i) {
+      r.RenderBlock(1024, nullptr);
+      out.insert(out.end(), r.MixLeft(), r.MixLeft() + 1024);
+      out.insert(out.end(), r.MixRight(), r.MixRight() + 1024);
+    }
+    return out;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "generator " << c.Gen << " at " << c.Beyond);
+    int classBeyond = 0, classLimit = 0, velBeyond = 0, velLimit = 0;
+    const std::vector<float> beyond = render(c, c.Beyond, classBeyond, velBeyond);
+    const std::vector<float> limit = render(c, c.Limit, classLimit, velLimit);
+    ASSERT_FALSE(limit.empty());
+    EXPECT_EQ(beyond, limit);
+    EXPECT_EQ(classBeyond, classLimit);
+    EXPECT_EQ(velBeyond, velLimit);
+  }
+}
