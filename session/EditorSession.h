@@ -196,6 +196,9 @@ public:
   bool Save();
   bool SaveAs();
   bool Snapshot();
+  // Reads a snapshot into the current tab in place of its bank: a changed bank there is asked about
+  // first ("Cancel" keeps it and reads nothing). True when the snapshot is shown.
+  bool OpenSnapshot(const std::string& snapshot);
   // The clock unique snapshot names are made with (tests give a fixed one); nullptr: the system's.
   void SetSnapshotClock(TSnapshotClock* clock) { FSnapshotClock = clock; }
 

@@ -154,6 +154,18 @@ bool TEditorSession::Snapshot()
   return written;
 }
 
+bool TEditorSession::OpenSnapshot(const std::string& snapshot)
+{
+  bool opened = false;
+  Command("Open snapshot", [&] {
+    // The snapshot takes the tab's place: what the tab holds unsaved goes only when the user says so.
+    if (PoolActive || !AskSaveChanges(GetCurrSf2()))
+      return;
+    opened = OpenSoundFont(snapshot, false, true, false);
+  });
+  return opened;
+}
+
 }  // namespace zelto
 
 // --- crashes ---------------------------------------------------------------------------------

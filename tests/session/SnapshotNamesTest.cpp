@@ -129,3 +129,32 @@ TEST_F(SessionTest, TwoSnapshotsInOneSecondGetTwoNamesAndTheNewestIsOfferedFirst
   EXPECT_EQ(TSnapshotChoice(listed).Chosen(), listed[1]);
   S->SetSnapshotClock(nullptr);
 }
+
+// Snapshot, change, snapshot, then the first read back into the tab: the changed bank is asked
+// about first, and Cancel keeps it.
+TEST_F(SessionTest, ReadingASnapshotIntoAChangedTabAsksFirst)
+{
+  TUtc utc;
+  TFixedClock clock;
+  S->SetSnapshotClock(&clock);
+  const std::string path = OpenNav("snappy.sf2");
+  const std::string name = S->CurrentDoc()->INAM;
+  ASSERT_TRUE(S->Snapshot());
+  S->UpdateInfo({"", "", "Changed"});
+  ASSERT_TRUE(S->Snapshot());
+  const std::string first = ListSnapshots(path, false).front();
+  const TSf2Riff* changed = S->CurrentDoc();
+
+  Ui.Answers = {mrCancel};
+  EXPECT_FALSE(S->OpenSnapshot(first));
+  EXPECT_EQ(Ui.Texts().back(), std::string("The SoundFont has changed. Do you want to save the changes?") +
+                                   "\nNOTE: A Snapshot was saved recently!");
+  EXPECT_EQ(S->CurrentDoc(), changed);
+  EXPECT_EQ(S->CurrentDoc()->INAM, "Changed");
+
+  Ui.Answers = {mrNo};
+  ASSERT_TRUE(S->OpenSnapshot(first));
+  EXPECT_EQ(S->CurrentDoc()->SnapshotFileName, first);
+  EXPECT_EQ(S->CurrentDoc()->INAM, name);
+  S->SetSnapshotClock(nullptr);
+}
