@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 
 namespace zelto {
 namespace fs = std::filesystem;
@@ -28,6 +29,7 @@ constexpr size_t ProgressAbove = 100;  // samples added with a progress dialog
 constexpr uintmax_t MaxFileBytes = 256u << 20;
 constexpr size_t MaxListedFiles = 1000000;  // per search folder: a folder tree is not walked for ever
 constexpr size_t MaxPathBytes = 4096;
+constexpr size_t MaxItems = 65535;  // samples, instruments, presets, and the zones of one item
 
 class TRealFiles final : public TDefsFiles {
 public:
@@ -202,6 +204,13 @@ private:
   std::string FItemName;
   int FItemBank = 0, FItemPreset = 0;
   std::vector<TZone> FZones;
+  // The first sample, instrument and import entry of each name, made when zones first need them
+  // (every sample of the run exists by then); instruments made later are added as they come.
+  void BuildNames();
+  bool FNamesBuilt = false;
+  std::unordered_map<std::string, size_t> FImportNames;
+  std::unordered_map<std::string, RSampleData> FSampleNames;
+  std::unordered_map<std::string, RInstData> FInstNames;
 
   bool FError = false;
   TDefsReadResult FResult;
@@ -470,8 +479,13 @@ void TDefsReader::SampleLine(size_t line, const std::vector<std::string>& fields
       return;
     }
   }
-  if (import)
-    FImports.push_back(std::move(entry));
+  if (!import)
+    return;
+  if (FBank.AllSamples.size() + FImports.size() >= MaxItems) {
+    TellError(line, defstext::NotAllSamples);
+    return;
+  }
+  FImports.push_back(std::move(entry));
 }
 
 void TDefsReader::SearchPathsLine(const std::vector<std::string>& fields)
@@ -638,6 +652,10 @@ void TDefsReader::ReadItems(size_t first)
 void TDefsReader::StartItem(size_t line, const std::vector<std::string>& fields)
 {
   FItemName = SingleByteWhereItFits(StripBar(fields[1]));
+  if (FMode == mdInstruments ? FBank.AllInsts.size() >= MaxItems : FBank.AllPresets.size() >= MaxItems) {
+    TellError(line, FMode == mdInstruments ? defstext::TooManyInstruments : defstext::TooManyPresets);
+    return;
+  }
   FZones.clear();
   FHaveItem = true;
   if (FMode != mdPresets)
@@ -704,34 +722,30 @@ void TDefsReader::ZoneLine(size_t line, const std::vector<std::string>& fields, 
     const std::string word = Word(field);
     if (word.empty() || word == "global")
       continue;
+    if (FZones.size() >= MaxItems) {
+      TellError(line, defstext::TooManyZones + FItemName);
+      return;
+    }
     const std::string name = SingleByteWhereItFits(StripBar(field));
     TZone zone;
+    BuildNames();
     if (FMode == mdPresets) {
-      for (const auto& inst : FBank.AllInsts)
-        if (inst && inst->IName.view() == name) {
-          zone.Inst = inst.get();
-          break;
-        }
-      if (!zone.Inst) {
+      const auto inst = FInstNames.find(name);
+      if (inst == FInstNames.end()) {
         TellError(line, defstext::InstrumentNotFound + name);
         return;
       }
+      zone.Inst = inst->second;
     } else {
+      // This run's samples first, then the bank's (the first of a name in each).
       RSampleData partner = nullptr;
-      for (const TNewSample& entry : FImports)
-        if (entry.Left && entry.Name == name) {
-          zone.Sample = entry.Left;
-          partner = entry.Right;
-          break;
-        }
-      if (!zone.Sample)
-        for (const auto& sample : FBank.AllSamples)
-          if (sample && sample->SName.view() == name) {
-            zone.Sample = sample.get();
-            partner = sample->SampleLink;
-            break;
-          }
-      if (!zone.Sample) {
+      if (const auto entry = FImportNames.find(name); entry != FImportNames.end()) {
+        zone.Sample = FImports[entry->second].Left;
+        partner = FImports[entry->second].Right;
+      } else if (const auto sample = FSampleNames.find(name); sample != FSampleNames.end()) {
+        zone.Sample = sample->second;
+        partner = zone.Sample->SampleLink;
+      } else {
         TellError(line, defstext::SampleNotFound + name);
         return;
       }
@@ -740,6 +754,22 @@ void TDefsReader::ZoneLine(size_t line, const std::vector<std::string>& fields, 
     }
     FZones.push_back(std::move(zone));
   }
+}
+
+void TDefsReader::BuildNames()
+{
+  if (FNamesBuilt)
+    return;
+  FNamesBuilt = true;
+  for (size_t k = 0; k < FImports.size(); ++k)
+    if (FImports[k].Left)
+      FImportNames.emplace(FImports[k].Name, k);
+  for (const auto& sample : FBank.AllSamples)
+    if (sample)
+      FSampleNames.emplace(sample->SName.str(), sample.get());
+  for (const auto& inst : FBank.AllInsts)
+    if (inst)
+      FInstNames.emplace(inst->IName.str(), inst.get());
 }
 
 void TDefsReader::RangeLine(const std::vector<std::string>& fields, size_t keyword, int gen)
@@ -806,6 +836,8 @@ void TDefsReader::CreateInstrument()
 {
   RInstData inst = AddNewInstrument(FBank, FItemName, false);
   inst->IChanged = true;
+  if (FNamesBuilt)
+    FInstNames.emplace(inst->IName.str(), inst);
   ++FResult.InstrumentsAdded;
   if (FZones.empty())
     return;  // the global split alone

@@ -29,6 +29,10 @@ constexpr const char* BadBankOrPreset = "%s: Bad Bank or Preset index: %s:%s";
 constexpr const char* SampleNotFound = "Sample not found for split ";
 constexpr const char* InstrumentNotFound = "Instrument not found for layer ";
 constexpr const char* InvalidNumber = "Invalid number: ";
+// What a bank can hold: its tables count zones, instruments and presets in 16 bits.
+constexpr const char* TooManyZones = "Too many zones for ";
+constexpr const char* TooManyInstruments = "Too many instruments!";
+constexpr const char* TooManyPresets = "Too many presets!";
 
 // Writing
 constexpr const char* SavingCaption = "Saving Definitions file...";
