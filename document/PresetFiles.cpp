@@ -23,13 +23,16 @@ constexpr const char* DoneText = "Done processing - saved %d preset(s)";
 constexpr const char* FailedText = "; %d preset(s) could not be saved";
 constexpr const char* OopsText = "Oops! An exception occured. Cannot perform action";
 
-// A sample's points are to be copied into the frozen copy when nothing but memory (or a compressed
-// block, which the copy does not read) holds them as they are.
+// A sample's points are to be copied into the frozen copy when nothing but memory holds them as they
+// are, when they lie in a compressed block (which the copy does not read), or in a temporary file that
+// the bank deletes when it is saved.
 bool PointsOnlyInMemory(const TSf2Riff& bank, const RSampleData0bj& s, bool copyHasFile)
 {
   if (s.wChanged || InContainerBlock(bank, const_cast<RSampleData>(&s)))
     return true;
-  return !s.sampleFile && !copyHasFile;
+  if (s.sampleFile)
+    return IsTempFile(s.sampleFile->sFilename);
+  return !copyHasFile;
 }
 
 }  // namespace
