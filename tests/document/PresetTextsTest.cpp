@@ -1,9 +1,12 @@
-// The preset list and note-name texts, and the file names of presets.
+// The preset list and note-name texts, the file names of presets, and the copy presets are written from.
 #include "BankLoad.h"
 #include "PresetFiles.h"
 #include "PresetTexts.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace zelto;
 using namespace zelto::test;
@@ -57,4 +60,29 @@ TEST(PresetTexts, NoteNamesOfTheKeysASplitAndItsLayerCover)
   RPresetData pad = nullptr;
   ASSERT_TRUE(bank->FindPreset(0, 2, pad));
   EXPECT_EQ(NoteNamesText(*pad), "\n");
+}
+
+// The worker's copy holds what it needs: the bank may change, and even go, while presets are written.
+TEST(PresetFiles, AFrozenCopyOutlivesItsBank)
+{
+  auto bank = Load(TwoPresets());
+  std::unique_ptr<TSf2Riff> frozen = FrozenCopy(*bank);
+  bank->AllPresets[0]->PresetName = "Changed";
+  bank.reset();
+  const std::string folder = (std::filesystem::temp_directory_path() / ("zelto-frozen-" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> files;
+  const TPresetFilesResult result =
+      SavePresetsAsFiles(*frozen, {0, 1, 2, 3}, folder, [&](const TPresetFileReport& step) { files.push_back(step.File); });
+  EXPECT_EQ(result.Saved, 4);
+  ASSERT_EQ(files.size(), 4u);
+  EXPECT_EQ(files[0], folder + "/000-000-Preset.sf2");
+  TSf2Riff written(files[1], false);
+  ASSERT_EQ(written.AllPresets.size(), 1u);
+  EXPECT_EQ(written.AllPresets[0]->PresetName, "lead: a/b");
+  ASSERT_EQ(written.AllSamples.size(), 2u);
+  std::vector<int16_t> points(written.AllSamples[1]->NumSamples);
+  ASSERT_TRUE(written.GetRSampleDataWav(written.AllSamples[1].get(), points.data()));
+  EXPECT_EQ(points, std::vector<int16_t>(50, 300));
+  std::filesystem::remove_all(folder);
 }
