@@ -461,7 +461,7 @@ void TWaveEditor::ClampView()
 
 void TWaveEditor::ZoomIn()
 {
-  if (FZoom <= 1000)
+  if (FZoom < MaxZoom)
     FZoom *= 2;
   ClampView();
 }
