@@ -51,6 +51,13 @@ int PitchShiftCommand(const TArgs& args, TTerminalInterface& terminal);
 int ExportWavCommand(const TArgs& args);
 int AddSilenceCommand(const TArgs& args, TTerminalInterface& terminal);
 int TrimToLoopCommand(const TArgs& args, TTerminalInterface& terminal);
+// Definitions files: a bank written as one (with its samples as WAV files), and one read into a bank.
+int DefsExportCommand(const TArgs& args);
+int DefsImportCommand(const TArgs& args, TTerminalInterface& terminal);
+// Every preset of a bank as a small bank of its own, "BBB-PPP-name.sf2".
+int PresetsAsFilesCommand(const TArgs& args);
+// What differs between two banks; exit 0 when nothing does, 1 when anything does, 2 on trouble.
+int DiffCommand(const TArgs& args);
 
 // autosort, remove-defaults and move-to-global: a splits tool on every instrument (or one), then saved.
 int SplitToolCommand(const std::string& name, const TArgs& args, TTerminalInterface& terminal);

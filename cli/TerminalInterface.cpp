@@ -17,6 +17,9 @@ TModalResult TTerminalInterface::Ask(TMessageKind kind, const std::string& text,
   for (const auto& [prefix, answer] : FAnswers)
     if (text.rfind(prefix, 0) == 0)
       return answer;
+  for (const auto& [part, answer] : FContaining)
+    if (text.find(part) != std::string::npos)
+      return answer;
   if (buttons & mbNo)
     return mrNo;
   if (buttons & mbCancel)

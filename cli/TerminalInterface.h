@@ -12,6 +12,8 @@ public:
   // Answers for questions, by message text prefix; questions without one get their first offered
   // answer of No, Cancel or OK, so that nothing is ever overwritten or replaced without being asked for.
   void SetAnswer(const std::string& textPrefix, TModalResult answer) { FAnswers[textPrefix] = answer; }
+  // The same for questions that hold the text anywhere (questions that begin with a name).
+  void SetAnswerContaining(const std::string& text, TModalResult answer) { FContaining[text] = answer; }
   // The answer to "Sample name exists" (selReplace, selAddNew, selSkip or selAddNewCopy), for every
   // name of the run.
   void SetSampleExistsAnswer(int selection) { FSampleExists = selection; }
@@ -28,6 +30,7 @@ public:
 
 private:
   std::map<std::string, TModalResult> FAnswers;
+  std::map<std::string, TModalResult> FContaining;
   std::string FCaption;
   int64_t FTotal = 0;
   int FLastPercent = -1;

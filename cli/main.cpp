@@ -16,6 +16,8 @@ struct TCommand {
   const char* Name;
   const char* Usage;
   std::function<int(const TArgs&)> Run;
+  // The command's exit code 2 is not only for bad arguments (diff's "trouble"): it says so itself.
+  bool OwnUsage = false;
 };
 
 TTerminalInterface Terminal;
@@ -100,6 +102,22 @@ const std::vector<TCommand>& Commands()
        "trim-to-loop IN OUT --sample N          sample N (and its partner) cut ten frames after the loop end;\n"
        "       refused when an instrument plays it without a loop or on to its end",
        [](const TArgs& args) { return TrimToLoopCommand(args, Terminal); }},
+      {"defs-export",
+       "defs-export BANK OUT.csv [--samples DIR]   the bank as a definitions file; with --samples every sample as a\n"
+       "       mono WAV file in DIR, which the file's search path names",
+       DefsExportCommand},
+      {"defs-import",
+       "defs-import IN.csv OUT.sf2 [--into BANK] [--replace]   a definitions file read into a new bank (or into BANK)\n"
+       "       and saved as OUT; presets that exist are kept unless --replace; on any error nothing is saved",
+       [](const TArgs& args) { return DefsImportCommand(args, Terminal); }},
+      {"presets-as-files",
+       "presets-as-files BANK DIR             every preset as a bank of its own, DIR/BBB-PPP-name.sf2",
+       PresetsAsFilesCommand},
+      {"diff",
+       "diff A B [--json]                     what differs between two banks: INFO texts, presets (by bank:preset),\n"
+       "       layers, instruments and samples (by name), splits, generators and modulators with old and new values,\n"
+       "       sample headers and a digest of their points; exit 0 when equal, 1 when different, 2 on trouble",
+       DiffCommand, true},
   };
   return commands;
 }
@@ -127,7 +145,7 @@ static int Main(int argc, char** argv)
     if (name != c.Name)
       continue;
     const int code = c.Run(args);
-    if (code == ExitUsage)
+    if (code == ExitUsage && !c.OwnUsage)
       std::fprintf(stderr, "usage: zelto-cli %s\n", c.Usage);
     return code;
   }

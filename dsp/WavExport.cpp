@@ -1,9 +1,9 @@
-// The exported file: a RIFF header, "fmt ", "cue " with the two loop points, and "data".
+// Export WAV file: the frames of a sample or a pair, written with the loop as two cue points.
 #include "WavExport.h"
 
 #include "DspTexts.h"
-#include "FileWriter.h"
 #include "UserInterface.h"
+#include "WavWithLoop.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,9 +11,6 @@
 
 namespace zelto {
 namespace {
-
-constexpr uint32_t HeaderBytes = 104;  // everything before the frames
-constexpr uint32_t CueChunkBytes = 52;
 
 // The frames of a sample as the document holds them, count of them (missing ones are silence).
 bool FramesOf(TSf2Riff& bank, RSampleData sample, size_t count, TWaveArr& frames)
@@ -23,12 +20,6 @@ bool FramesOf(TSf2Riff& bank, RSampleData sample, size_t count, TWaveArr& frames
     return false;
   frames.resize(count);
   return true;
-}
-
-void WriteCuePoint(TFileWriter& out, uint32_t offset)
-{
-  out.WriteZeros(20);  // identifier, position, chunk name, chunk start, block start
-  out.WriteU32(offset);
 }
 
 }  // namespace
@@ -61,9 +52,9 @@ bool ExportWav(TSf2Riff& bank, RSampleData sample, RSampleData partner, uint32_t
 {
   if (!sample || sample->IsRomSample() || sample->NumSamples == 0 || (partner && partner->IsRomSample()))
     return false;
-  const uint16_t channels = partner ? 2 : 1;
   const size_t count = sample->NumSamples;
-  if (count * 2 * channels > std::numeric_limits<uint32_t>::max() - HeaderBytes)
+  // A file that could not describe its data is not read for.
+  if (count * 2 * (partner ? 2 : 1) > std::numeric_limits<uint32_t>::max() - 104)
     return false;
   TWaveArr own, other;
   try {
@@ -76,38 +67,9 @@ bool ExportWav(TSf2Riff& bank, RSampleData sample, RSampleData partner, uint32_t
   // The left sample's frames go first in each stereo frame.
   const TWaveArr& left = partner && sample->SampleType == rightSample ? other : own;
   const TWaveArr& right = partner && sample->SampleType == rightSample ? own : other;
-  const auto dataBytes = static_cast<uint32_t>(count * 2 * channels);
-  const uint32_t rate = sample->SampleRate;
-
-  TFileBeside file;
-  if (file.Create(fileName)) {
-    TFileWriter& out = file.Out();
-    out.WriteId("RIFF");
-    out.WriteU32(dataBytes + HeaderBytes - 8);
-    out.WriteId("WAVE");
-    out.WriteId("fmt ");
-    out.WriteU32(16);
-    out.WriteU16(1);
-    out.WriteU16(channels);
-    out.WriteU32(rate);
-    out.WriteU32(rate * 2u * channels);
-    out.WriteU16(static_cast<uint16_t>(2 * channels));
-    out.WriteU16(16);
-    out.WriteId("cue ");
-    out.WriteU32(CueChunkBytes);
-    out.WriteU32(2);
-    WriteCuePoint(out, loopStart);
-    WriteCuePoint(out, loopEnd);
-    out.WriteId("data");
-    out.WriteU32(dataBytes);
-    for (size_t i = 0; i < count; ++i) {
-      out.WriteU16(static_cast<uint16_t>(left[i]));
-      if (partner)
-        out.WriteU16(static_cast<uint16_t>(right[i]));
-    }
-    if (file.PutInPlace())
-      return true;
-  }
+  if (WriteWavWithLoop(fileName, left.data(), partner ? right.data() : nullptr, count, sample->SampleRate, loopStart,
+                       loopEnd))
+    return true;
   UI().ShowMessage(mkError, dsptext::CannotWriteFile + fileName);
   return false;
 }

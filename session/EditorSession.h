@@ -27,6 +27,7 @@ namespace zelto {
 class TMidiInHandler;
 class TMidiInput;
 class TSongTab;
+class TSnapshotClock;
 class TSplitsView;
 class TLayersView;
 
@@ -195,6 +196,11 @@ public:
   bool Save();
   bool SaveAs();
   bool Snapshot();
+  // Reads a snapshot into the current tab in place of its bank: a changed bank there is asked about
+  // first ("Cancel" keeps it and reads nothing). True when the snapshot is shown.
+  bool OpenSnapshot(const std::string& snapshot);
+  // The clock unique snapshot names are made with (tests give a fixed one); nullptr: the system's.
+  void SetSnapshotClock(TSnapshotClock* clock) { FSnapshotClock = clock; }
 
   // --- clipboard, delete, undo and redo (Part 5.3) ---
   void Undo();
@@ -484,6 +490,7 @@ private:
   std::vector<std::pair<int, std::string>> FMessages;  // shown from other threads, waiting
 
   std::unique_ptr<TSongTab> FSongTab;
+  TSnapshotClock* FSnapshotClock = nullptr;
   std::unique_ptr<TSplitsView> FSplitsView;
   std::unique_ptr<TLayersView> FLayersView;
 };

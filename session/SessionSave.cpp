@@ -7,33 +7,17 @@
 #include "SessionTexts.h"
 #include "SessionUI.h"
 #include "SettingKeys.h"
+#include "SnapshotNames.h"
 #include "Settings.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <thread>
 #include <unistd.h>
 
 namespace zelto {
 namespace fs = std::filesystem;
-
-namespace {
-
-// "[2024-03-03_14;05;09]" for the time given.
-std::string SnapshotStamp(std::time_t now)
-{
-  std::tm t{};
-  localtime_r(&now, &t);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "[%d-%.2d-%.2d_%.2d;%.2d;%.2d]", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                t.tm_hour, t.tm_min, t.tm_sec);
-  return stamp;
-}
-
-}  // namespace
 
 TWriteFile SaveOptions(const std::string& fileName, bool saveAs, bool askBackup)
 {
@@ -143,19 +127,9 @@ bool TEditorSession::Snapshot()
       if (SessionUI()->InputText(request))
         comment = request.Text;
     }
-    const std::string tail = comment.empty() ? std::string(".snap") : " (" + comment + ").snap";
-    std::string name = base + tail;
-    if (ini->ReadBool(keys::Files, keys::UniqueSnapshots, true)) {
-      // A name of its own: the time to the second, waiting for the next second when it is taken.
-      const auto start = std::chrono::steady_clock::now();
-      for (;;) {
-        name = base + SnapshotStamp(std::time(nullptr)) + tail;
-        std::error_code ec;
-        if (!fs::exists(name, ec) || std::chrono::steady_clock::now() - start > std::chrono::seconds(10))
-          break;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-      }
-    }
+    std::string name = ini->ReadBool(keys::Files, keys::UniqueSnapshots, true)
+                           ? UniqueSnapshotName(base, comment, FSnapshotClock ? *FSnapshotClock : SystemSnapshotClock())
+                           : SnapshotName(base, nullptr, comment);
     if (!fs::path(name).has_parent_path() || doc.newFile) {
       std::string folder = fs::path(name).parent_path().string();
       if (folder.empty())
@@ -178,6 +152,18 @@ bool TEditorSession::Snapshot()
     sfd->SnapShotSaved = written;
   });
   return written;
+}
+
+bool TEditorSession::OpenSnapshot(const std::string& snapshot)
+{
+  bool opened = false;
+  Command("Open snapshot", [&] {
+    // The snapshot takes the tab's place: what the tab holds unsaved goes only when the user says so.
+    if (PoolActive || !AskSaveChanges(GetCurrSf2()))
+      return;
+    opened = OpenSoundFont(snapshot, false, true, false);
+  });
+  return opened;
 }
 
 }  // namespace zelto
