@@ -1,11 +1,15 @@
 // Text files made by other programs, read as UTF-8, and the single-byte names a bank keeps.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zelto {
+
+// Appends the code point as UTF-8. [ANY]
+void AppendUtf8(std::string& out, uint32_t codePoint);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsStrictUtf8(std::string_view bytes);

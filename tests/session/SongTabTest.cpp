@@ -6,6 +6,7 @@
 #include "SmfBuilder.h"
 #include "SongRenderer.h"
 #include "SongTab.h"
+#include "ToneBank.h"
 
 #include <chrono>
 #include <cmath>
@@ -19,18 +20,7 @@ namespace {
 // drum kit at 128:0.
 Sf2Builder SongBank(int count)
 {
-  Sf2Builder b;
-  std::vector<int16_t> sine(2000);
-  for (size_t i = 0; i < sine.size(); ++i)
-    sine[i] = static_cast<int16_t>(std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / 100)));
-  TBSample s;
-  s.Name = "Sine";
-  s.Start = b.AddPoints(sine);
-  s.End = s.Start + 2000;
-  s.StartLoop = s.Start + 100;
-  s.EndLoop = s.Start + 1900;
-  b.Samples.push_back(s);
-  b.Instruments.push_back({"Tone", {{{{43, Range(0, 127)}, {54, 1}, {53, 0}}, {}}}});
+  Sf2Builder b = LoopedSineBank();
   for (int i = 0; i < count; ++i)
     b.Presets.push_back({"Tone " + std::to_string(i), static_cast<uint16_t>(i % 128), static_cast<uint16_t>(i / 128),
                          {{{{41, 0}}, {}}}});

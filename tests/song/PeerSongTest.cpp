@@ -6,6 +6,7 @@
 #include "Sf2Builder.h"
 #include "SmfBuilder.h"
 #include "SongRenderer.h"
+#include "ToneBank.h"
 
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
@@ -29,18 +30,7 @@ constexpr double Rate = 44100;
 // A looped sine of period 100 points: 441 Hz at key 60.
 test::Sf2Builder ToneBuilder()
 {
-  test::Sf2Builder b;
-  std::vector<int16_t> sine(2000);
-  for (size_t i = 0; i < sine.size(); ++i)
-    sine[i] = static_cast<int16_t>(std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / 100)));
-  test::TBSample s;
-  s.Name = "Sine";
-  s.Start = b.AddPoints(sine);
-  s.End = s.Start + 2000;
-  s.StartLoop = s.Start + 100;
-  s.EndLoop = s.Start + 1900;
-  b.Samples.push_back(s);
-  b.Instruments.push_back({"Tone", {{{{43, test::Range(0, 127)}, {54, 1}, {53, 0}}, {}}}});
+  test::Sf2Builder b = test::LoopedSineBank();
   b.Presets.push_back({"Tone", 0, 0, {{{{41, 0}}, {}}}});
   return b;
 }

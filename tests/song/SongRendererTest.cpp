@@ -5,6 +5,7 @@
 #include "MidiFile.h"
 #include "Sf2Builder.h"
 #include "SongRenderer.h"
+#include "ToneBank.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,7 @@ constexpr double SamplesPerTick = 44100 * 0.5 / 96;  // 120 quarter notes a minu
 // 0:5 the tone at half level, 128:0 and 128:16 drum kits.
 std::unique_ptr<TSf2Riff> ToneBank()
 {
-  test::Sf2Builder b;
-  std::vector<int16_t> sine(2000);
-  for (size_t i = 0; i < sine.size(); ++i)
-    sine[i] = static_cast<int16_t>(std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / 100)));
-  test::TBSample s;
-  s.Name = "Sine";
-  s.Start = b.AddPoints(sine);
-  s.End = s.Start + 2000;
-  s.StartLoop = s.Start + 100;
-  s.EndLoop = s.Start + 1900;
-  b.Samples.push_back(s);
-  b.Instruments.push_back({"Tone", {{{{43, Range(0, 127)}, {54, 1}, {53, 0}}, {}}}});
+  test::Sf2Builder b = test::LoopedSineBank();
   b.Instruments.push_back({"Soft", {{{{43, Range(0, 127)}, {54, 1}, {48, 60}, {53, 0}}, {}}}});
   b.Presets.push_back({"Tone", 0, 0, {{{{41, 0}}, {}}}});
   b.Presets.push_back({"Soft", 5, 0, {{{{41, 1}}, {}}}});
