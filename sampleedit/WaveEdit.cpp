@@ -524,27 +524,7 @@ void TWaveEdit::Play()
   if (e.Blank())
     return;
   FSession.PlayStop();  // the live synthesizer lets go of the output
-  TPreviewSound sound;
-  const bool stereo = e.Stereo && e.Partner();
-  const bool sampleIsRight = (e.Sample()->SampleType & 0x7FFF) == 2;
-  auto frames = std::make_shared<const std::vector<int16_t>>(e.Frames(false));
-  auto partner = stereo ? std::make_shared<const std::vector<int16_t>>(e.Frames(true)) : nullptr;
-  // In stereo the left sample plays on the left.
-  sound.Left = stereo && sampleIsRight ? partner : frames;
-  sound.Right = stereo ? (sampleIsRight ? frames : partner) : nullptr;
-  sound.SampleRate = e.WorkingCopy().Header->SampleRate;
-  sound.LoopStart = e.LoopStart();
-  sound.LoopEnd = e.LoopEnd();
-  if (stereo) {
-    sound.PartnerLoopStart = e.Partner()->Startloop;
-    sound.PartnerLoopEnd = e.Partner()->Endloop;
-    if (sampleIsRight) {
-      std::swap(sound.LoopStart, sound.PartnerLoopStart);
-      std::swap(sound.LoopEnd, sound.PartnerLoopEnd);
-    }
-  }
-  sound.Key = e.WorkingCopy().Header->OriginalKey;
-  sound.Correction = e.WorkingCopy().Header->Correction;
+  TPreviewSound sound = e.PreviewSound();
   SyncPreview();
   std::string error;
   if (!FPreview->Start(std::move(sound), ReadLiveSettings(), error)) {

@@ -857,11 +857,11 @@ bool TSongTab::PlayStop()
   FRenderer->Stop();
   if (FDevice)
     FDevice->Abort();
-  DonePlaying(false, "");
+  DonePlaying();
   return true;
 }
 
-void TSongTab::DonePlaying(bool /*reported*/, const std::string& /*unused*/)
+void TSongTab::DonePlaying()
 {
   if (FThread.joinable())
     FThread.join();
@@ -926,7 +926,7 @@ void TSongTab::HandleReport(const TReport& report)
       break;
     case rkSongDone:
       if (FPlayback != spStopped)
-        DonePlaying(true, "");
+        DonePlaying();
       break;
     default:
       break;

@@ -195,7 +195,7 @@ private:
   std::vector<TSongMenuItem> BankMenu() const;
   std::vector<TSongMenuItem> PresetMenu(const TrackInfoRec& track) const;
   bool StartPlaying(bool toFile, const std::string& wavFile);
-  void DonePlaying(bool ok, const std::string& error);
+  void DonePlaying();
   void Changed();
 
   TEditorSession& FSession;

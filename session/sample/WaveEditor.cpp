@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace zelto {
 namespace {
@@ -494,6 +495,35 @@ double TWaveEditor::XOf(int64_t frame, double width) const
 {
   return std::round(static_cast<double>(frame - FViewStart) * (width - 1) /
                     static_cast<double>(std::max<int64_t>(FViewStop - FViewStart, 1)));
+}
+
+// --- the preview ---------------------------------------------------------------------------------
+
+TPreviewSound TWaveEditor::PreviewSound() const
+{
+  TPreviewSound sound;
+  if (Blank())
+    return sound;
+  const bool stereo = Stereo && FPartner;
+  const bool shownIsRight = (FSample->SampleType & 0x7FFF) == 2;
+  auto shown = std::make_shared<const std::vector<int16_t>>(Frames(false));
+  auto partner = stereo ? std::make_shared<const std::vector<int16_t>>(Frames(true)) : nullptr;
+  sound.Left = stereo && shownIsRight ? partner : shown;
+  sound.Right = stereo ? (shownIsRight ? shown : partner) : nullptr;
+  sound.SampleRate = FCopy.Header->SampleRate;
+  sound.LoopStart = LoopStart();
+  sound.LoopEnd = LoopEnd();
+  if (stereo) {
+    sound.PartnerLoopStart = FPartner->Startloop;
+    sound.PartnerLoopEnd = FPartner->Endloop;
+    if (shownIsRight) {
+      std::swap(sound.LoopStart, sound.PartnerLoopStart);
+      std::swap(sound.LoopEnd, sound.PartnerLoopEnd);
+    }
+  }
+  sound.Key = FCopy.Header->OriginalKey;
+  sound.Correction = FCopy.Header->Correction;
+  return sound;
 }
 
 // --- writing the edits --------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // the edits into the document or dropping them. The Qt page draws it and hands it every action.
 #pragma once
 
+#include "SamplePreview.h"
 #include "WaveSummary.h"
 #include "WorkingCopy.h"
 
@@ -144,6 +145,9 @@ public:
   bool SineOnly = false;
   int Volume = 0;            // -100 .. 100: 10^(-v/200)
   bool StereoAvailable() const { return FPartner != nullptr; }
+  // What "Play" plays: the frames shown (a copy the player keeps), in stereo the left sample on the
+  // left channel, each channel with its own loop, and the key and correction for the sine. [UI]
+  TPreviewSound PreviewSound() const;
 
 private:
   TSf2Riff* Bank() const;
