@@ -270,4 +270,32 @@ void FindDuplicateSamples(TSf2Riff& bank)
   }
 }
 
+int ReplaceDuplicateSample(TSf2Riff& bank, RSampleData first, RSampleData duplicate)
+{
+  if (!first || !duplicate || first == duplicate)
+    return 0;
+  int switched = 0;
+  for (const auto& inst : bank.AllInsts) {
+    if (!inst)
+      continue;
+    bool changed = false;
+    for (size_t s = 1; s < inst->SplitIGENs.size(); ++s) {
+      RInstGenData& split = inst->SplitIGENs[s];
+      if (split.iSampleData != duplicate)
+        continue;
+      if (first->OriginalKey != duplicate->OriginalKey && !split.igens[genOverridingRootKey].defined)
+        SetIGEN(split, genOverridingRootKey, duplicate->OriginalKey);
+      split.iSampleData = first;
+      SetIGEN(split, genSampleID, static_cast<uint16_t>(first->Indx));
+      changed = true;
+      ++switched;
+    }
+    if (changed) {
+      inst->IChanged = true;
+      bank.FChanged = true;
+    }
+  }
+  return switched;
+}
+
 }  // namespace zelto

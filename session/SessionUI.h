@@ -3,7 +3,9 @@
 // TUserInterface, which this extends.
 #pragma once
 
+#include "DuplicateSamples.h"
 #include "EditDialogs.h"
+#include "SamplesAndSplits.h"
 #include "SessionTexts.h"
 #include "UserInterface.h"
 
@@ -47,6 +49,9 @@ public:
   virtual bool ReplaceSamplesDialog(TReplaceSamplesRequest& /*request*/) { return false; }
   // Shows the multi-edit dialog until it is closed; Apply may run any number of times meanwhile.
   virtual void MultiEditDialog(TMultiEditRequest& /*request*/) {}
+  // The sample maintenance dialogs; each stays open until closed, acting through the request.
+  virtual void DuplicateSamplesDialog(TDuplicateSamplesRequest& /*request*/) {}
+  virtual void SamplesAndSplitsDialog(TSamplesAndSplitsRequest& /*request*/) {}
 };
 
 // The installed editor interface (nullptr while none is): installing one makes it the core's

@@ -86,6 +86,8 @@ public:
   bool PresetNameDialog(TPresetNameRequest& r) override { return Answer(PresetName, r); }
   bool ReplaceSamplesDialog(TReplaceSamplesRequest& r) override { return Answer(ReplaceSamples, r); }
   void MultiEditDialog(TMultiEditRequest& r) override { Answer(MultiEdit, r); }
+  void DuplicateSamplesDialog(TDuplicateSamplesRequest& r) override { Answer(DuplicateSamples, r); }
+  void SamplesAndSplitsDialog(TSamplesAndSplitsRequest& r) override { Answer(SamplesAndSplits, r); }
   bool ChooseFiles(std::vector<std::string>& files, const std::vector<TFileType>&, const std::string&,
                    const std::string& title) override
   {
@@ -129,6 +131,8 @@ public:
   std::function<bool(TPresetNameRequest&)> PresetName;
   std::function<bool(TReplaceSamplesRequest&)> ReplaceSamples;
   std::function<bool(TMultiEditRequest&)> MultiEdit;  // presses buttons of the open dialog; the answer is ignored
+  std::function<bool(TDuplicateSamplesRequest&)> DuplicateSamples;  // the same
+  std::function<bool(TSamplesAndSplitsRequest&)> SamplesAndSplits;  // the same
   std::deque<std::vector<std::string>> FileLists;  // what ChooseFiles answers
   std::vector<TShown> Shown;
   std::vector<std::string> Unanswered;
