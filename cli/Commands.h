@@ -61,5 +61,8 @@ int DiffCommand(const TArgs& args);
 
 // autosort, remove-defaults and move-to-global: a splits tool on every instrument (or one), then saved.
 int SplitToolCommand(const std::string& name, const TArgs& args, TTerminalInterface& terminal);
+// The duplicate-samples tool (listing, or --replace-all into OUT) and the purge of unused items.
+int FindDupsCommand(const TArgs& args, TTerminalInterface& terminal);
+int PurgeCommand(const TArgs& args, TTerminalInterface& terminal);
 
 }  // namespace zelto::cli

@@ -70,6 +70,13 @@ const std::vector<TCommand>& Commands()
        "move-to-global IN OUT [--instrument N] [--json]   values every split has alike moved into the\n"
        "       global split, saved as OUT",
        [](const TArgs& args) { return SplitToolCommand("move-to-global", args, Terminal); }},
+      {"find-dups",
+       "find-dups IN [OUT --replace-all] [--json]   pairs of samples with the same data; with --replace-all\n"
+       "       every split plays the first sample of its pair, saved as OUT (purge removes the rest)",
+       [](const TArgs& args) { return FindDupsCommand(args, Terminal); }},
+      {"purge",
+       "purge IN OUT [--json]                 instruments and samples nothing uses removed, saved as OUT",
+       [](const TArgs& args) { return PurgeCommand(args, Terminal); }},
       {"devices", "devices [--json]                      the audio outputs with their devices, endpoints and ports, and which work",
        DevicesCommand},
       {"live",
