@@ -6,6 +6,7 @@
 #include "BankTreeView.h"
 #include "Chords.h"
 #include "DataPages.h"
+#include "DuplicateSamples.h"
 #include "FileInfoPage.h"
 #include "InfoText.h"
 #include "KeyboardForm.h"
@@ -252,6 +253,7 @@ void TKorvanForm::CreatePages()
   FFileInfo->setObjectName("tabFileInfo");
   connect(FFileInfo, &TFileInfoPage::UpdateInfoClicked, this, [this] { FSession->UpdateInfo(FFileInfo->EditedRows()); });
   connect(FFileInfo, &TFileInfoPage::EditTextClicked, this, [this] { FSession->EditText(FFileInfo->SelectedRow()); });
+  connect(FFileInfo, &TFileInfoPage::DuplicateSamplesClicked, this, [this] { ShowDuplicateSamples(*FSession, true); });
   FPresetPage = new TPresetPage(*FSession, status, pgSF2Data);
   FInstrumentPage = new TInstrumentPage(*FSession, status, pgSF2Data);
   // The pages in their order; each refreshes itself from the session.

@@ -35,6 +35,9 @@ public:
   void ProgressEnd() override;
   void ProgressLabel(const std::string& label, int64_t maximum) override;
   void SetBusy(bool busy) override;
+  // The sample maintenance dialogs (MaintenanceDialogs.cpp).
+  void DuplicateSamplesDialog(TDuplicateSamplesRequest& request) override;
+  void SamplesAndSplitsDialog(TSamplesAndSplitsRequest& request) override;
 
   bool AskNewFileName(TNewFileRequest& request) override;
   bool EditLongText(TEditTextRequest& request) override;
