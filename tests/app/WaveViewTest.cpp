@@ -1,7 +1,8 @@
 // The Sample page on a copy of a real bank (skipped without it): a loop moved by mouse and by typing,
 // written with "Update SoundFont with changes", saved and read back, loaded by FluidSynth, undone; the
-// smooth loop and its undo; leading silence cut from the delete-silence dialog. With ZELTO_SCREENSHOT set, a stereo sample with a loop is saved zoomed
-// out and zoomed in (the path gets "-out.png" and "-in.png").
+// smooth loop and its undo; leading silence cut from the delete-silence dialog. With ZELTO_SCREENSHOT
+// set, a stereo sample with a loop is saved zoomed out and zoomed in (the path gets "-out.png" and
+// "-in.png").
 #include "AppFixture.h"
 #include "DeleteSilenceDialog.h"
 #include "ScriptedInterface.h"
