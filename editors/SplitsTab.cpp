@@ -185,9 +185,9 @@ void TSplitsForm::PrepareToolsMenu()
     // The key-region arrangement and the samples report have no window in this program yet.
     if (tool == stArrange || tool == stShowSamples)
       enabled = false;
-    // A global value for several instruments needs a generator row below the velocity range.
+    // A global value for several instruments needs a generator row below the key range.
     if (tool == stMultiEdit)
-      enabled = enabled && sgSplits->CurrentGridRow() > 2;
+      enabled = enabled && sgSplits->CurrentGridRow() > 1;
     a->setEnabled(enabled);
   }
 }
