@@ -49,6 +49,8 @@ public:
   bool SelectInstrumentDialog(TSelectInstrumentRequest& request) override;
   bool ItemNameDialog(TItemNameRequest& request) override;
   bool PresetNameDialog(TPresetNameRequest& request) override;
+  bool ReplaceSamplesDialog(TReplaceSamplesRequest& request) override;
+  void MultiEditDialog(TMultiEditRequest& request) override;
 
 private:
   TModalResult Box(TMessageKind kind, const QString& title, const std::string& text, unsigned buttons);

@@ -93,6 +93,7 @@ struct TSessionView {
   int UsedBySelected = -1;
   bool ChordsOnPresetPage = true;   // the chord controls sit on the "Preset" page (else "Instrument")
   int PlayingVelocity = 0;          // the velocity a command gave the keyboards to play (0: none given)
+  int PlayingVelocityCount = 0;     // how often one was given: the same velocity given again counts too
 };
 
 // Preferences the editor reads at start and the View menu changes.

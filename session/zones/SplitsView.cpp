@@ -59,6 +59,13 @@ bool IsRangeRow(int gen)
   return gen == genKeyRange || gen == genVelRange;
 }
 
+// A left or right sample with its partner.
+bool IsPairSample(RSampleData sd)
+{
+  const uint16_t type = sd->SampleType & 0x7FFF;
+  return sd->SampleLink && (type == leftSample || type == rightSample);
+}
+
 bool Yes(TModalResult r)
 {
   return r == mrYes || r == mrYesToAll;
@@ -445,6 +452,14 @@ void TSplitsView::ReplaceSamples()
         request.Available.push_back(sd->SName.str());
         available.push_back(sd.get());
       }
+    const auto positionOf = [&](RSampleData sd) {
+      const auto at = std::find(available.begin(), available.end(), sd);
+      return sd && at != available.end() ? static_cast<int>(at - available.begin()) : -1;
+    };
+    for (int s : rowSplits)
+      request.RowSample.push_back(positionOf(inst->SplitIGENs[static_cast<size_t>(s)].iSampleData));
+    for (RSampleData sd : available)
+      request.AvailablePartner.push_back(IsPairSample(sd) ? positionOf(sd->SampleLink) : -1);
     request.Replacement.assign(request.Rows.size(), -1);
     if (!ui->ReplaceSamplesDialog(request))
       return;
