@@ -182,8 +182,8 @@ void TSplitsForm::PrepareToolsMenu()
   for (QAction* a : pmSplitTools->actions()) {
     const int tool = a->data().toInt();
     bool enabled = tool >= 0 && tool < static_cast<int>(tools.size()) && tools[static_cast<size_t>(tool)].Enabled;
-    // The key-region arrangement and the samples report have no window in this program yet.
-    if (tool == stArrange || tool == stShowSamples)
+    // The key-region arrangement has no window in this program yet.
+    if (tool == stArrange)
       enabled = false;
     // A global value for several instruments needs a generator row below the key range.
     if (tool == stMultiEdit)

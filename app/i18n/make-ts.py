@@ -154,6 +154,8 @@ T = {
     "-- Used by Instruments --": ("-- Usato dagli strumenti --", "-- Usado por los instrumentos --",
                                   "-- Verwendet von Instrumenten --"),
     "Remove loop": ("Togli il loop", "Quitar el bucle", "Schleife entfernen"),
+    "Delete silence": ("Elimina silenzio", "Eliminar silencio", "Stille löschen"),
+    "Show Duplicate Samples": ("Mostra campioni duplicati", "Mostrar muestras duplicadas", "Doppelte Samples zeigen"),
     "Loop start": ("Inizio loop", "Inicio del bucle", "Schleifenanfang"),
     "Loop end": ("Fine loop", "Fin del bucle", "Schleifenende"),
     "Root key": ("Nota base", "Nota raíz", "Grundton"),

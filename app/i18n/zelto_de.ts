@@ -286,6 +286,10 @@
         <translation>Löschen</translation>
     </message>
     <message>
+        <source>Delete silence</source>
+        <translation>Stille löschen</translation>
+    </message>
+    <message>
         <source>Delete split</source>
         <translation>Split löschen</translation>
     </message>
@@ -848,6 +852,10 @@
     <message>
         <source>Setup</source>
         <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Show Duplicate Samples</source>
+        <translation>Doppelte Samples zeigen</translation>
     </message>
     <message>
         <source>Show SoundFonts side by side</source>

@@ -286,6 +286,10 @@
         <translation>Eliminar</translation>
     </message>
     <message>
+        <source>Delete silence</source>
+        <translation>Eliminar silencio</translation>
+    </message>
+    <message>
         <source>Delete split</source>
         <translation>Eliminar división</translation>
     </message>
@@ -848,6 +852,10 @@
     <message>
         <source>Setup</source>
         <translation>Configuración</translation>
+    </message>
+    <message>
+        <source>Show Duplicate Samples</source>
+        <translation>Mostrar muestras duplicadas</translation>
     </message>
     <message>
         <source>Show SoundFonts side by side</source>

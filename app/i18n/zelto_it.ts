@@ -286,6 +286,10 @@
         <translation>Elimina</translation>
     </message>
     <message>
+        <source>Delete silence</source>
+        <translation>Elimina silenzio</translation>
+    </message>
+    <message>
         <source>Delete split</source>
         <translation>Elimina split</translation>
     </message>
@@ -848,6 +852,10 @@
     <message>
         <source>Setup</source>
         <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>Show Duplicate Samples</source>
+        <translation>Mostra campioni duplicati</translation>
     </message>
     <message>
         <source>Show SoundFonts side by side</source>

@@ -7,6 +7,7 @@
 #include "GenText.h"
 #include "LiveSynth.h"
 #include "MultiEdit.h"
+#include "SamplesAndSplits.h"
 #include "SessionUI.h"
 #include "SettingKeys.h"
 #include "Settings.h"
@@ -265,8 +266,8 @@ bool TSplitsView::RunTool(TSplitTool tool, int row, int column)
   case stDeleteSplit: DeleteSplit(); return true;
   case stNewSplits: S.NewSplits(); return true;
   case stMultiEdit: ChangeGlobalValue(row); return true;
+  case stShowSamples: ShowSamplesAndSplits(S); return true;
   case stArrange:
-  case stShowSamples:
   case stCount: return false;
   }
   return false;
