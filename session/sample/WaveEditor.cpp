@@ -511,15 +511,13 @@ TPreviewSound TWaveEditor::PreviewSound() const
   sound.Left = stereo && shownIsRight ? partner : shown;
   sound.Right = stereo ? (shownIsRight ? shown : partner) : nullptr;
   sound.SampleRate = FCopy.Header->SampleRate;
+  // The loop edited live is the shown sample's, on whichever channel that sample plays.
   sound.LoopStart = LoopStart();
   sound.LoopEnd = LoopEnd();
   if (stereo) {
     sound.PartnerLoopStart = FPartner->Startloop;
     sound.PartnerLoopEnd = FPartner->Endloop;
-    if (shownIsRight) {
-      std::swap(sound.LoopStart, sound.PartnerLoopStart);
-      std::swap(sound.LoopEnd, sound.PartnerLoopEnd);
-    }
+    sound.ShownOnRight = shownIsRight;
   }
   sound.Key = FCopy.Header->OriginalKey;
   sound.Correction = FCopy.Header->Correction;

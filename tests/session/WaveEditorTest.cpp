@@ -224,6 +224,22 @@ TEST(WaveTexts, KeysTypesAndThePreviewGain)
     EXPECT_EQ(out[2 * i], std::lround(expected[i] * g)) << i;
     EXPECT_EQ(out[2 * i + 1], out[2 * i]);
   }
+
+  // In stereo with the right sample shown, a loop moved while playing moves the right channel's loop;
+  // the left one keeps its own.
+  sound.Right = frames;
+  sound.PartnerLoopStart = 1;
+  sound.PartnerLoopEnd = 3;
+  sound.ShownOnRight = true;
+  preview.Prepare(sound, 44100);
+  preview.LoopStart = 3;
+  preview.LoopEnd = 5;
+  preview.Render(out, 7);
+  const int left[] = {0, 1000, 2000, 1000, 2000, 1000, 2000}, right[] = {0, 1000, 2000, 3000, 4000, 3000, 4000};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(out[2 * i], std::lround(left[i] * g)) << i;
+    EXPECT_EQ(out[2 * i + 1], std::lround(right[i] * g)) << i;
+  }
 }
 
 #ifdef ZELTO_HAVE_FLUIDSYNTH
