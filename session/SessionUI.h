@@ -3,6 +3,7 @@
 // TUserInterface, which this extends.
 #pragma once
 
+#include "BatchTools.h"
 #include "DuplicateSamples.h"
 #include "EditDialogs.h"
 #include "SamplesAndSplits.h"
@@ -52,6 +53,10 @@ public:
   // The sample maintenance dialogs; each stays open until closed, acting through the request.
   virtual void DuplicateSamplesDialog(TDuplicateSamplesRequest& /*request*/) {}
   virtual void SamplesAndSplitsDialog(TSamplesAndSplitsRequest& /*request*/) {}
+  // The batch tools' dialogs; each stays open until closed, acting through the request.
+  virtual void ChangeBankDialog(TChangeBankRequest& /*request*/) {}
+  virtual void ChangeParameterDialog(TChangeParamRequest& /*request*/) {}
+  virtual void CheckLinksDialog(TCheckLinksRequest& /*request*/) {}
 };
 
 // The installed editor interface (nullptr while none is): installing one makes it the core's

@@ -1,6 +1,7 @@
-// The duplicate-samples tool and the purge it offers afterwards.
+// The duplicate-samples tool.
 #include "DuplicateSamples.h"
 
+#include "BatchTools.h"
 #include "EditOps.h"
 #include "EditorSession.h"
 #include "SessionUI.h"
@@ -114,30 +115,6 @@ int ShowDuplicateSamples(TEditorSession& session, bool fromMenu)
     }
   });
   return changed;
-}
-
-void PurgeUnusedCommand(TEditorSession& session, bool fromMenu)
-{
-  session.RunCommand("Purge unused", [&] {
-    PSoundFontData sfd = session.GetCurrSf2();
-    if (!sfd || !sfd->Sf2File || PoolActive)
-      return;
-    if (fromMenu &&
-        UI().Ask(mkConfirmation,
-                 "This will remove all unused Instruments and Audio Samples! Are you sure you want to continue?",
-                 mbYes | mbNo) != mrYes)
-      return;
-    int instruments = 0, samples = 0;
-    session.Edit(UndoPurgeUnused, RootBit(riInstruments) | RootBit(riSamples) | RootBit(riPresets), [&](TSf2Riff& bank) {
-      PurgeUnusedItems(bank, instruments, samples);
-      return instruments + samples > 0;
-    });
-    char text[128];
-    std::snprintf(text, sizeof text, "%d Instrument%s and %d Audio Sample%s were removed.", instruments,
-                  instruments == 1 ? "" : "s", samples, samples == 1 ? "" : "s");
-    UI().ShowMessage(mkInformation, text);
-    sfd->PurgeUnused = true;
-  });
 }
 
 }  // namespace zelto

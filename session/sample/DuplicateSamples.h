@@ -38,8 +38,4 @@ struct TDuplicateSamplesRequest {
 // number of replacements made. [UI]
 int ShowDuplicateSamples(TEditorSession& session, bool fromMenu);
 
-// The purge of unused instruments and samples, with its question when run from the menu and its
-// report; one undo state. [UI]
-void PurgeUnusedCommand(TEditorSession& session, bool fromMenu);
-
 }  // namespace zelto
