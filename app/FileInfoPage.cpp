@@ -52,11 +52,16 @@ TFileInfoPage::TFileInfoPage(QWidget* parent) : QWidget(parent)
   statsLayout->addWidget(FStats);
   auto* duplicates = new QPushButton("Show Duplicate Samples", statsBox);
   duplicates->setObjectName("btnDuplicateSamples");
+  auto* purge = new QPushButton("Purge Instrument Generators", statsBox);
+  purge->setObjectName("btnFreeInstGens");
+  purge->setToolTip("Remove redundant/unused generators from all splits");
   auto* statsButtons = new QHBoxLayout;
+  statsButtons->addWidget(purge);
   statsButtons->addWidget(duplicates);
   statsButtons->addStretch();
   statsLayout->addLayout(statsButtons);
   connect(duplicates, &QPushButton::clicked, this, &TFileInfoPage::DuplicateSamplesClicked);
+  connect(purge, &QPushButton::clicked, this, &TFileInfoPage::PurgeGeneratorsClicked);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(infoBox, 3);

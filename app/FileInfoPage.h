@@ -42,6 +42,7 @@ signals:
   void UpdateInfoClicked();
   void EditTextClicked();
   void DuplicateSamplesClicked();
+  void PurgeGeneratorsClicked();
 
 private:
   void RowChanged();

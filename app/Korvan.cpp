@@ -4,6 +4,7 @@
 
 #include "BankTreeModel.h"
 #include "BankTreeView.h"
+#include "BatchTools.h"
 #include "Chords.h"
 #include "DataPages.h"
 #include "DuplicateSamples.h"
@@ -67,7 +68,8 @@ const TMenuEntry Menus[] = {
     {"&File", {cmNew, cmOpen, cmSave, cmSaveAs, cmClose, -1, cmAddSamples, -1, cmExit}},
     {"&Edit",
      {cmUndo, cmRedo, -1, cmCopy, cmPaste, cmDelete, -1, cmCopyPastePresets, cmCopyPasteSamples, -1, cmNewPreset,
-      cmNewPresetLayers, cmNewInstrument, cmNewSplits, cmEditName}},
+      cmNewPresetLayers, cmNewInstrument, cmNewSplits, cmEditName, -1, cmPurgeUnused, cmAutoNameSamples,
+      cmAutoNameInstruments, cmAutoNamePresets, cmChangeBank, cmChangeParameter, cmCheckLinks}},
     {"&View",
      {cmPreviousPreset, cmNextPreset, cmFocusTree, cmFocusKeyboard, -1, cmShowHints, cmMiddleC3, cmMiddleC5, cmAlphaSort,
       cmAlphaSortPresets, cmSideBySide, -1, cmSetup}},
@@ -254,6 +256,7 @@ void TKorvanForm::CreatePages()
   connect(FFileInfo, &TFileInfoPage::UpdateInfoClicked, this, [this] { FSession->UpdateInfo(FFileInfo->EditedRows()); });
   connect(FFileInfo, &TFileInfoPage::EditTextClicked, this, [this] { FSession->EditText(FFileInfo->SelectedRow()); });
   connect(FFileInfo, &TFileInfoPage::DuplicateSamplesClicked, this, [this] { ShowDuplicateSamples(*FSession, true); });
+  connect(FFileInfo, &TFileInfoPage::PurgeGeneratorsClicked, this, [this] { PurgeInstrumentGeneratorsCommand(*FSession); });
   FPresetPage = new TPresetPage(*FSession, status, pgSF2Data);
   FInstrumentPage = new TInstrumentPage(*FSession, status, pgSF2Data);
   // The pages in their order; each refreshes itself from the session.
@@ -373,6 +376,13 @@ void TKorvanForm::RunCommand(TCommand command)
   case cmNew: s.NewFile(); break;
   case cmOpen: s.Open(); break;
   case cmSave: s.Save(); break;
+  case cmPurgeUnused: PurgeUnusedCommand(s, true); break;
+  case cmAutoNameSamples: AutoNameCommand(s, anSamples); break;
+  case cmAutoNameInstruments: AutoNameCommand(s, anInstruments); break;
+  case cmAutoNamePresets: AutoNameCommand(s, anPresets); break;
+  case cmChangeBank: ChangeBankCommand(s); break;
+  case cmChangeParameter: ChangeParameterCommand(s); break;
+  case cmCheckLinks: CheckLinksCommand(s, false); break;
   case cmSaveAs: s.SaveAs(); break;
   case cmClose: s.Close(); break;
   case cmExit: close(); break;

@@ -38,6 +38,10 @@ public:
   // The sample maintenance dialogs (MaintenanceDialogs.cpp).
   void DuplicateSamplesDialog(TDuplicateSamplesRequest& request) override;
   void SamplesAndSplitsDialog(TSamplesAndSplitsRequest& request) override;
+  // The batch tools' dialogs (BatchDialogs.cpp).
+  void ChangeBankDialog(TChangeBankRequest& request) override;
+  void ChangeParameterDialog(TChangeParamRequest& request) override;
+  void CheckLinksDialog(TCheckLinksRequest& request) override;
 
   bool AskNewFileName(TNewFileRequest& request) override;
   bool EditLongText(TEditTextRequest& request) override;

@@ -47,6 +47,13 @@ const std::array<TCommandInfo, cmCount>& CommandTable()
       {cmChangeInstrument, "ChangeInstr4Layer", "Change Instrument for Layer", "", "", false},
       {cmEditName, "EditName1", "Edit name", "F2", "Press Enter to accept, ESC to cancel", false},
       {cmAddSamples, "AddSamples1", "&Add Samples...", "", "", false},
+      {cmPurgeUnused, "PurgeUnusedItems1", "Pu&rge unused items", "", "", false},
+      {cmAutoNameSamples, "mnuAutoNameAudio", "Auto-name audio Samples", "", "", false},
+      {cmAutoNameInstruments, "mnuAutoNameInstruments", "Auto-name Instruments", "", "", false},
+      {cmAutoNamePresets, "mnuAutoNamePresets", "Auto-name Presets", "", "", false},
+      {cmChangeBank, "ChangeBankforpresets1", "Change Bank for all Presets", "", "", false},
+      {cmChangeParameter, "ChangeParamAll1", "Change parameter for all Instruments", "", "", false},
+      {cmCheckLinks, "CheckFixLRlinks1", "Check and fix L-R links", "", "", false},
   }};
   return table;
 }
@@ -109,6 +116,9 @@ TCommandStates CommandRules(const TEditorSession& session)
   set(cmChangeInstrument, kind == nLayer && node->SLIndex > 0);
   set(cmEditName, kind == nSample || kind == nInstrument || kind == nPreset);
   set(cmAddSamples, hasBank);
+  for (TCommand batch : {cmPurgeUnused, cmAutoNameSamples, cmAutoNameInstruments, cmAutoNamePresets, cmChangeBank,
+                         cmChangeParameter, cmCheckLinks})
+    set(batch, hasBank);
   return s;
 }
 

@@ -49,6 +49,13 @@ enum TCommand : int {
   cmChangeInstrument,
   cmEditName,
   cmAddSamples,
+  cmPurgeUnused,
+  cmAutoNameSamples,
+  cmAutoNameInstruments,
+  cmAutoNamePresets,
+  cmChangeBank,
+  cmChangeParameter,
+  cmCheckLinks,
   cmCount
 };
 

@@ -126,6 +126,18 @@
         <translation>Tastaturbereichen zuordnen</translation>
     </message>
     <message>
+        <source>Auto-name Instruments</source>
+        <translation>Instrumente automatisch benennen</translation>
+    </message>
+    <message>
+        <source>Auto-name Presets</source>
+        <translation>Presets automatisch benennen</translation>
+    </message>
+    <message>
+        <source>Auto-name audio Samples</source>
+        <translation>Samples automatisch benennen</translation>
+    </message>
+    <message>
         <source>Automatically open port for input when Zelto is active</source>
         <translation>Eingang automatisch öffnen, wenn Zelto aktiv ist</translation>
     </message>
@@ -166,6 +178,10 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
+        <source>Change Bank for all Presets</source>
+        <translation>Bank aller Presets ändern</translation>
+    </message>
+    <message>
         <source>Change Global value for multiple instruments</source>
         <translation>Globalen Wert für mehrere Instrumente ändern</translation>
     </message>
@@ -178,12 +194,20 @@
         <translation>Instrument des Layers ändern</translation>
     </message>
     <message>
+        <source>Change parameter for all Instruments</source>
+        <translation>Parameter aller Instrumente ändern</translation>
+    </message>
+    <message>
         <source>Change the volume (attenuation) of all layers within a Preset by this amount.</source>
         <translation>Ändert die Lautstärke (Dämpfung) aller Layer des Presets um diesen Betrag.</translation>
     </message>
     <message>
         <source>Check all</source>
         <translation>Alle ankreuzen</translation>
+    </message>
+    <message>
+        <source>Check and fix L-R links</source>
+        <translation>L-R-Verknüpfungen prüfen und reparieren</translation>
     </message>
     <message>
         <source>Check none</source>
@@ -730,6 +754,18 @@
         <translation>Vorheriges Preset</translation>
     </message>
     <message>
+        <source>Pu&amp;rge unused items</source>
+        <translation>&amp;Unbenutztes entfernen</translation>
+    </message>
+    <message>
+        <source>Purge Instrument Generators</source>
+        <translation>Instrument-Generatoren bereinigen</translation>
+    </message>
+    <message>
+        <source>Purge unused items</source>
+        <translation>Unbenutztes entfernen</translation>
+    </message>
+    <message>
         <source>Rate (Hz)</source>
         <translation>Rate (Hz)</translation>
     </message>
@@ -748,6 +784,10 @@
     <message>
         <source>Remove loop</source>
         <translation>Schleife entfernen</translation>
+    </message>
+    <message>
+        <source>Remove redundant/unused generators from all splits</source>
+        <translation>Überflüssige/unbenutzte Generatoren aus allen Splits entfernen</translation>
     </message>
     <message>
         <source>Replace samples</source>

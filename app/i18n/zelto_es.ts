@@ -126,6 +126,18 @@
         <translation>Asignar a zonas del teclado</translation>
     </message>
     <message>
+        <source>Auto-name Instruments</source>
+        <translation>Nombrar instrumentos automáticamente</translation>
+    </message>
+    <message>
+        <source>Auto-name Presets</source>
+        <translation>Nombrar presets automáticamente</translation>
+    </message>
+    <message>
+        <source>Auto-name audio Samples</source>
+        <translation>Nombrar muestras automáticamente</translation>
+    </message>
+    <message>
         <source>Automatically open port for input when Zelto is active</source>
         <translation>Abrir automáticamente el puerto de entrada cuando Zelto está activo</translation>
     </message>
@@ -166,6 +178,10 @@
         <translation>Cancelar</translation>
     </message>
     <message>
+        <source>Change Bank for all Presets</source>
+        <translation>Cambiar banco de todos los presets</translation>
+    </message>
+    <message>
         <source>Change Global value for multiple instruments</source>
         <translation>Cambiar el valor global de varios instrumentos</translation>
     </message>
@@ -178,12 +194,20 @@
         <translation>Cambiar instrumento de la capa</translation>
     </message>
     <message>
+        <source>Change parameter for all Instruments</source>
+        <translation>Cambiar parámetro de todos los instrumentos</translation>
+    </message>
+    <message>
         <source>Change the volume (attenuation) of all layers within a Preset by this amount.</source>
         <translation>Cambia en esta cantidad el volumen (atenuación) de todas las capas del preset.</translation>
     </message>
     <message>
         <source>Check all</source>
         <translation>Marcar todos</translation>
+    </message>
+    <message>
+        <source>Check and fix L-R links</source>
+        <translation>Comprobar y reparar enlaces L-R</translation>
     </message>
     <message>
         <source>Check none</source>
@@ -730,6 +754,18 @@
         <translation>Preset anterior</translation>
     </message>
     <message>
+        <source>Pu&amp;rge unused items</source>
+        <translation>&amp;Depurar elementos sin uso</translation>
+    </message>
+    <message>
+        <source>Purge Instrument Generators</source>
+        <translation>Depurar generadores de instrumentos</translation>
+    </message>
+    <message>
+        <source>Purge unused items</source>
+        <translation>Depurar elementos sin uso</translation>
+    </message>
+    <message>
         <source>Rate (Hz)</source>
         <translation>Frecuencia (Hz)</translation>
     </message>
@@ -748,6 +784,10 @@
     <message>
         <source>Remove loop</source>
         <translation>Quitar el bucle</translation>
+    </message>
+    <message>
+        <source>Remove redundant/unused generators from all splits</source>
+        <translation>Quitar generadores redundantes o sin uso de todas las divisiones</translation>
     </message>
     <message>
         <source>Replace samples</source>

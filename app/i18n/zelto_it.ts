@@ -126,6 +126,18 @@
         <translation>Assegna a zone della tastiera</translation>
     </message>
     <message>
+        <source>Auto-name Instruments</source>
+        <translation>Nomi automatici agli strumenti</translation>
+    </message>
+    <message>
+        <source>Auto-name Presets</source>
+        <translation>Nomi automatici ai preset</translation>
+    </message>
+    <message>
+        <source>Auto-name audio Samples</source>
+        <translation>Nomi automatici ai campioni</translation>
+    </message>
+    <message>
         <source>Automatically open port for input when Zelto is active</source>
         <translation>Apri automaticamente la porta di ingresso quando Zelto è attivo</translation>
     </message>
@@ -166,6 +178,10 @@
         <translation>Annulla</translation>
     </message>
     <message>
+        <source>Change Bank for all Presets</source>
+        <translation>Cambia banco a tutti i preset</translation>
+    </message>
+    <message>
         <source>Change Global value for multiple instruments</source>
         <translation>Cambia il valore globale di più strumenti</translation>
     </message>
@@ -178,12 +194,20 @@
         <translation>Cambia strumento del layer</translation>
     </message>
     <message>
+        <source>Change parameter for all Instruments</source>
+        <translation>Cambia parametro a tutti gli strumenti</translation>
+    </message>
+    <message>
         <source>Change the volume (attenuation) of all layers within a Preset by this amount.</source>
         <translation>Cambia di questa quantità il volume (attenuazione) di tutti i layer del preset.</translation>
     </message>
     <message>
         <source>Check all</source>
         <translation>Seleziona tutti</translation>
+    </message>
+    <message>
+        <source>Check and fix L-R links</source>
+        <translation>Controlla e ripara i collegamenti L-R</translation>
     </message>
     <message>
         <source>Check none</source>
@@ -730,6 +754,18 @@
         <translation>Preset precedente</translation>
     </message>
     <message>
+        <source>Pu&amp;rge unused items</source>
+        <translation>&amp;Elimina elementi inutilizzati</translation>
+    </message>
+    <message>
+        <source>Purge Instrument Generators</source>
+        <translation>Ripulisci i generatori degli strumenti</translation>
+    </message>
+    <message>
+        <source>Purge unused items</source>
+        <translation>Elimina elementi inutilizzati</translation>
+    </message>
+    <message>
         <source>Rate (Hz)</source>
         <translation>Frequenza (Hz)</translation>
     </message>
@@ -748,6 +784,10 @@
     <message>
         <source>Remove loop</source>
         <translation>Togli il loop</translation>
+    </message>
+    <message>
+        <source>Remove redundant/unused generators from all splits</source>
+        <translation>Togli i generatori ridondanti o inutili da tutti gli split</translation>
     </message>
     <message>
         <source>Replace samples</source>
