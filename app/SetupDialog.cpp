@@ -1,6 +1,7 @@
 // The Setup dialog.
 #include "SetupDialog.h"
 
+#include "AudioSetupPanel.h"
 #include "SessionTexts.h"
 #include "GenCatalogue.h"
 #include "MidiInput.h"
@@ -42,6 +43,9 @@ TSetupForm1::TSetupForm1(QWidget* parent) : QDialog(parent)
 
   auto* engine = new QWidget;
   auto* engineLayout = new QVBoxLayout(engine);
+  FAudio = new TAudioSetupPanel(io, engine);
+  ioLayout->addWidget(FAudio->OutputBox);
+  engineLayout->addWidget(FAudio->EngineBox);
   engineLayout->addStretch();
   FPages->addTab(engine, "Synth Engine");
 
@@ -137,6 +141,7 @@ void TSetupForm1::btnOKClick()
   ini->WriteBool(keys::Options, keys::ShowHints, FShowHints->isChecked());
   ini->WriteBool(keys::Options, keys::AskSaveWorkspace, FAskSaveWorkspace->isChecked());
   MiddleCSetting = FMiddleC3->isChecked() ? mcC3 : mcC5;
+  FAudio->Write();
 }
 
 }  // namespace zelto

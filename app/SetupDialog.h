@@ -1,4 +1,5 @@
-// The Setup dialog: the MIDI input choice and the program options, stored in the settings at OK.
+// The Setup dialog: the MIDI input, the audio output and the program options, stored in the settings at
+// OK.
 #pragma once
 
 #include <QDialog>
@@ -10,6 +11,8 @@ class QTabWidget;
 class QLabel;
 
 namespace zelto {
+
+class TAudioSetupPanel;
 
 class TSetupForm1 final : public QDialog {
   Q_OBJECT
@@ -34,6 +37,7 @@ private:
   QCheckBox* FDataTable;
   QCheckBox* FShowHints;
   QCheckBox* FAskSaveWorkspace;
+  TAudioSetupPanel* FAudio = nullptr;
 };
 
 }  // namespace zelto

@@ -170,6 +170,10 @@
         <translation>Bank  :  Preset   Name</translation>
     </message>
     <message>
+        <source>Better (anti-aliasing, slower)</source>
+        <translation>Besser (Anti-Aliasing, langsamer)</translation>
+    </message>
+    <message>
         <source>CHN</source>
         <translation>KAN</translation>
     </message>
@@ -434,6 +438,10 @@
         <translation>Ungültige Zeichen in einem Dateinamen:</translation>
     </message>
     <message>
+        <source>JACK</source>
+        <translation>JACK</translation>
+    </message>
+    <message>
         <source>Keep notes playing</source>
         <translation>Noten weiterklingen lassen</translation>
     </message>
@@ -448,6 +456,10 @@
     <message>
         <source>Language</source>
         <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Latency:</source>
+        <translation>Latenz:</translation>
     </message>
     <message>
         <source>Length:</source>
@@ -492,6 +504,10 @@
     <message>
         <source>MIDI file:</source>
         <translation>MIDI-Datei:</translation>
+    </message>
+    <message>
+        <source>Main output volume</source>
+        <translation>Hauptausgangslautstärke</translation>
     </message>
     <message>
         <source>Middle C is C3</source>
@@ -602,6 +618,10 @@
         <translation>Nein</translation>
     </message>
     <message>
+        <source>Normal (safe and quick)</source>
+        <translation>Normal (sicher und schnell)</translation>
+    </message>
+    <message>
         <source>Not used</source>
         <translation>Nicht verwendet</translation>
     </message>
@@ -686,6 +706,10 @@
         <translation>Einfügen</translation>
     </message>
     <message>
+        <source>Pitch Shifting method</source>
+        <translation>Verfahren der Tonhöhenänderung</translation>
+    </message>
+    <message>
         <source>Play</source>
         <translation>Spielen</translation>
     </message>
@@ -756,6 +780,14 @@
     <message>
         <source>Pu&amp;rge unused items</source>
         <translation>&amp;Unbenutztes entfernen</translation>
+    </message>
+    <message>
+        <source>PulseAudio devices</source>
+        <translation>PulseAudio-Geräte</translation>
+    </message>
+    <message>
+        <source>PulseAudio volume</source>
+        <translation>PulseAudio-Lautstärke</translation>
     </message>
     <message>
         <source>Purge Instrument Generators</source>
@@ -848,6 +880,10 @@
     <message>
         <source>Sel</source>
         <translation>Ausw</translation>
+    </message>
+    <message>
+        <source>Select Audio output port:</source>
+        <translation>Audioausgang wählen:</translation>
     </message>
     <message>
         <source>Select Default SoundFont</source>
@@ -974,6 +1010,10 @@
         <translation>Klangerzeugung</translation>
     </message>
     <message>
+        <source>System Default devices</source>
+        <translation>Systemgeräte</translation>
+    </message>
+    <message>
         <source>TRK</source>
         <translation>SPR</translation>
     </message>
@@ -1018,8 +1058,20 @@
         <translation>SoundFont mit den Änderungen aktualisieren</translation>
     </message>
     <message>
+        <source>Use JACK</source>
+        <translation>JACK verwenden</translation>
+    </message>
+    <message>
+        <source>Use PulseAudio</source>
+        <translation>PulseAudio verwenden</translation>
+    </message>
+    <message>
         <source>Use Samples or Splits?</source>
         <translation>Samples oder Splits verwenden?</translation>
+    </message>
+    <message>
+        <source>Use System Default</source>
+        <translation>Systemstandard verwenden</translation>
     </message>
     <message>
         <source>Use current SoundFont in all tracks</source>

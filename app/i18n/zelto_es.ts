@@ -170,6 +170,10 @@
         <translation>Banco  :  Preset   Nombre</translation>
     </message>
     <message>
+        <source>Better (anti-aliasing, slower)</source>
+        <translation>Mejor (antialiasing, más lento)</translation>
+    </message>
+    <message>
         <source>CHN</source>
         <translation>CAN</translation>
     </message>
@@ -434,6 +438,10 @@
         <translation>Caracteres no válidos en un nombre de archivo:</translation>
     </message>
     <message>
+        <source>JACK</source>
+        <translation>JACK</translation>
+    </message>
+    <message>
         <source>Keep notes playing</source>
         <translation>Mantener las notas sonando</translation>
     </message>
@@ -448,6 +456,10 @@
     <message>
         <source>Language</source>
         <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Latency:</source>
+        <translation>Latencia:</translation>
     </message>
     <message>
         <source>Length:</source>
@@ -492,6 +504,10 @@
     <message>
         <source>MIDI file:</source>
         <translation>Archivo MIDI:</translation>
+    </message>
+    <message>
+        <source>Main output volume</source>
+        <translation>Volumen de salida principal</translation>
     </message>
     <message>
         <source>Middle C is C3</source>
@@ -602,6 +618,10 @@
         <translation>No</translation>
     </message>
     <message>
+        <source>Normal (safe and quick)</source>
+        <translation>Normal (seguro y rápido)</translation>
+    </message>
+    <message>
         <source>Not used</source>
         <translation>No usado</translation>
     </message>
@@ -686,6 +706,10 @@
         <translation>Pegar</translation>
     </message>
     <message>
+        <source>Pitch Shifting method</source>
+        <translation>Método de transposición</translation>
+    </message>
+    <message>
         <source>Play</source>
         <translation>Reproducir</translation>
     </message>
@@ -756,6 +780,14 @@
     <message>
         <source>Pu&amp;rge unused items</source>
         <translation>&amp;Depurar elementos sin uso</translation>
+    </message>
+    <message>
+        <source>PulseAudio devices</source>
+        <translation>Dispositivos PulseAudio</translation>
+    </message>
+    <message>
+        <source>PulseAudio volume</source>
+        <translation>Volumen de PulseAudio</translation>
     </message>
     <message>
         <source>Purge Instrument Generators</source>
@@ -848,6 +880,10 @@
     <message>
         <source>Sel</source>
         <translation>Sel</translation>
+    </message>
+    <message>
+        <source>Select Audio output port:</source>
+        <translation>Elija la salida de audio:</translation>
     </message>
     <message>
         <source>Select Default SoundFont</source>
@@ -974,6 +1010,10 @@
         <translation>Motor de síntesis</translation>
     </message>
     <message>
+        <source>System Default devices</source>
+        <translation>Dispositivos del sistema</translation>
+    </message>
+    <message>
         <source>TRK</source>
         <translation>PIS</translation>
     </message>
@@ -1018,8 +1058,20 @@
         <translation>Actualizar el SoundFont con los cambios</translation>
     </message>
     <message>
+        <source>Use JACK</source>
+        <translation>Usar JACK</translation>
+    </message>
+    <message>
+        <source>Use PulseAudio</source>
+        <translation>Usar PulseAudio</translation>
+    </message>
+    <message>
         <source>Use Samples or Splits?</source>
         <translation>¿Usar muestras o divisiones?</translation>
+    </message>
+    <message>
+        <source>Use System Default</source>
+        <translation>Usar la salida del sistema</translation>
     </message>
     <message>
         <source>Use current SoundFont in all tracks</source>

@@ -170,6 +170,10 @@
         <translation>Banco  :  Preset   Nome</translation>
     </message>
     <message>
+        <source>Better (anti-aliasing, slower)</source>
+        <translation>Migliore (anti-aliasing, più lento)</translation>
+    </message>
+    <message>
         <source>CHN</source>
         <translation>CAN</translation>
     </message>
@@ -434,6 +438,10 @@
         <translation>Caratteri non validi in un nome di file:</translation>
     </message>
     <message>
+        <source>JACK</source>
+        <translation>JACK</translation>
+    </message>
+    <message>
         <source>Keep notes playing</source>
         <translation>Mantieni le note</translation>
     </message>
@@ -448,6 +456,10 @@
     <message>
         <source>Language</source>
         <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Latency:</source>
+        <translation>Latenza:</translation>
     </message>
     <message>
         <source>Length:</source>
@@ -492,6 +504,10 @@
     <message>
         <source>MIDI file:</source>
         <translation>File MIDI:</translation>
+    </message>
+    <message>
+        <source>Main output volume</source>
+        <translation>Volume d'uscita principale</translation>
     </message>
     <message>
         <source>Middle C is C3</source>
@@ -602,6 +618,10 @@
         <translation>No</translation>
     </message>
     <message>
+        <source>Normal (safe and quick)</source>
+        <translation>Normale (sicuro e veloce)</translation>
+    </message>
+    <message>
         <source>Not used</source>
         <translation>Non usato</translation>
     </message>
@@ -686,6 +706,10 @@
         <translation>Incolla</translation>
     </message>
     <message>
+        <source>Pitch Shifting method</source>
+        <translation>Metodo di trasposizione</translation>
+    </message>
+    <message>
         <source>Play</source>
         <translation>Suona</translation>
     </message>
@@ -756,6 +780,14 @@
     <message>
         <source>Pu&amp;rge unused items</source>
         <translation>&amp;Elimina elementi inutilizzati</translation>
+    </message>
+    <message>
+        <source>PulseAudio devices</source>
+        <translation>Dispositivi PulseAudio</translation>
+    </message>
+    <message>
+        <source>PulseAudio volume</source>
+        <translation>Volume PulseAudio</translation>
     </message>
     <message>
         <source>Purge Instrument Generators</source>
@@ -848,6 +880,10 @@
     <message>
         <source>Sel</source>
         <translation>Sel</translation>
+    </message>
+    <message>
+        <source>Select Audio output port:</source>
+        <translation>Scegli l'uscita audio:</translation>
     </message>
     <message>
         <source>Select Default SoundFont</source>
@@ -974,6 +1010,10 @@
         <translation>Motore di sintesi</translation>
     </message>
     <message>
+        <source>System Default devices</source>
+        <translation>Dispositivi di sistema</translation>
+    </message>
+    <message>
         <source>TRK</source>
         <translation>TRC</translation>
     </message>
@@ -1018,8 +1058,20 @@
         <translation>Aggiorna il SoundFont con le modifiche</translation>
     </message>
     <message>
+        <source>Use JACK</source>
+        <translation>Usa JACK</translation>
+    </message>
+    <message>
+        <source>Use PulseAudio</source>
+        <translation>Usa PulseAudio</translation>
+    </message>
+    <message>
         <source>Use Samples or Splits?</source>
         <translation>Usare campioni o split?</translation>
+    </message>
+    <message>
+        <source>Use System Default</source>
+        <translation>Usa l'uscita di sistema</translation>
     </message>
     <message>
         <source>Use current SoundFont in all tracks</source>

@@ -6,12 +6,16 @@
 #include "QtInterface.h"
 #include "Settings.h"
 #include "SetupDialog.h"
+#include "SynthRender.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 
 #include <QLineEdit>
@@ -102,6 +106,29 @@ private slots:
     QCOMPARE(ini->ReadString("Options", "Show Hints", ""), std::string("0"));
     QCOMPARE(ini->ReadString("Options", "Use standard dialogs", ""), std::string("1"));
     QCOMPARE(ini->ReadString("Options", "MidiInputPort", ""), std::string("-1"));
+
+    // The audio choices reach what the live renderer reads: JACK, 4096 frames a block with the latency
+    // kept in milliseconds, the gains and the better interpolation.
+    {
+      TSetupForm1 audio;
+      audio.findChild<QRadioButton*>("rbJack")->setChecked(true);
+      auto* latency = audio.findChild<QSlider*>("tbLatency");
+      latency->setValue(8);  // 8 x 1536 frames: 278 ms
+      audio.findChild<QComboBox*>("cbSmallBuf")->setCurrentIndex(3);
+      QCOMPARE(latency->value(), 3);
+      QCOMPARE(audio.findChild<QLabel*>("laLatency")->text(), QString("278 ms"));
+      audio.findChild<QSlider*>("tbOutputVolume")->setValue(-6);
+      for (QRadioButton* r : audio.findChildren<QRadioButton*>())
+        if (r->text() == "Better (anti-aliasing, slower)")
+          r->setChecked(true);
+      audio.btnOKClick();
+    }
+    const TLiveSettings live = ReadLiveSettings();
+    QCOMPARE(int(live.Output), int(okJack));
+    QCOMPARE(live.BlockLength, 4096);
+    QCOMPARE(live.Latency, 3);
+    QCOMPARE(live.OutputVolume, -6);
+    QCOMPARE(int(live.Interpolation), int(ipBetter));
     SetSettingsPath("");
   }
 
