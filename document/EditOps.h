@@ -68,5 +68,9 @@ struct sameA {
 };
 extern std::vector<sameA> SameSamples;
 void FindDuplicateSamples(TSf2Riff& bank);
+// Lets every split that plays the pair's second sample play its first instead; a split without an
+// overriding root key gets the second sample's key, so that it keeps its pitch. True when a split
+// changed.
+bool ReplaceDuplicateSample(TSf2Riff& bank, const sameA& pair);
 
 }  // namespace zelto

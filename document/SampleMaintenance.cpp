@@ -270,4 +270,35 @@ void FindDuplicateSamples(TSf2Riff& bank)
   }
 }
 
+bool ReplaceDuplicateSample(TSf2Riff& bank, const sameA& pair)
+{
+  const size_t n = bank.AllSamples.size();
+  if (pair.A < 0 || pair.B < 0 || static_cast<size_t>(pair.A) >= n || static_cast<size_t>(pair.B) >= n)
+    return false;
+  RSampleData first = bank.AllSamples[static_cast<size_t>(pair.A)].get();
+  RSampleData duplicate = bank.AllSamples[static_cast<size_t>(pair.B)].get();
+  if (!first || !duplicate || first == duplicate)
+    return false;
+  bool changed = false;
+  for (const auto& inst : bank.AllInsts) {
+    if (!inst)
+      continue;
+    for (size_t s = 1; s < inst->SplitIGENs.size(); ++s) {
+      RInstGenData& split = inst->SplitIGENs[s];
+      if (split.iSampleData != duplicate)
+        continue;
+      uint16_t key = 0;
+      if (first->OriginalKey != duplicate->OriginalKey && !split.GetIGEN(genOverridingRootKey, key))
+        SetIGEN(split, genOverridingRootKey, duplicate->OriginalKey);
+      split.iSampleData = first;
+      SetIGEN(split, genSampleID, first->Indx);
+      inst->IChanged = true;
+      changed = true;
+    }
+  }
+  if (changed)
+    bank.FChanged = true;
+  return changed;
+}
+
 }  // namespace zelto

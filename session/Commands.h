@@ -49,6 +49,17 @@ enum TCommand : int {
   cmChangeInstrument,
   cmEditName,
   cmAddSamples,
+  // the save workflows and exports
+  cmSaveQuikPacked,
+  cmSnapshot,
+  cmUniqueSnapshots,
+  cmSnapshotComments,
+  cmManageSnapshots,
+  cmImportDefinitions,
+  cmSaveDefinitions,
+  cmSavePresetsAsFiles,
+  cmSavePresetList,
+  cmExportNoteNames,
   cmCount
 };
 
