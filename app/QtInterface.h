@@ -7,6 +7,9 @@
 #include <QString>
 
 class QProgressDialog;
+namespace zelto {
+class TStopForm;
+}
 class QWidget;
 
 namespace zelto {
@@ -46,11 +49,21 @@ public:
   bool SelectInstrumentDialog(TSelectInstrumentRequest& request) override;
   bool ItemNameDialog(TItemNameRequest& request) override;
   bool PresetNameDialog(TPresetNameRequest& request) override;
+  bool QuikPackDialog(TQuikPackRequest& request) override;
+  bool SnapshotFilesDialog(TSnapshotFilesRequest& request) override;
+  bool DefinitionsSaveDialog(TDefsSaveRequest& request) override;
+  bool ChooseFolder(std::string& folder, const std::string& title) override;
+  int AskChoice(TMessageKind kind, const std::string& title, const std::string& text,
+                const std::vector<std::string>& buttons) override;
+  void ShowStopDialog(const std::string& caption, const std::string& text, std::function<void()> stop) override;
+  void StopDialogText(const std::string& text) override;
+  void HideStopDialog() override;
 
 private:
   TModalResult Box(TMessageKind kind, const QString& title, const std::string& text, unsigned buttons);
   QPointer<QWidget> FParent;
   QProgressDialog* FProgress = nullptr;
+  QPointer<TStopForm> FStopForm;
   int FBusy = 0;
 };
 

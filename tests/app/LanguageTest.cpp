@@ -5,6 +5,7 @@
 #include "EditTextDialog.h"
 #include "ItemDialogs.h"
 #include "NewFileDialog.h"
+#include "SaveForms.h"
 #include "ScriptedInterface.h"
 #include "SetupDialog.h"
 #include "Translation.h"
@@ -44,6 +45,11 @@ QStringList AllTexts(TKorvanForm& window)
   dialogs.emplace_back(new TFormSelectInstr(TSelectInstrumentRequest{}));
   dialogs.emplace_back(new TEditSNameForm(TItemNameRequest{}));
   dialogs.emplace_back(new TEditNameForm(TPresetNameRequest{}));
+  dialogs.emplace_back(new TFixSamplesForm(TQuikPackRequest{}));
+  dialogs.emplace_back(new TStopForm);
+  static TSnapshotFilesRequest snapshots;
+  snapshots.Text = "All Snapshot files this file:";
+  dialogs.emplace_back(new TfSnapshotFiles(snapshots));
   for (const auto& d : dialogs)
     for (const QString& t : TranslatableTexts(d.get()))
       if (!texts.contains(t))
