@@ -112,6 +112,8 @@ bool TEditorSession::SaveQuikPacked()
     request.To44100 = {otherRates, otherRates};
     if (!SessionUI()->QuikPackDialog(request) || !CleanBeforeCompression(sfd, request))
       return;
+    // The banks read again below are the one the tools ran on: they keep its flags.
+    const bool dups = sfd->DupsRemoved, purged = sfd->PurgeUnused, links = sfd->LinksChecked;
     // The tab shows a SoundFont 2 file afterwards: the bank's own, or the one saved now. A bank the
     // file does not hold (changed, or never saved) is saved first.
     if (sfd->Sf2File->FChanged || sfd->Sf2File->newFile) {
@@ -121,12 +123,10 @@ bool TEditorSession::SaveQuikPacked()
         return;
     }
     const std::string noted = sfd->Sf2File->FileName;
-    const bool dups = sfd->DupsRemoved, purged = sfd->PurgeUnused, links = sfd->LinksChecked;
     TWriteFile options = SaveOptions({}, true, false);
     options.asQP = true;
     const int code = WriteSlot(sfd, options);
     ShowWritten(sfd, noted);
-    // The bank read again is the one the tools ran on.
     sfd->DupsRemoved = dups;
     sfd->PurgeUnused = purged;
     sfd->LinksChecked = links;
