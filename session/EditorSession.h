@@ -440,6 +440,8 @@ private:
   void FreeDocument(PSoundFontData sfd);
   void UndoOrRedo(bool redo);
   bool PurgeUnused(bool ask);
+  // The snapshot picked from those written after the bank file, or the bank file itself.
+  std::string ChooseNewerSnapshot(const std::string& bankFile);
   bool CleanBeforeCompression(PSoundFontData sfd, const TQuikPackRequest& request);
   bool WriteNoteNames(RPresetData preset, const std::string& fileName);
   void PresetExportReport(const TReport& report);

@@ -55,6 +55,9 @@ bool TEditorSession::OpenSoundFont(const std::string& fn, bool romWarning, bool 
         UI().ShowMessage(mkError, texts::FileNotFound + name);
         return;
       }
+      // Snapshots written after the bank file are offered in its place.
+      if (LowCaseFileExt(name) != ".snap")
+        name = ChooseNewerSnapshot(name);
     }
     if (!createNew && !forceNew)
       for (int i = 0; i < NumBankTabs; ++i) {

@@ -42,6 +42,25 @@ std::vector<std::string> TEditorSession::SnapshotEntries() const
   }
 }
 
+std::string TEditorSession::ChooseNewerSnapshot(const std::string& bankFile)
+{
+  if (!SessionUI())
+    return bankFile;
+  TSnapshotFilesRequest request;
+  try {
+    request.Choice = TSnapshotChoice(ListSnapshots(bankFile, true));
+  } catch (const std::exception& e) {
+    Info("Snapshots of %s: %s", bankFile.c_str(), e.what());
+  }
+  if (request.Choice.Paths().empty())
+    return bankFile;
+  request.Caption = std::string(texts::SnapshotFilesCaption) + ": " + fs::path(bankFile).filename().string();
+  request.Text = texts::SnapshotFilesNewer;
+  if (!SessionUI()->SnapshotFilesDialog(request) || request.Choice.Chosen().empty())
+    return bankFile;
+  return request.Choice.Chosen();
+}
+
 void TEditorSession::ManageSnapshots()
 {
   Command("Manage snapshots", [&] {

@@ -356,3 +356,26 @@ TEST_F(SessionTest, ThePresetListAndNoteNamesAreWrittenWhereTheUserSays)
   EXPECT_NE(names.find("@0@ PianoLow"), std::string::npos);
   EXPECT_NE(names.find("@127@ PianoHigh"), std::string::npos);
 }
+
+TEST_F(SessionTest, OpeningABankOffersTheSnapshotsWrittenAfterIt)
+{
+  const std::string bank = OpenNav("later.sf2");
+  ASSERT_TRUE(S->Snapshot());
+  const std::string snapshot = S->Slot(0).SnapShotFile;
+  S->Close();
+  std::vector<std::string> texts;
+  Ui.SnapshotFiles = [&](TSnapshotFilesRequest& r) {
+    texts.push_back(r.Text);
+    return false;  // Cancel: the bank itself opens
+  };
+  ASSERT_TRUE(S->OpenSoundFont(bank, false, false, false));
+  EXPECT_TRUE(S->CurrentDoc()->SnapshotFileName.empty());
+  S->Close();
+  Ui.SnapshotFiles = [&](TSnapshotFilesRequest& r) {
+    texts.push_back(r.Text);
+    return true;  // "Read" the newest, selected first
+  };
+  ASSERT_TRUE(S->OpenSoundFont(bank, false, false, false));
+  EXPECT_EQ(S->CurrentDoc()->SnapshotFileName, snapshot);
+  EXPECT_EQ(texts, std::vector<std::string>(2, "Newer Snapshot files exist for this SoundFont! Read one now?"));
+}
