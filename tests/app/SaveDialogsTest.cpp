@@ -203,6 +203,15 @@ private slots:
     QVERIFY(s.Slot(0).DupsRemoved && s.Slot(0).PurgeUnused && s.Slot(0).LinksChecked);
     const std::string unpacked = scratch.Path("unpacked.sf2");
     QCOMPARE(std::system((std::string(ZELTO_CLI) + " unpack '" + packed + "' '" + unpacked + "'").c_str()), 0);
+    // Every packed block, its identifier put back to WavPack's, decodes in wvunpack to our points.
+    if (std::system("command -v wvunpack >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1") == 0) {
+      const std::string checker = qEnvironmentVariable("ZELTO_SOURCE_DIR").toStdString() +
+                                  "/scripts/codec-checks/check-container.py";
+      QCOMPARE(std::system(("python3 '" + checker + "' '" + cleaned + "' '" + packed + "' '" + unpacked + "' --work '" +
+                            scratch.Path("wv") + "' >/dev/null")
+                               .c_str()),
+               0);
+    }
     TSf2Riff back(unpacked, false, false);
     QCOMPARE(back.AllSamples.size(), size_t{4});
     for (const auto& sample : back.AllSamples)

@@ -113,7 +113,11 @@ public:
     StopDialogShown = true;
     StopButton = std::move(stop);
   }
-  void StopDialogText(const std::string& text) override { StopDialog.back() = text; }
+  void StopDialogText(const std::string& text) override
+  {
+    if (!StopDialog.empty())
+      StopDialog.back() = text;
+  }
   void HideStopDialog() override
   {
     StopDialogShown = false;
