@@ -536,6 +536,7 @@ private:
   struct TPresetExport;
   std::shared_ptr<TPresetExport> FPresetExport;  // while a worker writes presets as files
   std::string FExportFolder;                     // the last folder of Save Presets as files
+  std::string FDefsFolder;                       // where the last definitions file was read from
   bool FSaveDefSamples = false;                  // "Also save samples", kept while the program runs
 };
 

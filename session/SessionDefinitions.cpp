@@ -7,7 +7,7 @@
 #include "DefinitionsWriter.h"
 #include "SessionTexts.h"
 #include "SessionUI.h"
-#include "SettingKeys.h"
+#include "Settings.h"
 
 #include <filesystem>
 
@@ -20,10 +20,12 @@ void TEditorSession::ImportDefinitions()
     if (PoolActive || BankHeld(GetCurrSf2()))
       return;
     std::string name;
-    const std::string folder = !FLastSourcePath.empty() ? FLastSourcePath : keys::DocumentsFolder();
+    // Until it has a folder of its own, the dialog starts beside the settings.
+    const std::string folder = !FDefsFolder.empty() ? FDefsFolder : fs::path(SettingsPath()).parent_path().string();
     const std::vector<TFileType> types = {{texts::DefsFileType, "*.csv"}, {texts::DefsTextFileType, "*.txt"}};
     if (!UI().ChooseFileOfTypes(name, types, ".csv", false, folder, texts::OpenDefsTitle))
       return;
+    FDefsFolder = fs::path(name).parent_path().string();
     ReadDefFile(name);
   });
 }
