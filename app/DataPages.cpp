@@ -6,9 +6,12 @@
 #include "InfoText.h"
 #include "KeyboardForm.h"
 #include "KeyboardTexts.h"
+#include "LayersTab.h"
 #include "MidiTracksTab.h"
 #include "SessionTexts.h"
 #include "SongTab.h"
+#include "SplitsTab.h"
+#include "SplitsView.h"
 #include "WaveEdit.h"
 #include "Translation.h"
 
@@ -60,10 +63,27 @@ TKeyboardForm* MakeKeyboard(TEditorSession& session, bool presets, QLabel* info,
   host.Bank = [&session] { return session.CurrentDoc(); };
   host.Status = std::move(status);
   host.KeyInfo = [info](const QString& text) { info->setText(text); };
-  host.KeepNotesPlaying = [] { return false; };  // the splits view's "Keep notes playing" is not there yet
+  host.KeepNotesPlaying = [&session] { return session.SplitsView().Options().KeepPlaying; };
+  if (!presets)
+    host.SelectSplit = [&session, keyboard](int split) {
+      // After the key's own handling: selecting runs a command that repaints the keyboard.
+      if (session.SplitsView().Options().KeyboardSelect)
+        QMetaObject::invokeMethod(
+            keyboard, [&session, split] { session.SplitsView().SelectCell(0, split + 2); }, Qt::QueuedConnection);
+    };
   host.PresetVolumeStep = std::move(volumeStep);
   keyboard->SetHost(std::move(host));
   return keyboard;
+}
+
+// A velocity the session gave (a range typed into a grid, a zone selected) becomes the keyboard's.
+void TakeVelocity(TKeyboardForm* keyboard, const TSessionView& view, int& seen)
+{
+  if (view.PlayingVelocityCount == seen)
+    return;
+  seen = view.PlayingVelocityCount;
+  if (view.PlayingVelocity > 0)
+    keyboard->kVelocity = view.PlayingVelocity;
 }
 
 void ShowRegion(TKeyboardForm* keyboard, const TKeyRegion& r)
@@ -124,7 +144,8 @@ TPresetPage::TPresetPage(TEditorSession& session, TStatusSink status, QWidget* p
   selector->addWidget(laPresetVolume);
   layout->addLayout(selector);
 
-  paLayersGrid = Placeholder("paLayersGrid", this);
+  paLayersGrid = new TLayersForm(session, status, this);
+  paLayersGrid->setObjectName("paLayersGrid");
   layout->addWidget(paLayersGrid, 1);
   pbPresetKeyRanges = new TKeyRangeStrip("pbPresetKeyRanges", [&session] { return session.PresetRanges(); }, this);
   layout->addWidget(pbPresetKeyRanges, 1);
@@ -195,11 +216,9 @@ void TPresetPage::Refresh(TEditorSession& s)
   const bool grid = s.Prefs().AlwaysShowDataTable || (node && node->iType == nLayer);
   paLayersGrid->setVisible(grid);
   pbPresetKeyRanges->setVisible(!grid);
-  const int layer = node && node->iType == nLayer ? node->SLIndex : 0;
-  paLayersGrid->setText(preset ? FromInfo(PresetLabel(*preset)) +
-                                     QString(": %1 layers, layer %2").arg(preset->numLayers() - 1).arg(layer)
-                               : QString());
+  paLayersGrid->Refresh();
   pbPresetKeyRanges->update();
+  TakeVelocity(Keyboard, view, FVelocityCount);
   ShowRegion(Keyboard, s.KeyRegion(true));
 }
 
@@ -217,14 +236,15 @@ TInstrumentPage::TInstrumentPage(TEditorSession& session, TStatusSink status, QW
   keysColumn->setSpacing(2);
   KeyInfo = new QLabel(keys);
   KeyInfo->setObjectName("stKeyInfoSplits");
-  Keyboard = MakeKeyboard(session, false, KeyInfo, std::move(status), keys, {});
+  Keyboard = MakeKeyboard(session, false, KeyInfo, status, keys, {});
   keysColumn->addWidget(Keyboard);
   keysColumn->addWidget(KeyInfo);
   layout->addWidget(keys);
   paChords = ChordHolder("paChordsI", this);
   paChords->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   layout->addWidget(paChords);
-  paSplitsGrid = Placeholder("paSplitsGrid", this);
+  paSplitsGrid = new TSplitsForm(session, status, this);
+  paSplitsGrid->setObjectName("paSplitsGrid");
   layout->addWidget(paSplitsGrid, 1);
   pbSplitsKeyRanges = new TKeyRangeStrip("pbSplitsKeyRanges", [&session] { return session.SplitRanges(); }, this);
   layout->addWidget(pbSplitsKeyRanges, 1);
@@ -257,8 +277,7 @@ void TInstrumentPage::Refresh(TEditorSession& s)
   paIgenEdit->setVisible(grid);
   pbSplitsKeyRanges->setVisible(!grid);
   const RInstData inst = s.CurrentInstrumentData();
-  paSplitsGrid->setText(inst ? FromInfo(inst->IName.str()) + QString(": %1 splits").arg(inst->numSplits() - 1)
-                             : QString());
+  paSplitsGrid->Refresh();
   paIgenEdit->setText(inst && s.Xsplit() >= 0 ? QString("Split %1").arg(s.Xsplit()) : QString());
   pbSplitsKeyRanges->update();
   {
@@ -271,6 +290,7 @@ void TInstrumentPage::Refresh(TEditorSession& s)
   laNumPresets->setText(QString::fromStdString(view.UsedByCount));
   cbUsedBy->setEnabled(!view.UsedBy.empty());
   btnGotoPreset->setEnabled(!view.UsedBy.empty());
+  TakeVelocity(Keyboard, view, FVelocityCount);
   ShowRegion(Keyboard, s.KeyRegion(false));
 }
 

@@ -18,6 +18,8 @@ namespace zelto {
 
 class TEditorSession;
 class TKeyboardForm;
+class TLayersForm;
+class TSplitsForm;
 
 class TDataPageWidget : public QWidget {
   Q_OBJECT
@@ -44,10 +46,11 @@ public:
   QLabel* laPresetVolume = nullptr;
   QScrollBar* sbPresetVolume = nullptr;
   QLabel* ladB = nullptr;
-  QLabel* paLayersGrid = nullptr;
+  TLayersForm* paLayersGrid = nullptr;
   TKeyRangeStrip* pbPresetKeyRanges = nullptr;
 
 private:
+  int FVelocityCount = 0;  // the session's playing velocities the keyboard has taken
   // The preset-volume panel beside the keyboard: a bar of -96..96 dB, reset and apply.
   QWidget* CreateVolumePanel(TEditorSession& session, QWidget* parent);
 };
@@ -61,12 +64,15 @@ public:
   TKeyboardForm* Keyboard = nullptr;
   QLabel* KeyInfo = nullptr;
   QWidget* paChords = nullptr;
-  QLabel* paSplitsGrid = nullptr;
+  TSplitsForm* paSplitsGrid = nullptr;
   TKeyRangeStrip* pbSplitsKeyRanges = nullptr;
   QLabel* paIgenEdit = nullptr;
   QLabel* laNumPresets = nullptr;
   QComboBox* cbUsedBy = nullptr;
   QPushButton* btnGotoPreset = nullptr;
+
+private:
+  int FVelocityCount = 0;
 };
 
 class TWaveEdit;

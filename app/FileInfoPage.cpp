@@ -50,6 +50,13 @@ TFileInfoPage::TFileInfoPage(QWidget* parent) : QWidget(parent)
   FStats->setEditTriggers(QAbstractItemView::NoEditTriggers);
   auto* statsLayout = new QVBoxLayout(statsBox);
   statsLayout->addWidget(FStats);
+  auto* duplicates = new QPushButton("Show Duplicate Samples", statsBox);
+  duplicates->setObjectName("btnDuplicateSamples");
+  auto* statsButtons = new QHBoxLayout;
+  statsButtons->addWidget(duplicates);
+  statsButtons->addStretch();
+  statsLayout->addLayout(statsButtons);
+  connect(duplicates, &QPushButton::clicked, this, &TFileInfoPage::DuplicateSamplesClicked);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(infoBox, 3);

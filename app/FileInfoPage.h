@@ -41,6 +41,7 @@ public:
 signals:
   void UpdateInfoClicked();
   void EditTextClicked();
+  void DuplicateSamplesClicked();
 
 private:
   void RowChanged();

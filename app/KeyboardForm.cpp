@@ -251,6 +251,37 @@ void TKeyboardForm::DrawRegion(int keyLo, int keyHi, int rootKey)
 
 // --- key information ------------------------------------------------------------------------
 
+std::vector<int> TKeyboardForm::MatchingZones(const TLivePlay& play) const
+{
+  std::vector<int> zones;
+  auto matches = [this](uint16_t key, uint16_t vel) {
+    int lo = key & 0xFF;
+    if (lo == 255)
+      lo = 0;
+    return lo <= LiveNote && LiveNote <= (key >> 8) && (vel & 0xFF) <= kVelocity && kVelocity <= (vel >> 8);
+  };
+  if (FPlayPresets) {
+    const RPresetData p = play.Selector.Preset;
+    for (int l = 1; l < p->numLayers(); ++l) {
+      uint16_t key = 0x7F00, vel = 0x7F00;
+      p->Layers[static_cast<size_t>(l)].GetPGEN(genKeyRange, key);
+      p->Layers[static_cast<size_t>(l)].GetPGEN(genVelRange, vel);
+      if (matches(key, vel))
+        zones.push_back(l);
+    }
+  } else {
+    const RInstData inst = play.Selector.Inst;
+    for (int s = 1; s < inst->numSplits(); ++s) {
+      uint16_t key = 0x7F00, vel = 0x7F00;
+      inst->SplitIGENs[static_cast<size_t>(s)].GetIGEN(genKeyRange, key);
+      inst->SplitIGENs[static_cast<size_t>(s)].GetIGEN(genVelRange, vel);
+      if (matches(key, vel))
+        zones.push_back(s);
+    }
+  }
+  return zones;
+}
+
 QString TKeyboardForm::KeyInfoText() const
 {
   if (kVelocity < 0 || kVelocity > 127 || LiveNote > 127)
@@ -261,31 +292,8 @@ QString TKeyboardForm::KeyInfoText() const
   QStringList list;
   int octave = 0;
   try {
-    auto matches = [this](uint16_t key, uint16_t vel) {
-      int lo = key & 0xFF;
-      if (lo == 255)
-        lo = 0;
-      return lo <= LiveNote && LiveNote <= (key >> 8) && (vel & 0xFF) <= kVelocity && kVelocity <= (vel >> 8);
-    };
-    if (FPlayPresets) {
-      const RPresetData p = play.Selector.Preset;
-      for (int l = 1; l < p->numLayers(); ++l) {
-        uint16_t key = 0x7F00, vel = 0x7F00;
-        p->Layers[static_cast<size_t>(l)].GetPGEN(genKeyRange, key);
-        p->Layers[static_cast<size_t>(l)].GetPGEN(genVelRange, vel);
-        if (matches(key, vel))
-          list << QString::number(l);
-      }
-    } else {
-      const RInstData inst = play.Selector.Inst;
-      for (int s = 1; s < inst->numSplits(); ++s) {
-        uint16_t key = 0x7F00, vel = 0x7F00;
-        inst->SplitIGENs[static_cast<size_t>(s)].GetIGEN(genKeyRange, key);
-        inst->SplitIGENs[static_cast<size_t>(s)].GetIGEN(genVelRange, vel);
-        if (matches(key, vel))
-          list << QString::number(s);
-      }
-    }
+    for (int zone : MatchingZones(play))
+      list << QString::number(zone);
     octave = LiveNote / 12 - (MiddleCSetting == mcC3 ? 2 : 0);
   } catch (...) {
     list.clear();
@@ -294,6 +302,18 @@ QString TKeyboardForm::KeyInfoText() const
   const QString found = list.isEmpty() ? QString(kbtexts::NothingFound) : list.join(" + ");
   return QString::asprintf(FPlayPresets ? kbtexts::KeyInfoLayers : kbtexts::KeyInfoSplits, NoteName(LiveNote).c_str(),
                            octave, LiveNote, kVelocity, found.toStdString().c_str());
+}
+
+void TKeyboardForm::SelectFirstSplit()
+{
+  if (FPlayPresets || !FHost.SelectSplit || kVelocity < 0 || kVelocity > 127 || LiveNote > 127)
+    return;
+  const TLivePlay play = CurrentPlay();
+  if (!play.Selector.Inst)
+    return;
+  const std::vector<int> zones = MatchingZones(play);
+  if (!zones.empty())
+    FHost.SelectSplit(zones.front());
 }
 
 void TKeyboardForm::ShowKeyInfo()
@@ -329,6 +349,7 @@ void TKeyboardForm::MouseAt(QPointF pos, bool buttonDown)
     ShowNotesPlaying();
   }
   ShowKeyInfo();
+  SelectFirstSplit();
 }
 
 void TKeyboardForm::mouseMoveEvent(QMouseEvent* event)
@@ -401,6 +422,7 @@ void TKeyboardForm::keyPressEvent(QKeyEvent* event)
   LiveNote = static_cast<uint8_t>(key);
   PlayKeyboardNote(key, 100);
   ShowNotesPlaying();
+  SelectFirstSplit();
 }
 
 void TKeyboardForm::keyReleaseEvent(QKeyEvent* event)

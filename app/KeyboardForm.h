@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -28,6 +29,8 @@ struct TKeyboardHost {
   std::function<void(int, const QString&)> Status;      // a status bar panel's text
   std::function<void(const QString&)> KeyInfo;          // the "which zones sound" line
   std::function<bool()> KeepNotesPlaying;               // "Keep notes playing"
+  std::function<void(int)> SelectSplit;                 // the first split a key and velocity reach, when
+                                                        // "Select split from keyboard" is checked
   std::function<void(int)> PresetVolumeStep;            // Ctrl + wheel on the preset keyboard
 };
 
@@ -94,6 +97,9 @@ private:
   void OctaveClick(int tag);
   void Timer1Timer();
   TLivePlay CurrentPlay() const;
+  // The zones (1..) that LiveNote and kVelocity reach in what plays.
+  std::vector<int> MatchingZones(const TLivePlay& play) const;
+  void SelectFirstSplit();
   double Scale() const;
 
   const bool FPlayPresets;

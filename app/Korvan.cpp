@@ -7,6 +7,7 @@
 #include "Chords.h"
 #include "Common.h"
 #include "DataPages.h"
+#include "DuplicateSamples.h"
 #include "FileInfoPage.h"
 #include "InfoText.h"
 #include "KeyboardForm.h"
@@ -257,6 +258,7 @@ void TKorvanForm::CreatePages()
   FFileInfo->setObjectName("tabFileInfo");
   connect(FFileInfo, &TFileInfoPage::UpdateInfoClicked, this, [this] { FSession->UpdateInfo(FFileInfo->EditedRows()); });
   connect(FFileInfo, &TFileInfoPage::EditTextClicked, this, [this] { FSession->EditText(FFileInfo->SelectedRow()); });
+  connect(FFileInfo, &TFileInfoPage::DuplicateSamplesClicked, this, [this] { ShowDuplicateSamples(*FSession, true); });
   FPresetPage = new TPresetPage(*FSession, status, pgSF2Data);
   FInstrumentPage = new TInstrumentPage(*FSession, status, pgSF2Data);
   // The pages in their order; each refreshes itself from the session.

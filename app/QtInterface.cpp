@@ -2,10 +2,12 @@
 #include "QtInterface.h"
 
 #include "ItemDialogs.h"
+#include "EditMultiDialog.h"
 #include "EditTextDialog.h"
 #include "InfoText.h"
 #include "NewFileDialog.h"
 #include "SaveForms.h"
+#include "ReplaceSamplesForm.h"
 #include "SetupDialog.h"
 
 #include <QApplication>
@@ -298,6 +300,21 @@ bool TQtInterface::PresetNameDialog(TPresetNameRequest& request)
 {
   TEditNameForm dialog(request, FParent);
   return dialog.exec() == QDialog::Accepted && dialog.Fill(request);
+}
+
+bool TQtInterface::ReplaceSamplesDialog(TReplaceSamplesRequest& request)
+{
+  TFormReplaceSamples dialog(request, FParent);
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
+  dialog.Fill(request);
+  return true;
+}
+
+void TQtInterface::MultiEditDialog(TMultiEditRequest& request)
+{
+  TfEditMulti dialog(request, FParent);
+  dialog.exec();
 }
 
 bool TQtInterface::QuikPackDialog(TQuikPackRequest& request)

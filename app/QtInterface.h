@@ -7,12 +7,11 @@
 #include <QString>
 
 class QProgressDialog;
-namespace zelto {
-class TStopForm;
-}
 class QWidget;
 
 namespace zelto {
+
+class TStopForm;
 
 // The Qt filter of one file type: "SoundFont 2 (*.sf2)" as it stands, a bare name with its masks.
 QString FileFilter(const TFileType& type);
@@ -38,6 +37,9 @@ public:
   void ProgressEnd() override;
   void ProgressLabel(const std::string& label, int64_t maximum) override;
   void SetBusy(bool busy) override;
+  // The sample maintenance dialogs (MaintenanceDialogs.cpp).
+  void DuplicateSamplesDialog(TDuplicateSamplesRequest& request) override;
+  void SamplesAndSplitsDialog(TSamplesAndSplitsRequest& request) override;
 
   bool AskNewFileName(TNewFileRequest& request) override;
   bool EditLongText(TEditTextRequest& request) override;
@@ -58,6 +60,8 @@ public:
   void ShowStopDialog(const std::string& caption, const std::string& text, std::function<void()> stop) override;
   void StopDialogText(const std::string& text) override;
   void HideStopDialog() override;
+  bool ReplaceSamplesDialog(TReplaceSamplesRequest& request) override;
+  void MultiEditDialog(TMultiEditRequest& request) override;
 
 private:
   TModalResult Box(TMessageKind kind, const QString& title, const std::string& text, unsigned buttons);

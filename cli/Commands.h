@@ -61,5 +61,14 @@ int DiffCommand(const TArgs& args);
 
 // autosort, remove-defaults and move-to-global: a splits tool on every instrument (or one), then saved.
 int SplitToolCommand(const std::string& name, const TArgs& args, TTerminalInterface& terminal);
+// The duplicate-samples tool (listing, or --replace-all into OUT) and the purge of unused items.
+int FindDupsCommand(const TArgs& args, TTerminalInterface& terminal);
+int PurgeCommand(const TArgs& args, TTerminalInterface& terminal);
+// The other batch tools on a whole bank, saved as another file.
+int PurgeIgensCommand(const TArgs& args, TTerminalInterface& terminal);
+int AutonameCommand(const TArgs& args, TTerminalInterface& terminal);
+int ChangeBankCommand(const TArgs& args, TTerminalInterface& terminal);
+int ChangeParamCommand(const TArgs& args, TTerminalInterface& terminal);
+int CheckLinksCommand(const TArgs& args, TTerminalInterface& terminal);
 
 }  // namespace zelto::cli

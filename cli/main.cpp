@@ -70,6 +70,32 @@ const std::vector<TCommand>& Commands()
        "move-to-global IN OUT [--instrument N] [--json]   values every split has alike moved into the\n"
        "       global split, saved as OUT",
        [](const TArgs& args) { return SplitToolCommand("move-to-global", args, Terminal); }},
+      {"find-dups",
+       "find-dups IN [OUT --replace-all] [--json]   pairs of samples with the same data; with --replace-all\n"
+       "       every split plays the first sample of its pair, saved as OUT (purge removes the rest)",
+       [](const TArgs& args) { return FindDupsCommand(args, Terminal); }},
+      {"purge",
+       "purge IN OUT [--json]                 instruments and samples nothing uses removed, saved as OUT",
+       [](const TArgs& args) { return PurgeCommand(args, Terminal); }},
+      {"purge-igens",
+       "purge-igens IN OUT [--json]           values every split of an instrument has alike moved into its\n"
+       "       global split, saved as OUT",
+       [](const TArgs& args) { return PurgeIgensCommand(args, Terminal); }},
+      {"autoname",
+       "autoname IN OUT samples|instruments|presets [--extended] [--json]   systematic names (presets\n"
+       "       \"BBB:PPP\", with --extended followed by the old name), saved as OUT",
+       [](const TArgs& args) { return AutonameCommand(args, Terminal); }},
+      {"change-bank",
+       "change-bank IN OUT --from B --to B [--conflict keep|overwrite|first-free] [--json]   the presets\n"
+       "       of bank B moved to another bank, saved as OUT",
+       [](const TArgs& args) { return ChangeBankCommand(args, Terminal); }},
+      {"change-param",
+       "change-param IN OUT --gen N (--value V | --erase) [--json]   generator N removed from every split\n"
+       "       and, with --value, set in every instrument's global split, saved as OUT",
+       [](const TArgs& args) { return ChangeParamCommand(args, Terminal); }},
+      {"check-links",
+       "check-links IN OUT [--json]           stereo samples linked again by their names, saved as OUT",
+       [](const TArgs& args) { return CheckLinksCommand(args, Terminal); }},
       {"devices", "devices [--json]                      the audio outputs with their devices, endpoints and ports, and which work",
        DevicesCommand},
       {"live",

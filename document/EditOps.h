@@ -68,9 +68,9 @@ struct sameA {
 };
 extern std::vector<sameA> SameSamples;
 void FindDuplicateSamples(TSf2Riff& bank);
-// Lets every split that plays the pair's second sample play its first instead; a split without an
-// overriding root key gets the second sample's key, so that it keeps its pitch. True when a split
-// changed.
-bool ReplaceDuplicateSample(TSf2Riff& bank, const sameA& pair);
+// Switches every split that plays `duplicate` to `first`. When their root keys differ, such a split
+// without an overriding root key gets the duplicate's as its override, so that it keeps its pitch.
+// The number of splits switched; their instruments are marked changed.
+int ReplaceDuplicateSample(TSf2Riff& bank, RSampleData first, RSampleData duplicate);
 
 }  // namespace zelto

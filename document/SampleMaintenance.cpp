@@ -270,35 +270,32 @@ void FindDuplicateSamples(TSf2Riff& bank)
   }
 }
 
-bool ReplaceDuplicateSample(TSf2Riff& bank, const sameA& pair)
+int ReplaceDuplicateSample(TSf2Riff& bank, RSampleData first, RSampleData duplicate)
 {
-  const size_t n = bank.AllSamples.size();
-  if (pair.A < 0 || pair.B < 0 || static_cast<size_t>(pair.A) >= n || static_cast<size_t>(pair.B) >= n)
-    return false;
-  RSampleData first = bank.AllSamples[static_cast<size_t>(pair.A)].get();
-  RSampleData duplicate = bank.AllSamples[static_cast<size_t>(pair.B)].get();
   if (!first || !duplicate || first == duplicate)
-    return false;
-  bool changed = false;
+    return 0;
+  int switched = 0;
   for (const auto& inst : bank.AllInsts) {
     if (!inst)
       continue;
+    bool changed = false;
     for (size_t s = 1; s < inst->SplitIGENs.size(); ++s) {
       RInstGenData& split = inst->SplitIGENs[s];
       if (split.iSampleData != duplicate)
         continue;
-      uint16_t key = 0;
-      if (first->OriginalKey != duplicate->OriginalKey && !split.GetIGEN(genOverridingRootKey, key))
+      if (first->OriginalKey != duplicate->OriginalKey && !split.igens[genOverridingRootKey].defined)
         SetIGEN(split, genOverridingRootKey, duplicate->OriginalKey);
       split.iSampleData = first;
-      SetIGEN(split, genSampleID, first->Indx);
-      inst->IChanged = true;
+      SetIGEN(split, genSampleID, static_cast<uint16_t>(first->Indx));
       changed = true;
+      ++switched;
+    }
+    if (changed) {
+      inst->IChanged = true;
+      bank.FChanged = true;
     }
   }
-  if (changed)
-    bank.FChanged = true;
-  return changed;
+  return switched;
 }
 
 }  // namespace zelto

@@ -18,7 +18,7 @@ bool CoversPresets(TUndoActions a)
 bool CoversInstruments(TUndoActions a)
 {
   return a == UndoAll || a == UndoPastePreset || a == UndoPasteInstr || a == UndoNewInstr || a == UndoDelInstr ||
-         a == UndoPurgeUnused || a == UndoEditAllInstr;
+         a == UndoPurgeUnused || a == UndoEditAllInstr || a == UndoEditWaves || a == UndoEditAllWaves;
 }
 
 bool CoversSamples(TUndoActions a)
@@ -69,6 +69,47 @@ int IndexOf(const auto& list, const void* record)
     if (list[i].get() == record)
       return static_cast<int>(i);
   return -1;
+}
+
+std::unique_ptr<RSampleData0bj> CopyWithFrames(const RSampleData0bj& s)
+{
+  auto copy = s.CopyHeader();
+  copy->Wave = s.Wave;
+  copy->WaveX = s.WaveX;
+  copy->wChanged = s.wChanged;
+  return copy;
+}
+
+// Puts a sample's header and frames back from a copy taken with CopyWithFrames; its link stays.
+void RestoreSample(RSampleData0bj& live, const RSampleData0bj& copy)
+{
+  live.NumSamples = copy.NumSamples;
+  live.Startloop = copy.Startloop;
+  live.Endloop = copy.Endloop;
+  live.SampleRate = copy.SampleRate;
+  live.FileOfs = copy.FileOfs;
+  live.SName = copy.SName;
+  live.Correction = copy.Correction;
+  live.SampleType = copy.SampleType;
+  live.OriginalKey = copy.OriginalKey;
+  live.Changed = copy.Changed;
+  live.sampleFile = copy.sampleFile ? std::make_unique<TsampleFile>(*copy.sampleFile) : nullptr;
+  if (!copy.Wave.empty()) {
+    live.Wave = copy.Wave;
+    live.WaveX = copy.WaveX;
+    live.wChanged = copy.wChanged;
+  } else if (live.wChanged) {
+    // Points changed since, and none were held before: read again from the source.
+    live.Wave = TWaveArr();
+    live.WaveX.clear();
+    live.wChanged = false;
+  }
+  // The cache must hold exactly NumSamples points; one of another length is read again from its source.
+  if (!live.Wave.empty() && live.Wave.size() != live.NumSamples) {
+    live.Wave = TWaveArr();
+    live.WaveX.clear();
+    live.wChanged = false;
+  }
 }
 
 void TakeLinks(const TSf2Riff& bank, TSf2UndoRecord& rec)
@@ -169,7 +210,7 @@ std::unique_ptr<TSf2UndoRecord> TakeState(TSf2Riff& bank, TUndoActions action)
     return nullptr;
   if (SelectedInstrument(action) && IndexOf(bank.AllInsts, CurrentInstrument) < 0)
     return nullptr;
-  if (action == UndoEditSample && !CurrentSample)
+  if ((action == UndoEditSample || action == UndoEditWaves) && !CurrentSample)
     return nullptr;
 
   auto rec = std::make_unique<TSf2UndoRecord>();
@@ -220,6 +261,16 @@ std::unique_ptr<TSf2UndoRecord> TakeState(TSf2Riff& bank, TUndoActions action)
     rec->UAllSamples.back()->WaveX = CurrentSample->WaveX;
     rec->SelectedPartnerUid = CurrentSample->SampleLink ? CurrentSample->SampleLink->Uid : 0;
   }
+  if (action == UndoEditWaves) {
+    rec->UWaves.push_back(CopyWithFrames(*CurrentSample));
+    if (RSampleData partner = CurrentSample->SampleLink; partner && partner != CurrentSample &&
+        std::any_of(bank.AllSamples.begin(), bank.AllSamples.end(), [partner](const auto& s) { return s.get() == partner; }))
+      rec->UWaves.push_back(CopyWithFrames(*partner));
+  }
+  if (action == UndoEditAllWaves)
+    for (const auto& s : bank.AllSamples)
+      if (s)
+        rec->UWaves.push_back(CopyWithFrames(*s));
   if (action == UndoEditInfo) {
     rec->ISNG = bank.ISNG;
     rec->INAM = bank.INAM;
@@ -255,6 +306,12 @@ std::unique_ptr<TSf2UndoRecord> TakeStateLike(TSf2Riff& bank, const TSf2UndoReco
     CurrentSample = nullptr;
     for (const auto& s : bank.AllSamples)
       if (s && s->Uid == like.UAllSamples[0]->Uid)
+        CurrentSample = s.get();
+  }
+  if (action == UndoEditWaves && !like.UWaves.empty()) {
+    CurrentSample = nullptr;
+    for (const auto& s : bank.AllSamples)
+      if (s && s->Uid == like.UWaves[0]->Uid)
         CurrentSample = s.get();
   }
   std::unique_ptr<TSf2UndoRecord> rec = TakeState(bank, action);
@@ -312,38 +369,21 @@ void ApplyState(TSf2Riff& bank, std::unique_ptr<TSf2UndoRecord> rec)
       if (s && s->Uid == copy.Uid)
         live = s.get();
     if (live) {
-      live->NumSamples = copy.NumSamples;
-      live->Startloop = copy.Startloop;
-      live->Endloop = copy.Endloop;
-      live->SampleRate = copy.SampleRate;
-      live->FileOfs = copy.FileOfs;
-      live->SName = copy.SName;
-      live->Correction = copy.Correction;
-      live->SampleType = copy.SampleType;
-      live->OriginalKey = copy.OriginalKey;
-      live->Changed = copy.Changed;
-      live->sampleFile = copy.sampleFile ? std::make_unique<TsampleFile>(*copy.sampleFile) : nullptr;
+      RestoreSample(*live, copy);
       live->SampleLink = nullptr;
       for (const auto& s : bank.AllSamples)
         if (s && rec->SelectedPartnerUid != 0 && s->Uid == rec->SelectedPartnerUid)
           live->SampleLink = s.get();
-      if (!copy.Wave.empty()) {
-        live->Wave = copy.Wave;
-        live->WaveX = copy.WaveX;
-        live->wChanged = copy.wChanged;
-      } else if (live->wChanged) {
-        // Points changed since, and none were held before: read again from the source.
-        live->Wave = TWaveArr();
-        live->WaveX.clear();
-        live->wChanged = false;
-      }
-      // The cache must hold exactly NumSamples points; one of another length is read again from its source.
-      if (!live->Wave.empty() && live->Wave.size() != live->NumSamples) {
-        live->Wave = TWaveArr();
-        live->WaveX.clear();
-        live->wChanged = false;
-      }
     }
+  }
+  if (!rec->UWaves.empty()) {
+    std::unordered_map<uint64_t, RSampleData> live;
+    for (const auto& s : bank.AllSamples)
+      if (s)
+        live[s->Uid] = s.get();
+    for (const auto& copy : rec->UWaves)
+      if (auto it = live.find(copy->Uid); it != live.end())
+        RestoreSample(*it->second, *copy);
   }
   if (action == UndoEditInfo) {
     bank.ISNG = rec->ISNG;

@@ -30,6 +30,11 @@ enum TUndoActions : uint8_t {
   UndoEditLayer = 16,
   UndoEditAllInstr = 17,
   UndoEditAllPresets = 18,
+  // The frames of the selected sample and its stereo partner, with every instrument (tools that cut or
+  // stretch audio move the address offsets of the splits that play it).
+  UndoEditWaves = 19,
+  // The frames of every sample, with every instrument (tools run over the whole bank).
+  UndoEditAllWaves = 20,
 };
 
 struct TSf2UndoRecord {
@@ -48,6 +53,7 @@ struct TSf2UndoRecord {
   std::vector<std::vector<uint64_t>> LayerLinks;  // [preset][layer] -> instrument
   std::vector<std::vector<uint64_t>> SplitLinks;  // [instrument][split] -> sample
   uint64_t SelectedPartnerUid = 0;               // the selected sample's stereo partner
+  std::vector<std::unique_ptr<RSampleData0bj>> UWaves;  // samples with their frames (UndoEdit*Waves)
   // What could be redone when this state was taken; it comes back if the state is dropped unused.
   std::vector<std::unique_ptr<TSf2UndoRecord>> RedoBefore;
 };

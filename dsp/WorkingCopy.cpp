@@ -53,11 +53,16 @@ bool CommitWorkingCopy(TSf2Riff& bank, RSampleData sample, TSampleWorkingCopy& c
   sample->Correction = h.Correction;
   sample->Changed = true;
   bank.FChanged = true;
-  if (copy.FramesAddedAtStart != 0) {
+  if (copy.FramesAddedAtStart > 0) {
     const int64_t n = copy.FramesAddedAtStart;
     MoveSplitOffsets(bank, sample, before, PointsOf(*sample), okStart, [n](int64_t address) { return address + n; });
-    copy.FramesAddedAtStart = 0;
+  } else if (copy.FramesAddedAtStart < 0) {
+    // Audio before the cut is gone: addresses there now point at the first frame.
+    const int64_t n = -copy.FramesAddedAtStart;
+    MoveSplitOffsets(bank, sample, before, PointsOf(*sample), okAll,
+                     [n](int64_t address) { return std::max<int64_t>(address - n, 0); });
   }
+  copy.FramesAddedAtStart = 0;
   return true;
 }
 

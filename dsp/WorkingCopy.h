@@ -11,7 +11,8 @@ namespace zelto {
 struct TSampleWorkingCopy {
   TWaveArr Wave;                          // the working frames; empty until a tool makes them
   std::unique_ptr<RSampleData0bj> Header;  // the working header (frame count, loop, key, ...)
-  int64_t FramesAddedAtStart = 0;         // silence put before the first frame since the copy was made
+  // Silence put before the first frame since the copy was made; negative: frames cut from the start.
+  int64_t FramesAddedAtStart = 0;
 
   // True when the working frames are as many as the working header says.
   bool HoldsFrames() const { return Header && Wave.size() == Header->NumSamples && !Wave.empty(); }
@@ -27,7 +28,7 @@ const TWaveArr* SourceFrames(TSf2Riff& bank, RSampleData sample, const TSampleWo
 // Writes the working copy into the document: its frames (when it holds them; a shorter frame count
 // cuts the document's frames), frame count, loop, root key and correction. Splits that start inside
 // the audio are moved past silence added before the first frame, so that they still start at the same
-// sound. False when the frames the copy needs cannot be read. [UI]
+// sound; when frames were cut from the start, every address offset follows the audio. False when the frames the copy needs cannot be read. [UI]
 bool CommitWorkingCopy(TSf2Riff& bank, RSampleData sample, TSampleWorkingCopy& copy);
 
 }  // namespace zelto

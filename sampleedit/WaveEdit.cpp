@@ -1,5 +1,7 @@
 #include "WaveEdit.h"
 
+#include "DeleteSilenceDialog.h"
+
 #include "EditorSession.h"
 #include "GenCatalogue.h"
 #include "SamplePreview.h"
@@ -313,6 +315,9 @@ TWaveEdit::TWaveEdit(TEditorSession& session, QWidget* parent)
   controls->addWidget(btnUpdateSF, 9, 0, 1, 4);
   controls->addWidget(btnUpdateWave, 10, 0, 1, 4);
   controls->addWidget(btnUndo, 11, 0, 1, 4);
+  btnDeleteSilence = new QPushButton("Delete silence", this);
+  btnDeleteSilence->setObjectName("btnDeleteSilence");
+  controls->addWidget(btnDeleteSilence, 8, 1, 1, 3);
   bottom->addLayout(controls, 2);
   layout->addLayout(bottom);
 
@@ -408,6 +413,11 @@ TWaveEdit::TWaveEdit(TEditorSession& session, QWidget* parent)
     FEditor->UpdateWaveData();
     ShowState();
   });
+  connect(btnDeleteSilence, &QPushButton::clicked, this, [this] {
+    TDeleteSilenceDialog dialog(*FEditor, this);
+    if (dialog.exec() == QDialog::Accepted)
+      ShowState();
+  });
   connect(btnUndo, &QPushButton::clicked, this, [this] {
     FEditor->UndoEdits();
     ShowState();
@@ -488,6 +498,7 @@ void TWaveEdit::ShowState()
   btnUpdateSF->setEnabled(!blank && e.HeaderPending());
   btnUpdateWave->setEnabled(!blank && e.WavePending());
   btnUndo->setEnabled(!blank && (e.HeaderPending() || e.WavePending()));
+  btnDeleteSilence->setEnabled(!blank);
   cbLooped->setEnabled(!blank && e.LoopValid());
   cbOverlay->setEnabled(!blank && e.LoopValid());
   cbOverlay->setChecked(e.LoopOverlay);

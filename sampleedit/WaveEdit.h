@@ -63,6 +63,7 @@ public:
   QTableWidget* HeaderGrid() const { return sgSampleData; }
   QPushButton* UpdateButton() const { return btnUpdateSF; }
   QPushButton* PlayButton() const { return btnPlay; }
+  QPushButton* DeleteSilenceButton() const { return btnDeleteSilence; }
   QLabel* ZoomLabel() const { return stZoomLevel; }
 
 private:
@@ -93,6 +94,7 @@ private:
   QPushButton* btnUpdateSF = nullptr;
   QPushButton* btnUpdateWave = nullptr;
   QPushButton* btnUndo = nullptr;
+  QPushButton* btnDeleteSilence = nullptr;
   QCheckBox* cbLooped = nullptr;
   QCheckBox* cbOverlay = nullptr;
   QCheckBox* cbStereo = nullptr;

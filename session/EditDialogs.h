@@ -90,7 +90,9 @@ struct TPresetNameRequest {
 struct TReplaceSamplesRequest {
   std::vector<std::string> Rows;
   std::vector<std::string> Available;
-  std::vector<int> Replacement;  // out, per row: a position in Available ("New"), or -1 for none
+  std::vector<int> RowSample;         // per row: its current sample's position in Available
+  std::vector<int> AvailablePartner;  // per available sample: its stereo partner's position, or -1
+  std::vector<int> Replacement;       // out, per row: a position in Available ("New"), or -1 for none
 };
 
 // "Edit multiple instruments": one generator of the global split of the bank's instruments, or of

@@ -94,6 +94,7 @@ struct TSessionView {
   int UsedBySelected = -1;
   bool ChordsOnPresetPage = true;   // the chord controls sit on the "Preset" page (else "Instrument")
   int PlayingVelocity = 0;          // the velocity a command gave the keyboards to play (0: none given)
+  int PlayingVelocityCount = 0;     // how often one was given: the same velocity given again counts too
 };
 
 // Preferences the editor reads at start and the View menu changes.
@@ -439,7 +440,6 @@ private:
   void ShowWritten(PSoundFontData sfd, const std::string& fileName);
   void FreeDocument(PSoundFontData sfd);
   void UndoOrRedo(bool redo);
-  bool PurgeUnused(bool ask);
   // The snapshot picked from those written after the bank file, or the bank file itself.
   std::string ChooseNewerSnapshot(const std::string& bankFile);
   bool CleanBeforeCompression(PSoundFontData sfd, const TQuikPackRequest& request);

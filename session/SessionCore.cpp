@@ -417,6 +417,7 @@ void TEditorSession::RunCommand(const char* name, const std::function<void()>& b
 void TEditorSession::SetPlayingVelocity(int velocity)
 {
   FView.PlayingVelocity = std::clamp(velocity, 1, 127);
+  ++FView.PlayingVelocityCount;
   Changed(ckSelection);
 }
 

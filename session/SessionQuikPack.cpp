@@ -3,11 +3,10 @@
 // showing the SoundFont 2 file.
 #include "SessionInternal.h"
 
-#include "EditOps.h"
+#include "BatchTools.h"
+#include "DuplicateSamples.h"
 #include "SampleRate.h"
 #include "SessionTexts.h"
-
-#include <cstdio>
 
 namespace zelto {
 namespace {
@@ -29,51 +28,14 @@ TQuikPackRequest::TOption DoneOrOffered(bool done)
 
 }  // namespace
 
-bool TEditorSession::PurgeUnused(bool ask)
-{
-  PSoundFontData sfd = GetCurrSf2();
-  if (!sfd->Sf2File)
-    return false;
-  if (ask && UI().Ask(mkConfirmation, texts::PurgeQuestion, mbYes | mbNo) != mrYes)
-    return false;
-  int instruments = 0, samples = 0;
-  const bool removed = Edit(UndoPurgeUnused, RootBit(riSamples) | RootBit(riInstruments), [&](TSf2Riff& bank) {
-    PurgeUnusedItems(bank, instruments, samples);
-    return instruments + samples > 0;
-  });
-  char text[160];
-  std::snprintf(text, sizeof text, texts::PurgeReport, instruments, instruments == 1 ? "" : "s", samples,
-                samples == 1 ? "" : "s");
-  UI().ShowMessage(mkInformation, text);
-  sfd->PurgeUnused = true;
-  Changed(ckFileInfo);
-  return removed;
-}
-
 bool TEditorSession::CleanBeforeCompression(PSoundFontData sfd, const TQuikPackRequest& request)
 {
   // With the purge to follow, the duplicates tool neither reports nothing found nor offers a purge.
-  const bool quiet = request.Purge.Checked;
-  if (request.Duplicates.Checked) {
-    FindDuplicateSamples(*sfd->Sf2File);
-    const std::vector<sameA> pairs = SameSamples;
-    if (pairs.empty()) {
-      if (!quiet)
-        UI().ShowMessage(mkInformation, texts::NoDuplicatesFound);
-    } else if (Edit(UndoEditAllInstr, RootBit(riInstruments), [&](TSf2Riff& bank) {
-                 bool changed = false;
-                 for (const sameA& pair : pairs)
-                   changed = ReplaceDuplicateSample(bank, pair) || changed;
-                 return changed;
-               })) {
-      sfd->DupsRemoved = true;
-      if (!quiet && UI().Ask(mkConfirmation, texts::PurgeUnusedNow, mbYes | mbNo) == mrYes)
-        PurgeUnused(true);
-    }
-  }
+  if (request.Duplicates.Checked)
+    ShowDuplicateSamples(*this, !request.Purge.Checked);
   if (request.To44100.Checked) {
-    // Splits move their address offsets with the points: the state covers the whole bank.
     int converted = 0;
+    // Splits move their address offsets with the points: the state covers the whole bank.
     Edit(UndoAll, AllRoots, [&](TSf2Riff& bank) {
       converted = ChangeAllSampleRates(bank, CompressedRate);
       return converted != 0;
@@ -81,19 +43,11 @@ bool TEditorSession::CleanBeforeCompression(PSoundFontData sfd, const TQuikPackR
     if (converted < 0)
       return false;  // stopped by the user: nothing is written
   }
-  if (request.Links.Checked) {
-    int fixed = 0;
-    std::vector<std::string> unmatched, report;
-    Edit(UndoEditSamples, RootBit(riSamples), [&](TSf2Riff& bank) {
-      FindStereoLinks(bank, nullptr, fixed, &unmatched, &report);
-      return !report.empty();
-    });
-    Info("Save QuikPacked: %zu stereo links fixed, %zu samples without partner", report.size(), unmatched.size());
-    sfd->LinksChecked = true;
-  }
+  if (request.Links.Checked)
+    CheckLinksCommand(*this, true);
   if (request.Purge.Checked && !sfd->PurgeUnused)
-    PurgeUnused(false);
-  return true;
+    PurgeUnusedCommand(*this, false);
+  return sfd->Sf2File != nullptr;
 }
 
 bool TEditorSession::SaveQuikPacked()

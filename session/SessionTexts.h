@@ -96,11 +96,6 @@ constexpr const char* QuikPackMedium = "Medium";
 constexpr const char* QuikPackExecute = "Execute";
 constexpr const char* QuikPackCancel = "Cancel";
 constexpr const char* MustSaveBeforeCompression = "SoundFont has changed and must be saved now before compression";
-constexpr const char* NoDuplicatesFound = "No duplicates found";
-constexpr const char* PurgeUnusedNow = "Purge unused now?";
-constexpr const char* PurgeQuestion =
-    "This will remove all unused Instruments and Audio Samples! Are you sure you want to continue?";
-constexpr const char* PurgeReport = "%d Instrument%s and %d Audio Sample%s were removed.";
 constexpr const char* SnapshotFilesCaption = "Snapshot files for SoundFont";
 constexpr const char* SnapshotFilesAll = "All Snapshot files this file:";
 constexpr const char* SnapshotFilesNewer = "Newer Snapshot files exist for this SoundFont! Read one now?";

@@ -3,8 +3,11 @@
 // TUserInterface, which this extends.
 #pragma once
 
+#include "BatchTools.h"
+#include "DuplicateSamples.h"
 #include "EditDialogs.h"
 #include "SaveDialogs.h"
+#include "SamplesAndSplits.h"
 #include "SessionTexts.h"
 #include "UserInterface.h"
 
@@ -71,6 +74,13 @@ public:
                               std::function<void()> /*stop*/) {}
   virtual void StopDialogText(const std::string& /*text*/) {}
   virtual void HideStopDialog() {}
+  // The sample maintenance dialogs; each stays open until closed, acting through the request.
+  virtual void DuplicateSamplesDialog(TDuplicateSamplesRequest& /*request*/) {}
+  virtual void SamplesAndSplitsDialog(TSamplesAndSplitsRequest& /*request*/) {}
+  // The batch tools' dialogs; each stays open until closed, acting through the request.
+  virtual void ChangeBankDialog(TChangeBankRequest& /*request*/) {}
+  virtual void ChangeParameterDialog(TChangeParamRequest& /*request*/) {}
+  virtual void CheckLinksDialog(TCheckLinksRequest& /*request*/) {}
 };
 
 // The installed editor interface (nullptr while none is): installing one makes it the core's

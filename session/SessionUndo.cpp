@@ -124,7 +124,9 @@ void TEditorSession::UndoOrRedo(bool redo)
   case UndoEditInstr:
   case UndoEditSplit:
   case UndoEditAllInstr: roots = RootBit(riInstruments); break;
-  case UndoPurgeUnused: roots = RootBit(riInstruments) | RootBit(riSamples); break;
+  case UndoPurgeUnused:
+  case UndoEditWaves:
+  case UndoEditAllWaves: roots = RootBit(riInstruments) | RootBit(riSamples); break;
   case UndoNewSamples:
   case UndoDelSample:
   case UndoEditSamples:

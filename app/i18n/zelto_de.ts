@@ -104,10 +104,18 @@
         <translation>Immer die letzte Konfiguration laden</translation>
     </message>
     <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
         <source>Apply change
 ... or leave until you save the file</source>
         <translation>Änderung anwenden
 ... oder bis zum Speichern der Datei lassen</translation>
+    </message>
+    <message>
+        <source>Arrange Instrument splits</source>
+        <translation>Instrument-Splits anordnen</translation>
     </message>
     <message>
         <source>Ask what to do</source>
@@ -120,6 +128,22 @@
     <message>
         <source>Automatically open port for input when Zelto is active</source>
         <translation>Eingang automatisch öffnen, wenn Zelto aktiv ist</translation>
+    </message>
+    <message>
+        <source>Autosort</source>
+        <translation>Sortieren</translation>
+    </message>
+    <message>
+        <source>Autosort Instrument Splits</source>
+        <translation>Instrument-Splits sortieren</translation>
+    </message>
+    <message>
+        <source>Autosort splits</source>
+        <translation>Splits sortieren</translation>
+    </message>
+    <message>
+        <source>Available samples</source>
+        <translation>Verfügbare Samples</translation>
     </message>
     <message>
         <source>BNK</source>
@@ -142,6 +166,14 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
+        <source>Change Global value for multiple instruments</source>
+        <translation>Globalen Wert für mehrere Instrumente ändern</translation>
+    </message>
+    <message>
+        <source>Change Global value for multiple presets</source>
+        <translation>Globalen Wert für mehrere Presets ändern</translation>
+    </message>
+    <message>
         <source>Change Instrument for Layer</source>
         <translation>Instrument des Layers ändern</translation>
     </message>
@@ -162,8 +194,16 @@
         <translation>Bereich ankreuzen</translation>
     </message>
     <message>
+        <source>Check to play with Global parameters on the Keyboard</source>
+        <translation>Ankreuzen, um auf der Klaviatur mit den globalen Parametern zu spielen</translation>
+    </message>
+    <message>
         <source>Clicking on an Instrument or Preset displays the data table and not a zone layout </source>
         <translation>Ein Klick auf ein Instrument oder Preset zeigt die Datentabelle statt der Zonenanordnung </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>Close Sf2</source>
@@ -246,12 +286,28 @@
         <translation>Löschen</translation>
     </message>
     <message>
+        <source>Delete silence</source>
+        <translation>Stille löschen</translation>
+    </message>
+    <message>
+        <source>Delete split</source>
+        <translation>Split löschen</translation>
+    </message>
+    <message>
+        <source>Double-click to edit cell, right-click to see the sample used.</source>
+        <translation>Doppelklick bearbeitet die Zelle, Rechtsklick zeigt das verwendete Sample.</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>&amp;Beenden</translation>
     </message>
     <message>
         <source>Edit</source>
         <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit multiple instruments</source>
+        <translation>Mehrere Instrumente bearbeiten</translation>
     </message>
     <message>
         <source>Edit name</source>
@@ -264,6 +320,10 @@
     <message>
         <source>Edit text</source>
         <translation>Text bearbeiten</translation>
+    </message>
+    <message>
+        <source>Erase value</source>
+        <translation>Wert löschen</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -296,6 +356,10 @@
     <message>
         <source>From:</source>
         <translation>Von:</translation>
+    </message>
+    <message>
+        <source>Generator</source>
+        <translation>Generator</translation>
     </message>
     <message>
         <source>Global</source>
@@ -346,6 +410,10 @@
         <translation>Ungültige Zeichen in einem Dateinamen:</translation>
     </message>
     <message>
+        <source>Keep notes playing</source>
+        <translation>Noten weiterklingen lassen</translation>
+    </message>
+    <message>
         <source>Key</source>
         <translation>Schlüssel</translation>
     </message>
@@ -368,6 +436,10 @@
     <message>
         <source>Link node</source>
         <translation>Verknüpfter Knoten</translation>
+    </message>
+    <message>
+        <source>Locate &gt;</source>
+        <translation>Suchen &gt;</translation>
     </message>
     <message>
         <source>Loop S-E</source>
@@ -418,12 +490,32 @@
         <translation>MIDI-Programm</translation>
     </message>
     <message>
+        <source>More functions ...</source>
+        <translation>Weitere Funktionen ...</translation>
+    </message>
+    <message>
+        <source>Move split</source>
+        <translation>Split verschieben</translation>
+    </message>
+    <message>
+        <source>Move values to the global split</source>
+        <translation>Werte in den globalen Split verschieben</translation>
+    </message>
+    <message>
+        <source>Multi edit</source>
+        <translation>Mehrfach bearbeiten</translation>
+    </message>
+    <message>
         <source>Name</source>
         <translation>Name</translation>
     </message>
     <message>
         <source>Ne&amp;w Instrument</source>
         <translation>Neues Inst&amp;rument</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
     </message>
     <message>
         <source>New &amp;Layers</source>
@@ -472,6 +564,10 @@
     <message>
         <source>New file name for SoundFont</source>
         <translation>Neuer Dateiname für die SoundFont</translation>
+    </message>
+    <message>
+        <source>New value</source>
+        <translation>Neuer Wert</translation>
     </message>
     <message>
         <source>Next preset</source>
@@ -526,6 +622,10 @@
         <translation>Oktave 9</translation>
     </message>
     <message>
+        <source>Old value</source>
+        <translation>Alter Wert</translation>
+    </message>
+    <message>
         <source>On Exit: always ask to save workspace if it has changed</source>
         <translation>Beim Beenden: immer fragen, ob der geänderte Arbeitsbereich gespeichert werden soll</translation>
     </message>
@@ -550,6 +650,10 @@
         <translation>Optionen</translation>
     </message>
     <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
         <source>PAN</source>
         <translation>PAN</translation>
     </message>
@@ -564,6 +668,14 @@
     <message>
         <source>Play MIDI</source>
         <translation>MIDI abspielen</translation>
+    </message>
+    <message>
+        <source>Play all layers</source>
+        <translation>Alle Layer spielen</translation>
+    </message>
+    <message>
+        <source>Play all splits</source>
+        <translation>Alle Splits spielen</translation>
     </message>
     <message>
         <source>Play as stereo</source>
@@ -588,6 +700,14 @@
     <message>
         <source>Play to Speakers</source>
         <translation>Über Lautsprecher</translation>
+    </message>
+    <message>
+        <source>Play using global layer</source>
+        <translation>Mit dem globalen Layer spielen</translation>
+    </message>
+    <message>
+        <source>Play using global split</source>
+        <translation>Mit dem globalen Split spielen</translation>
     </message>
     <message>
         <source>Preset</source>
@@ -618,8 +738,24 @@
         <translation>Wiederholen</translation>
     </message>
     <message>
+        <source>Remove all values for selected parameter</source>
+        <translation>Alle Werte des gewählten Parameters entfernen</translation>
+    </message>
+    <message>
+        <source>Remove default values</source>
+        <translation>Standardwerte entfernen</translation>
+    </message>
+    <message>
         <source>Remove loop</source>
         <translation>Schleife entfernen</translation>
+    </message>
+    <message>
+        <source>Replace samples</source>
+        <translation>Samples ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace samples for Instrument Splits</source>
+        <translation>Samples der Instrument-Splits ersetzen</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -670,6 +806,10 @@
         <translation>In Datei speichern</translation>
     </message>
     <message>
+        <source>Sel</source>
+        <translation>Ausw</translation>
+    </message>
+    <message>
         <source>Select Default SoundFont</source>
         <translation>Standard-SoundFont wählen</translation>
     </message>
@@ -686,16 +826,44 @@
         <translation>Alles auswählen</translation>
     </message>
     <message>
+        <source>Select all with old value</source>
+        <translation>Alle mit altem Wert wählen</translation>
+    </message>
+    <message>
+        <source>Select none</source>
+        <translation>Keine wählen</translation>
+    </message>
+    <message>
         <source>Select preset:</source>
         <translation>Preset wählen:</translation>
+    </message>
+    <message>
+        <source>Select split from keyboard (note and velocity)</source>
+        <translation>Split über die Klaviatur wählen (Note und Anschlag)</translation>
+    </message>
+    <message>
+        <source>Set CC vlaue</source>
+        <translation>CC-Wert setzen</translation>
+    </message>
+    <message>
+        <source>Set root key to key range</source>
+        <translation>Grundton aus dem Tastenbereich setzen</translation>
     </message>
     <message>
         <source>Setup</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
+        <source>Show Duplicate Samples</source>
+        <translation>Doppelte Samples zeigen</translation>
+    </message>
+    <message>
         <source>Show SoundFonts side by side</source>
         <translation>SoundFonts nebeneinander zeigen</translation>
+    </message>
+    <message>
+        <source>Show default values</source>
+        <translation>Standardwerte zeigen</translation>
     </message>
     <message>
         <source>Show hint</source>
@@ -708,6 +876,10 @@
     <message>
         <source>Show only unused</source>
         <translation>Nur unbenutzte zeigen</translation>
+    </message>
+    <message>
+        <source>Show wave data</source>
+        <translation>Wellenform zeigen</translation>
     </message>
     <message>
         <source>Size</source>

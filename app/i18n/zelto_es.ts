@@ -104,10 +104,18 @@
         <translation>Cargar siempre la última configuración</translation>
     </message>
     <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
         <source>Apply change
 ... or leave until you save the file</source>
         <translation>Aplicar el cambio
 ... o dejarlo hasta guardar el archivo</translation>
+    </message>
+    <message>
+        <source>Arrange Instrument splits</source>
+        <translation>Organizar las divisiones del instrumento</translation>
     </message>
     <message>
         <source>Ask what to do</source>
@@ -120,6 +128,22 @@
     <message>
         <source>Automatically open port for input when Zelto is active</source>
         <translation>Abrir automáticamente el puerto de entrada cuando Zelto está activo</translation>
+    </message>
+    <message>
+        <source>Autosort</source>
+        <translation>Ordenar</translation>
+    </message>
+    <message>
+        <source>Autosort Instrument Splits</source>
+        <translation>Ordenar las divisiones del instrumento</translation>
+    </message>
+    <message>
+        <source>Autosort splits</source>
+        <translation>Ordenar las divisiones</translation>
+    </message>
+    <message>
+        <source>Available samples</source>
+        <translation>Muestras disponibles</translation>
     </message>
     <message>
         <source>BNK</source>
@@ -142,6 +166,14 @@
         <translation>Cancelar</translation>
     </message>
     <message>
+        <source>Change Global value for multiple instruments</source>
+        <translation>Cambiar el valor global de varios instrumentos</translation>
+    </message>
+    <message>
+        <source>Change Global value for multiple presets</source>
+        <translation>Cambiar el valor global de varios presets</translation>
+    </message>
+    <message>
         <source>Change Instrument for Layer</source>
         <translation>Cambiar instrumento de la capa</translation>
     </message>
@@ -162,8 +194,16 @@
         <translation>Marcar rango</translation>
     </message>
     <message>
+        <source>Check to play with Global parameters on the Keyboard</source>
+        <translation>Marcar para tocar con los parámetros globales en el teclado</translation>
+    </message>
+    <message>
         <source>Clicking on an Instrument or Preset displays the data table and not a zone layout </source>
         <translation>Al pulsar un instrumento o preset se muestra la tabla de datos y no la disposición de zonas </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
     </message>
     <message>
         <source>Close Sf2</source>
@@ -246,12 +286,28 @@
         <translation>Eliminar</translation>
     </message>
     <message>
+        <source>Delete silence</source>
+        <translation>Eliminar silencio</translation>
+    </message>
+    <message>
+        <source>Delete split</source>
+        <translation>Eliminar división</translation>
+    </message>
+    <message>
+        <source>Double-click to edit cell, right-click to see the sample used.</source>
+        <translation>Doble clic para editar la celda, clic derecho para ver la muestra usada.</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>&amp;Salir</translation>
     </message>
     <message>
         <source>Edit</source>
         <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Edit multiple instruments</source>
+        <translation>Editar varios instrumentos</translation>
     </message>
     <message>
         <source>Edit name</source>
@@ -264,6 +320,10 @@
     <message>
         <source>Edit text</source>
         <translation>Editar texto</translation>
+    </message>
+    <message>
+        <source>Erase value</source>
+        <translation>Borrar valor</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -296,6 +356,10 @@
     <message>
         <source>From:</source>
         <translation>Desde:</translation>
+    </message>
+    <message>
+        <source>Generator</source>
+        <translation>Generador</translation>
     </message>
     <message>
         <source>Global</source>
@@ -346,6 +410,10 @@
         <translation>Caracteres no válidos en un nombre de archivo:</translation>
     </message>
     <message>
+        <source>Keep notes playing</source>
+        <translation>Mantener las notas sonando</translation>
+    </message>
+    <message>
         <source>Key</source>
         <translation>Clave</translation>
     </message>
@@ -368,6 +436,10 @@
     <message>
         <source>Link node</source>
         <translation>Nodo enlazado</translation>
+    </message>
+    <message>
+        <source>Locate &gt;</source>
+        <translation>Buscar &gt;</translation>
     </message>
     <message>
         <source>Loop S-E</source>
@@ -418,12 +490,32 @@
         <translation>Programa MIDI</translation>
     </message>
     <message>
+        <source>More functions ...</source>
+        <translation>Más funciones ...</translation>
+    </message>
+    <message>
+        <source>Move split</source>
+        <translation>Mover división</translation>
+    </message>
+    <message>
+        <source>Move values to the global split</source>
+        <translation>Mover los valores a la división global</translation>
+    </message>
+    <message>
+        <source>Multi edit</source>
+        <translation>Edición múltiple</translation>
+    </message>
+    <message>
         <source>Name</source>
         <translation>Nombre</translation>
     </message>
     <message>
         <source>Ne&amp;w Instrument</source>
         <translation>Nuevo inst&amp;rumento</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nuevo</translation>
     </message>
     <message>
         <source>New &amp;Layers</source>
@@ -472,6 +564,10 @@
     <message>
         <source>New file name for SoundFont</source>
         <translation>Nombre del nuevo archivo SoundFont</translation>
+    </message>
+    <message>
+        <source>New value</source>
+        <translation>Valor nuevo</translation>
     </message>
     <message>
         <source>Next preset</source>
@@ -526,6 +622,10 @@
         <translation>Octava 9</translation>
     </message>
     <message>
+        <source>Old value</source>
+        <translation>Valor antiguo</translation>
+    </message>
+    <message>
         <source>On Exit: always ask to save workspace if it has changed</source>
         <translation>Al salir: preguntar siempre si guardar el espacio de trabajo si ha cambiado</translation>
     </message>
@@ -550,6 +650,10 @@
         <translation>Opciones</translation>
     </message>
     <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
         <source>PAN</source>
         <translation>PAN</translation>
     </message>
@@ -564,6 +668,14 @@
     <message>
         <source>Play MIDI</source>
         <translation>Reproducir MIDI</translation>
+    </message>
+    <message>
+        <source>Play all layers</source>
+        <translation>Tocar todas las capas</translation>
+    </message>
+    <message>
+        <source>Play all splits</source>
+        <translation>Tocar todas las divisiones</translation>
     </message>
     <message>
         <source>Play as stereo</source>
@@ -588,6 +700,14 @@
     <message>
         <source>Play to Speakers</source>
         <translation>Reproducir en altavoces</translation>
+    </message>
+    <message>
+        <source>Play using global layer</source>
+        <translation>Tocar con la capa global</translation>
+    </message>
+    <message>
+        <source>Play using global split</source>
+        <translation>Tocar con la división global</translation>
     </message>
     <message>
         <source>Preset</source>
@@ -618,8 +738,24 @@
         <translation>Rehacer</translation>
     </message>
     <message>
+        <source>Remove all values for selected parameter</source>
+        <translation>Quitar todos los valores del parámetro elegido</translation>
+    </message>
+    <message>
+        <source>Remove default values</source>
+        <translation>Quitar los valores predeterminados</translation>
+    </message>
+    <message>
         <source>Remove loop</source>
         <translation>Quitar el bucle</translation>
+    </message>
+    <message>
+        <source>Replace samples</source>
+        <translation>Reemplazar muestras</translation>
+    </message>
+    <message>
+        <source>Replace samples for Instrument Splits</source>
+        <translation>Reemplazar las muestras de las divisiones</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -670,6 +806,10 @@
         <translation>Guardar en archivo</translation>
     </message>
     <message>
+        <source>Sel</source>
+        <translation>Sel</translation>
+    </message>
+    <message>
         <source>Select Default SoundFont</source>
         <translation>Elegir el SoundFont predeterminado</translation>
     </message>
@@ -686,16 +826,44 @@
         <translation>Seleccionar todo</translation>
     </message>
     <message>
+        <source>Select all with old value</source>
+        <translation>Elegir los que tienen el valor antiguo</translation>
+    </message>
+    <message>
+        <source>Select none</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
         <source>Select preset:</source>
         <translation>Seleccionar preset:</translation>
+    </message>
+    <message>
+        <source>Select split from keyboard (note and velocity)</source>
+        <translation>Elegir la división desde el teclado (nota y velocidad)</translation>
+    </message>
+    <message>
+        <source>Set CC vlaue</source>
+        <translation>Fijar el valor CC</translation>
+    </message>
+    <message>
+        <source>Set root key to key range</source>
+        <translation>Fijar la nota raíz según el rango</translation>
     </message>
     <message>
         <source>Setup</source>
         <translation>Configuración</translation>
     </message>
     <message>
+        <source>Show Duplicate Samples</source>
+        <translation>Mostrar muestras duplicadas</translation>
+    </message>
+    <message>
         <source>Show SoundFonts side by side</source>
         <translation>Mostrar los SoundFont lado a lado</translation>
+    </message>
+    <message>
+        <source>Show default values</source>
+        <translation>Mostrar los valores predeterminados</translation>
     </message>
     <message>
         <source>Show hint</source>
@@ -708,6 +876,10 @@
     <message>
         <source>Show only unused</source>
         <translation>Mostrar solo los no usados</translation>
+    </message>
+    <message>
+        <source>Show wave data</source>
+        <translation>Mostrar la forma de onda</translation>
     </message>
     <message>
         <source>Size</source>

@@ -104,10 +104,18 @@
         <translation>Carica sempre l'ultima configurazione</translation>
     </message>
     <message>
+        <source>Apply</source>
+        <translation>Applica</translation>
+    </message>
+    <message>
         <source>Apply change
 ... or leave until you save the file</source>
         <translation>Applica la modifica
 ... oppure lasciala fino al salvataggio del file</translation>
+    </message>
+    <message>
+        <source>Arrange Instrument splits</source>
+        <translation>Disponi gli split dello strumento</translation>
     </message>
     <message>
         <source>Ask what to do</source>
@@ -120,6 +128,22 @@
     <message>
         <source>Automatically open port for input when Zelto is active</source>
         <translation>Apri automaticamente la porta di ingresso quando Zelto è attivo</translation>
+    </message>
+    <message>
+        <source>Autosort</source>
+        <translation>Ordina</translation>
+    </message>
+    <message>
+        <source>Autosort Instrument Splits</source>
+        <translation>Ordina gli split dello strumento</translation>
+    </message>
+    <message>
+        <source>Autosort splits</source>
+        <translation>Ordina gli split</translation>
+    </message>
+    <message>
+        <source>Available samples</source>
+        <translation>Campioni disponibili</translation>
     </message>
     <message>
         <source>BNK</source>
@@ -142,6 +166,14 @@
         <translation>Annulla</translation>
     </message>
     <message>
+        <source>Change Global value for multiple instruments</source>
+        <translation>Cambia il valore globale di più strumenti</translation>
+    </message>
+    <message>
+        <source>Change Global value for multiple presets</source>
+        <translation>Cambia il valore globale di più preset</translation>
+    </message>
+    <message>
         <source>Change Instrument for Layer</source>
         <translation>Cambia strumento del layer</translation>
     </message>
@@ -162,8 +194,16 @@
         <translation>Seleziona intervallo</translation>
     </message>
     <message>
+        <source>Check to play with Global parameters on the Keyboard</source>
+        <translation>Spunta per suonare con i parametri globali sulla tastiera</translation>
+    </message>
+    <message>
         <source>Clicking on an Instrument or Preset displays the data table and not a zone layout </source>
         <translation>Un clic su uno strumento o preset mostra la tabella dei dati e non la disposizione delle zone </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
     </message>
     <message>
         <source>Close Sf2</source>
@@ -246,12 +286,28 @@
         <translation>Elimina</translation>
     </message>
     <message>
+        <source>Delete silence</source>
+        <translation>Elimina silenzio</translation>
+    </message>
+    <message>
+        <source>Delete split</source>
+        <translation>Elimina split</translation>
+    </message>
+    <message>
+        <source>Double-click to edit cell, right-click to see the sample used.</source>
+        <translation>Doppio clic per modificare la cella, clic destro per vedere il campione usato.</translation>
+    </message>
+    <message>
         <source>E&amp;xit</source>
         <translation>&amp;Esci</translation>
     </message>
     <message>
         <source>Edit</source>
         <translation>Modifica</translation>
+    </message>
+    <message>
+        <source>Edit multiple instruments</source>
+        <translation>Modifica più strumenti</translation>
     </message>
     <message>
         <source>Edit name</source>
@@ -264,6 +320,10 @@
     <message>
         <source>Edit text</source>
         <translation>Modifica testo</translation>
+    </message>
+    <message>
+        <source>Erase value</source>
+        <translation>Cancella valore</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -296,6 +356,10 @@
     <message>
         <source>From:</source>
         <translation>Da:</translation>
+    </message>
+    <message>
+        <source>Generator</source>
+        <translation>Generatore</translation>
     </message>
     <message>
         <source>Global</source>
@@ -346,6 +410,10 @@
         <translation>Caratteri non validi in un nome di file:</translation>
     </message>
     <message>
+        <source>Keep notes playing</source>
+        <translation>Mantieni le note</translation>
+    </message>
+    <message>
         <source>Key</source>
         <translation>Chiave</translation>
     </message>
@@ -368,6 +436,10 @@
     <message>
         <source>Link node</source>
         <translation>Nodo collegato</translation>
+    </message>
+    <message>
+        <source>Locate &gt;</source>
+        <translation>Trova &gt;</translation>
     </message>
     <message>
         <source>Loop S-E</source>
@@ -418,12 +490,32 @@
         <translation>Programma MIDI</translation>
     </message>
     <message>
+        <source>More functions ...</source>
+        <translation>Altre funzioni ...</translation>
+    </message>
+    <message>
+        <source>Move split</source>
+        <translation>Sposta split</translation>
+    </message>
+    <message>
+        <source>Move values to the global split</source>
+        <translation>Sposta i valori nello split globale</translation>
+    </message>
+    <message>
+        <source>Multi edit</source>
+        <translation>Modifica multipla</translation>
+    </message>
+    <message>
         <source>Name</source>
         <translation>Nome</translation>
     </message>
     <message>
         <source>Ne&amp;w Instrument</source>
         <translation>Nuovo st&amp;rumento</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nuovo</translation>
     </message>
     <message>
         <source>New &amp;Layers</source>
@@ -472,6 +564,10 @@
     <message>
         <source>New file name for SoundFont</source>
         <translation>Nome del nuovo file SoundFont</translation>
+    </message>
+    <message>
+        <source>New value</source>
+        <translation>Valore nuovo</translation>
     </message>
     <message>
         <source>Next preset</source>
@@ -526,6 +622,10 @@
         <translation>Ottava 9</translation>
     </message>
     <message>
+        <source>Old value</source>
+        <translation>Valore vecchio</translation>
+    </message>
+    <message>
         <source>On Exit: always ask to save workspace if it has changed</source>
         <translation>All'uscita: chiedi sempre di salvare l'area di lavoro se è cambiata</translation>
     </message>
@@ -550,6 +650,10 @@
         <translation>Opzioni</translation>
     </message>
     <message>
+        <source>Original</source>
+        <translation>Originale</translation>
+    </message>
+    <message>
         <source>PAN</source>
         <translation>PAN</translation>
     </message>
@@ -564,6 +668,14 @@
     <message>
         <source>Play MIDI</source>
         <translation>Suona MIDI</translation>
+    </message>
+    <message>
+        <source>Play all layers</source>
+        <translation>Suona tutti i layer</translation>
+    </message>
+    <message>
+        <source>Play all splits</source>
+        <translation>Suona tutti gli split</translation>
     </message>
     <message>
         <source>Play as stereo</source>
@@ -588,6 +700,14 @@
     <message>
         <source>Play to Speakers</source>
         <translation>Suona agli altoparlanti</translation>
+    </message>
+    <message>
+        <source>Play using global layer</source>
+        <translation>Suona con il layer globale</translation>
+    </message>
+    <message>
+        <source>Play using global split</source>
+        <translation>Suona con lo split globale</translation>
     </message>
     <message>
         <source>Preset</source>
@@ -618,8 +738,24 @@
         <translation>Ripeti</translation>
     </message>
     <message>
+        <source>Remove all values for selected parameter</source>
+        <translation>Rimuovi tutti i valori del parametro scelto</translation>
+    </message>
+    <message>
+        <source>Remove default values</source>
+        <translation>Rimuovi i valori predefiniti</translation>
+    </message>
+    <message>
         <source>Remove loop</source>
         <translation>Togli il loop</translation>
+    </message>
+    <message>
+        <source>Replace samples</source>
+        <translation>Sostituisci campioni</translation>
+    </message>
+    <message>
+        <source>Replace samples for Instrument Splits</source>
+        <translation>Sostituisci i campioni degli split</translation>
     </message>
     <message>
         <source>Reset</source>
@@ -670,6 +806,10 @@
         <translation>Salva su file</translation>
     </message>
     <message>
+        <source>Sel</source>
+        <translation>Sel</translation>
+    </message>
+    <message>
         <source>Select Default SoundFont</source>
         <translation>Scegli il SoundFont predefinito</translation>
     </message>
@@ -686,16 +826,44 @@
         <translation>Seleziona tutto</translation>
     </message>
     <message>
+        <source>Select all with old value</source>
+        <translation>Seleziona quelli con il vecchio valore</translation>
+    </message>
+    <message>
+        <source>Select none</source>
+        <translation>Nessuno</translation>
+    </message>
+    <message>
         <source>Select preset:</source>
         <translation>Seleziona preset:</translation>
+    </message>
+    <message>
+        <source>Select split from keyboard (note and velocity)</source>
+        <translation>Scegli lo split dalla tastiera (nota e velocità)</translation>
+    </message>
+    <message>
+        <source>Set CC vlaue</source>
+        <translation>Imposta il valore CC</translation>
+    </message>
+    <message>
+        <source>Set root key to key range</source>
+        <translation>Imposta la nota base dall'estensione</translation>
     </message>
     <message>
         <source>Setup</source>
         <translation>Impostazioni</translation>
     </message>
     <message>
+        <source>Show Duplicate Samples</source>
+        <translation>Mostra campioni duplicati</translation>
+    </message>
+    <message>
         <source>Show SoundFonts side by side</source>
         <translation>Mostra i SoundFont affiancati</translation>
+    </message>
+    <message>
+        <source>Show default values</source>
+        <translation>Mostra i valori predefiniti</translation>
     </message>
     <message>
         <source>Show hint</source>
@@ -708,6 +876,10 @@
     <message>
         <source>Show only unused</source>
         <translation>Mostra solo i non usati</translation>
+    </message>
+    <message>
+        <source>Show wave data</source>
+        <translation>Mostra la forma d'onda</translation>
     </message>
     <message>
         <source>Size</source>

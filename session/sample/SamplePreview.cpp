@@ -64,12 +64,16 @@ void TSamplePreview::Render(int16_t* out, int frames) noexcept
   const std::vector<int16_t>* right = FSound.Right.get();
   const double gain = std::pow(10.0, -std::clamp(Volume.load(), -100, 100) / 200.0);
   const bool loop = Looped.load();
-  const int64_t start = LoopStart.load(), end = LoopEnd.load();
+  const int64_t liveStart = LoopStart.load(), liveEnd = LoopEnd.load();
   const bool sine = Sine.load(), only = SineOnly.load();
   const double sineStep = 2 * M_PI * 8.176 * std::pow(2.0, FSound.Key / 12.0 + FSound.Correction / 1200.0) /
                           (FSound.SampleRate / FStep);
-  const int64_t partnerStart = FSound.PartnerLoopStart < FSound.PartnerLoopEnd ? FSound.PartnerLoopStart : start;
-  const int64_t partnerEnd = FSound.PartnerLoopStart < FSound.PartnerLoopEnd ? FSound.PartnerLoopEnd : end;
+  const bool partnerLoop = FSound.PartnerLoopStart < FSound.PartnerLoopEnd;
+  const int64_t otherStart = partnerLoop ? FSound.PartnerLoopStart : liveStart;
+  const int64_t otherEnd = partnerLoop ? FSound.PartnerLoopEnd : liveEnd;
+  const bool shownRight = FSound.ShownOnRight && right;
+  const int64_t start = shownRight ? otherStart : liveStart, end = shownRight ? otherEnd : liveEnd;
+  const int64_t partnerStart = shownRight ? liveStart : otherStart, partnerEnd = shownRight ? liveEnd : otherEnd;
   for (int i = 0; i < frames; ++i) {
     double l = 0, r = 0;
     if (!FEnded && left) {
@@ -84,7 +88,7 @@ void TSamplePreview::Render(int16_t* out, int frames) noexcept
     out[2 * i] = static_cast<int16_t>(std::clamp(std::lround(l), -32768L, 32767L));
     out[2 * i + 1] = static_cast<int16_t>(std::clamp(std::lround(r), -32768L, 32767L));
   }
-  FPosition.store(static_cast<int64_t>(FPos), std::memory_order_relaxed);
+  FPosition.store(static_cast<int64_t>(shownRight ? FPartnerPos : FPos), std::memory_order_relaxed);
   if (FEnded)
     FPlaying.store(false);
 }

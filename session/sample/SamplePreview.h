@@ -27,6 +27,7 @@ struct TPreviewSound {
   uint32_t SampleRate = 44100;
   int64_t LoopStart = 0, LoopEnd = 0;           // the sample's
   int64_t PartnerLoopStart = 0, PartnerLoopEnd = 0;  // the partner's own loop (0, 0: the sample's)
+  bool ShownOnRight = false;  // in stereo, the sample shown (whose loop is edited live) is the right one
   int Key = 60, Correction = 0;                 // for the calibration sine
 };
 
@@ -44,10 +45,10 @@ public:
   void Stop();
   // True while sound plays; false once a sample played without looping has ended. [ANY]
   bool Playing() const { return FPlaying.load(); }
-  // The frame of the sample being played (folded into the loop while looping). [ANY]
+  // The frame of the sample shown being played (folded into the loop while looping). [ANY]
   int64_t Position() const { return FPosition.load(std::memory_order_relaxed); }
 
-  // Read live by the player. [ANY]
+  // Read live by the player; the loop is the shown sample's, on whichever channel it plays. [ANY]
   std::atomic<int64_t> LoopStart{0}, LoopEnd{0};
   std::atomic<bool> Looped{true};
   std::atomic<int> Volume{0};  // -100 .. 100: gain 10^(-v/200)

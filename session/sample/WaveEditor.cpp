@@ -511,15 +511,13 @@ TPreviewSound TWaveEditor::PreviewSound() const
   sound.Left = stereo && shownIsRight ? partner : shown;
   sound.Right = stereo ? (shownIsRight ? shown : partner) : nullptr;
   sound.SampleRate = FCopy.Header->SampleRate;
+  // The loop edited live is the shown sample's, on whichever channel that sample plays.
   sound.LoopStart = LoopStart();
   sound.LoopEnd = LoopEnd();
   if (stereo) {
     sound.PartnerLoopStart = FPartner->Startloop;
     sound.PartnerLoopEnd = FPartner->Endloop;
-    if (shownIsRight) {
-      std::swap(sound.LoopStart, sound.PartnerLoopStart);
-      std::swap(sound.LoopEnd, sound.PartnerLoopEnd);
-    }
+    sound.ShownOnRight = shownIsRight;
   }
   sound.Key = FCopy.Header->OriginalKey;
   sound.Correction = FCopy.Header->Correction;
@@ -574,23 +572,23 @@ bool TWaveEditor::UpdateSoundFont()
 
 bool TWaveEditor::UpdateWaveData()
 {
-  if (!FWavePending || !FCopy.HoldsFrames() || Blank())
+  if (!FWavePending || Blank() || !FCopy.Header)
     return false;
-  RSampleData sample = FSample;
-  std::vector<int16_t> frames = FCopy.Wave;
-  const bool ok = FSession.Edit(UndoEditSample, 0, [&](TSf2Riff&) {
-    sample->Wave = std::move(frames);
-    sample->WaveX.clear();
-    sample->NumSamples = static_cast<uint32_t>(sample->Wave.size());
-    sample->Endloop = std::min(sample->Endloop, sample->NumSamples);
-    sample->Startloop = std::min(sample->Startloop, sample->Endloop);
-    sample->Changed = sample->wChanged = true;
-    return true;
+  // The loop as shown goes in with the frames: tools that cut or grow the audio moved it.
+  SyncLoopIntoCopy();
+  RSampleData sample = FSample, partner = FPartner;
+  const bool partnerEdited = partner && FPartnerCopy.Header &&
+                             (FPartnerCopy.HoldsFrames() || FPartnerCopy.Header->NumSamples != partner->NumSamples);
+  const bool ok = FSession.Edit(UndoEditWaves, 0, [&](TSf2Riff& bank) {
+    bool done = CommitWorkingCopy(bank, sample, FCopy);
+    if (done && partnerEdited)
+      done = CommitWorkingCopy(bank, partner, FPartnerCopy);
+    return done;
   });
   if (ok) {
-    FWavePending = false;
-    FCopy.Wave.clear();
+    TakeHeader();
     RebuildSummaries();
+    ClampView();
   }
   return ok;
 }

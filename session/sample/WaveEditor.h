@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,12 +132,28 @@ public:
   // "Update SoundFont with changes": the loop, key and correction into the sample (and its partner),
   // with an undo state. [UI]
   bool UpdateSoundFont();
-  // "Update Sample wave data with changes": the working frames into the sample, with an undo state. [UI]
+  // "Update Sample wave data with changes": the working frames and loop into the sample (and the
+  // partner's into the partner when a tool changed them), the splits' address offsets following the
+  // audio, with one undo state. [UI]
   bool UpdateWaveData();
   // "Undo (before SoundFont update only!)": the working copy from the document again. [UI]
   void UndoEdits();
   // Before another sample is shown: asks about pending edits and saves or drops them. [UI]
   void CheckSaveState();
+
+  // --- tools on the working copies ---
+  // Runs a tool on the sample's working copy (and the partner's, when withPartner and there is one),
+  // after the loop as shown went into the copy; afterwards the loop, drawing and pending state follow
+  // what the tool did. False when the tool changed nothing. [UI]
+  using TCopyTool = std::function<bool(TSf2Riff&, RSampleData, TSampleWorkingCopy&)>;
+  bool ApplyTool(const TCopyTool& tool, bool withPartner);
+  // "Delete silence from beginning": the most frames it may cut, how many frames lead up to the first
+  // one louder than the threshold (the smaller count of sample and partner; partnerScanned says
+  // whether the partner was looked at), and cutting them. Cutting as many frames as the sample or its
+  // partner has says "Cannot delete the whole sample!" and changes nothing. [UI]
+  int64_t SilenceLimit() const;
+  int64_t CountSilence(int threshold, bool& partnerScanned) const;
+  bool DeleteSilence(int64_t frames);
 
   // --- preview switches the player reads ---
   bool Looped = true;
@@ -156,6 +173,7 @@ private:
   void ClampView();
   void LoopChanged();
   void WriteRootKeyAndCorrection();
+  void SyncLoopIntoCopy();
 
   TEditorSession& FSession;
   RSampleData FSample = nullptr;

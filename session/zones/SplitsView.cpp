@@ -7,6 +7,7 @@
 #include "GenText.h"
 #include "LiveSynth.h"
 #include "MultiEdit.h"
+#include "SamplesAndSplits.h"
 #include "SessionUI.h"
 #include "SettingKeys.h"
 #include "Settings.h"
@@ -57,6 +58,13 @@ std::string ShortName(int gen)
 bool IsRangeRow(int gen)
 {
   return gen == genKeyRange || gen == genVelRange;
+}
+
+// A left or right sample with its partner.
+bool IsPairSample(RSampleData sd)
+{
+  const uint16_t type = sd->SampleType & 0x7FFF;
+  return sd->SampleLink && (type == leftSample || type == rightSample);
 }
 
 bool Yes(TModalResult r)
@@ -258,8 +266,8 @@ bool TSplitsView::RunTool(TSplitTool tool, int row, int column)
   case stDeleteSplit: DeleteSplit(); return true;
   case stNewSplits: S.NewSplits(); return true;
   case stMultiEdit: ChangeGlobalValue(row); return true;
+  case stShowSamples: ShowSamplesAndSplits(S); return true;
   case stArrange:
-  case stShowSamples:
   case stCount: return false;
   }
   return false;
@@ -445,6 +453,14 @@ void TSplitsView::ReplaceSamples()
         request.Available.push_back(sd->SName.str());
         available.push_back(sd.get());
       }
+    const auto positionOf = [&](RSampleData sd) {
+      const auto at = std::find(available.begin(), available.end(), sd);
+      return sd && at != available.end() ? static_cast<int>(at - available.begin()) : -1;
+    };
+    for (int s : rowSplits)
+      request.RowSample.push_back(positionOf(inst->SplitIGENs[static_cast<size_t>(s)].iSampleData));
+    for (RSampleData sd : available)
+      request.AvailablePartner.push_back(IsPairSample(sd) ? positionOf(sd->SampleLink) : -1);
     request.Replacement.assign(request.Rows.size(), -1);
     if (!ui->ReplaceSamplesDialog(request))
       return;

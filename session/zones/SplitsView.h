@@ -77,8 +77,8 @@ public:
   // --- the tools ---
   // The menu as it opens.
   std::vector<TSplitToolItem> Tools() const;
-  // Runs a tool for the grid's current cell; false for the tools whose window lives elsewhere
-  // ("Arrange Instrument splits", "Show Samples/Root/Key range").
+  // Runs a tool for the grid's current cell; false for the tool whose window lives elsewhere
+  // ("Arrange Instrument splits").
   bool RunTool(TSplitTool tool, int row, int column);
   void Autosort();
   void MoveSplit(TSplitMove how);

@@ -75,6 +75,9 @@ constexpr const char* KeepPlaying = "Keep notes playing";
 constexpr const char* KeyboardSelect = "Select split from keyboard (note and velocity)";
 constexpr const char* PlayGlobalLayer = "Play using global layer";
 constexpr const char* PlayAllLayers = "Play all layers";
+constexpr const char* MoveSplitGroup = "Move split";
+constexpr const char* AutosortButton = "Autosort";
+constexpr const char* AutosortHint = "Autosort splits";
 constexpr const char* ControllerItem = "#%d %s";
 constexpr const char* ControllerHint = "Set CC vlaue";
 
@@ -86,7 +89,26 @@ constexpr const char* MultiEditInstrument = "Instrument";
 constexpr const char* MultiEditGenerator = "Generator";
 constexpr const char* MultiEditNone = "<NONE>";
 
+constexpr const char* MultiEditOldValue = "Old value";
+constexpr const char* MultiEditNewValue = "New value";
+constexpr const char* MultiEditSelectOld = "Select all with old value";
+constexpr const char* MultiEditSelectAll = "Select all";
+constexpr const char* MultiEditSelectNone = "Select none";
+constexpr const char* MultiEditApply = "Apply";
+constexpr const char* MultiEditClose = "Close";
+constexpr const char* MultiEditButton = "Multi edit";
+
 // Replace samples
 constexpr const char* ReplaceCaption = "Replace samples for Instrument Splits";
+constexpr const char* ReplaceOriginal = "Original";
+constexpr const char* ReplaceNew = "New";
+constexpr const char* ReplaceAvailable = "Available samples";
+constexpr const char* ReplaceLocate = "Locate >";
+constexpr const char* ReplaceChoose = "<<";
+constexpr const char* ReplaceClear = ">>";
+constexpr const char* ReplaceApply = "Apply";
+constexpr const char* ReplaceCancel = "Cancel";
+constexpr const char* ReplacePairHint =
+    "** Please also move the linked stereo pair (now selected in the \"Available samples\" list)! ** ";
 
 }  // namespace zelto::zonetexts

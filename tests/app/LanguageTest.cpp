@@ -2,10 +2,12 @@
 // caption of the window, its pages and its dialogs has a finished translation in each catalogue.
 // With ZELTO_SCREENSHOT set, the window in German is saved there as a picture.
 #include "AppFixture.h"
+#include "EditMultiDialog.h"
 #include "EditTextDialog.h"
 #include "ItemDialogs.h"
 #include "NewFileDialog.h"
 #include "SaveForms.h"
+#include "ReplaceSamplesForm.h"
 #include "ScriptedInterface.h"
 #include "SetupDialog.h"
 #include "Translation.h"
@@ -50,6 +52,9 @@ QStringList AllTexts(TKorvanForm& window)
   static TSnapshotFilesRequest snapshots;
   snapshots.Text = "All Snapshot files this file:";
   dialogs.emplace_back(new TfSnapshotFiles(snapshots));
+  TMultiEditRequest multi;
+  dialogs.emplace_back(new TfEditMulti(multi));
+  dialogs.emplace_back(new TFormReplaceSamples(TReplaceSamplesRequest{}));
   for (const auto& d : dialogs)
     for (const QString& t : TranslatableTexts(d.get()))
       if (!texts.contains(t))

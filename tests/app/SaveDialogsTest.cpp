@@ -192,6 +192,11 @@ private slots:
         b->setChecked(true);
       form->btnExecute->click();
     });
+    script.Then([](QWidget* w) {  // the duplicate-samples dialog: ToneB -> ToneA
+      QCOMPARE(w->objectName(), QString("DupSamplesForm"));
+      w->findChild<QPushButton*>("btnReplaceAll")->click();
+      static_cast<QDialog*>(w)->reject();
+    });
     script.Then(Press("1 Instrument and 2 Audio Samples were removed.", "OK"));  // Orphan; Spare and ToneB
     script.Then(Press("SoundFont has changed and must be saved now before compression", "OK"));
     script.Then(FileName(cleaned));

@@ -1,15 +1,20 @@
 // The Sample page on a copy of a real bank (skipped without it): a loop moved by mouse and by typing,
 // written with "Update SoundFont with changes", saved and read back, loaded by FluidSynth, undone; the
-// smooth loop and its undo. With ZELTO_SCREENSHOT set, a stereo sample with a loop is saved zoomed
-// out and zoomed in (the path gets "-out.png" and "-in.png").
+// smooth loop and its undo; leading silence cut from the delete-silence dialog. With ZELTO_SCREENSHOT
+// set, a stereo sample with a loop is saved zoomed out and zoomed in (the path gets "-out.png" and
+// "-in.png").
 #include "AppFixture.h"
+#include "DeleteSilenceDialog.h"
 #include "ScriptedInterface.h"
+#include "Sf2Builder.h"
 #include "Sf2Riff.h"
 #include "WaveEdit.h"
 #include "WaveEditor.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTest>
 
@@ -132,6 +137,59 @@ private slots:
     QCOMPARE(shown->Wave[static_cast<size_t>(typedEnd)], before[static_cast<size_t>(dragged)]);
     s.Undo();
     QVERIFY(shown->Wave == before);
+  }
+
+  void DeletingSilenceCutsTheSampleFromTheDialog()
+  {
+    TScratch scratch;
+    TScriptedInterface ui;
+    Sf2Builder b;
+    std::vector<int16_t> points(4000, 3);
+    for (size_t i = 250; i < points.size(); ++i)
+      points[i] = static_cast<int16_t>(500 + i % 100);
+    TBSample sample;
+    sample.Name = "Quiet start";
+    sample.Start = b.AddPoints(points);
+    sample.End = sample.Start + 4000;
+    sample.StartLoop = sample.Start + 1000;
+    sample.EndLoop = sample.Start + 3000;
+    b.Samples.push_back(sample);
+    b.Instruments.push_back({"Quiet", {{{{53, 0}}, {}}}});
+    b.Presets.push_back({"Quiet", 0, 0, {{{{41, 0}}, {}}}});
+    TKorvanForm window;
+    window.show();
+    ui.Files = {scratch.Write("quiet.sf2", b)};
+    window.Action("Open1")->trigger();
+    TEditorSession& s = window.Session();
+    RSampleData shown = s.CurrentDoc()->GetRSampleData(0, true);
+    s.GotoSample(nullptr, shown, false, true);
+    s.PageChange(dpSample);
+    auto* page = window.findChild<TWaveEdit*>();
+    QVERIFY(page && page->DeleteSilenceButton()->isEnabled());
+
+    QString text;
+    int counted = -1;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<TDeleteSilenceDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      dialog->spedThreshold->setValue(10);
+      counted = dialog->spedNumSamples->value();
+      text = dialog->stNumSamples->text();
+      dialog->btnApply->click();
+    });
+    page->DeleteSilenceButton()->click();
+    QCOMPARE(counted, 250);
+    QCOMPARE(text, QString("250 samples will be deleted."));
+    QCOMPARE(page->Editor().LoopStart(), 750);
+    auto* update = page->findChild<QPushButton*>("btnUpdateWave");
+    QVERIFY(update->isEnabled());
+    update->click();
+    QCOMPARE(shown->NumSamples, 3750u);
+    QCOMPARE(shown->Startloop, 750u);
+    QCOMPARE(shown->Wave.front(), points[250]);
+    s.Undo();
+    shown = s.CurrentDoc()->GetRSampleData(0, true);
+    QCOMPARE(shown->NumSamples, 4000u);
   }
 
   void ScreenshotsOfAStereoSample()

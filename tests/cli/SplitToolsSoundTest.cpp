@@ -64,6 +64,41 @@ long Count(const std::string& json, const std::string& key)
   return std::regex_search(json, m, std::regex("\"" + key + "\": (\\d+)")) ? std::stol(m[1]) : -1;
 }
 
+// The song through both banks: the difference in dB RMS and peak against the first bank's.
+std::pair<double, double> SongDifference(const std::string& first, const std::string& second)
+{
+  TFluidSong original(first, Song), changed(second, Song);
+  if (!original.Loaded || !changed.Loaded)
+    return {0, 0};
+  constexpr int Block = 1024;
+  constexpr int Tail = 44100 * 3;  // releases after the last note
+  float a[2][Block], b[2][Block];
+  double sumA = 0, sumDiff = 0, peakA = 0, peakDiff = 0;
+  long frames = 0, tail = 0;
+  while (tail < Tail && frames < 44100L * 600) {
+    if (!original.Playing() && !changed.Playing())
+      tail += Block;
+    original.Render(Block, a[0], a[1]);
+    changed.Render(Block, b[0], b[1]);
+    for (int c = 0; c < 2; ++c)
+      for (int i = 0; i < Block; ++i) {
+        const double d = static_cast<double>(a[c][i]) - b[c][i];
+        sumA += static_cast<double>(a[c][i]) * a[c][i];
+        sumDiff += d * d;
+        peakA = std::max(peakA, std::fabs(static_cast<double>(a[c][i])));
+        peakDiff = std::max(peakDiff, std::fabs(d));
+      }
+    frames += Block;
+  }
+  if (peakA < 0.01)
+    return {0, 0};  // the song did not sound
+  auto dB = [](double ratio) { return ratio > 0 ? 20 * std::log10(ratio) : -INFINITY; };
+  const double rmsDb = dB(std::sqrt(sumDiff / sumA)), peakDb = dB(peakDiff / peakA);
+  std::cout << frames / 44100.0 << " s rendered; difference: " << rmsDb << " dB RMS, " << peakDb
+            << " dB peak (against the original's RMS and peak)\n";
+  return {rmsDb, peakDb};
+}
+
 }  // namespace
 
 TEST(SplitToolsSound, FluidSynthPlaysTheBankAlikeAfterAutosortMoveToGlobalAndRemoveDefaults)
@@ -92,35 +127,28 @@ TEST(SplitToolsSound, FluidSynthPlaysTheBankAlikeAfterAutosortMoveToGlobalAndRem
     in = out;
   }
 
-  TFluidSong original(saved, Song), changed(in, Song);
-  ASSERT_TRUE(original.Loaded && changed.Loaded);
-  constexpr int Block = 1024;
-  constexpr int Tail = 44100 * 3;  // releases after the last note
-  float a[2][Block], b[2][Block];
-  double sumA = 0, sumDiff = 0, peakA = 0, peakDiff = 0;
-  long frames = 0, tail = 0;
-  while (tail < Tail && frames < 44100L * 600) {
-    if (!original.Playing() && !changed.Playing())
-      tail += Block;
-    original.Render(Block, a[0], a[1]);
-    changed.Render(Block, b[0], b[1]);
-    for (int c = 0; c < 2; ++c)
-      for (int i = 0; i < Block; ++i) {
-        const double d = static_cast<double>(a[c][i]) - b[c][i];
-        sumA += static_cast<double>(a[c][i]) * a[c][i];
-        sumDiff += d * d;
-        peakA = std::max(peakA, std::fabs(static_cast<double>(a[c][i])));
-        peakDiff = std::max(peakDiff, std::fabs(d));
-      }
-    frames += Block;
-  }
-  ASSERT_GT(peakA, 0.01) << "the song sounds";
-  auto dB = [](double ratio) { return ratio > 0 ? 20 * std::log10(ratio) : -INFINITY; };
-  const double rmsDb = dB(std::sqrt(sumDiff / sumA)), peakDb = dB(peakDiff / peakA);
-  std::cout << frames / 44100.0 << " s rendered; difference: " << rmsDb << " dB RMS, " << peakDb
-            << " dB peak (against the original's RMS and peak)\n";
+  const auto [rmsDb, peakDb] = SongDifference(saved, in);
   RecordProperty("differenceRmsDb", std::to_string(rmsDb));
   RecordProperty("differencePeakDb", std::to_string(peakDb));
+  EXPECT_LT(rmsDb, -90);
+  EXPECT_LT(peakDb, -90);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(SplitToolsSound, PurgeInstrumentGeneratorsKeepsTheSound)
+{
+  if (!std::filesystem::exists(Bank) || !std::filesystem::exists(Song))
+    GTEST_SKIP() << Bank << " or " << Song << " is not installed";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zelto-igens-sound-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string saved = (folder / "saved.sf2").string(), purged = (folder / "purged.sf2").string();
+  ASSERT_EQ(RunCli(std::string("convert ") + Bank + " " + saved).Code, 0);
+  const TRun run = RunCli(std::string("purge-igens ") + Bank + " " + purged + " --json");
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  const long freed = Count(run.Out, "generatorsFreed");
+  std::cout << "purge-igens: " << freed << " generators freed\n";
+  EXPECT_GT(freed, 0);
+  const auto [rmsDb, peakDb] = SongDifference(saved, purged);
   EXPECT_LT(rmsDb, -90);
   EXPECT_LT(peakDb, -90);
   std::filesystem::remove_all(folder);

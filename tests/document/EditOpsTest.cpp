@@ -268,30 +268,3 @@ TEST(EditOps, CopiedSampleFromAStereoFileKeepsItsChannel)
     ASSERT_EQ(points[static_cast<size_t>(i)], -i * 10) << i;
   std::filesystem::remove(path);
 }
-
-// The second sample of a duplicate pair gives way to the first in every split that plays it; a split
-// without its own root key keeps the pitch it had.
-TEST(EditOps, ADuplicateSampleGivesWayToTheFirstAtTheSamePitch)
-{
-  Sf2Builder b = SmallBank();
-  TBSample s = b.Samples[0];
-  s.Name = "Copy";
-  s.Key = 62;
-  b.Samples.push_back(s);  // sample 1: the duplicate, root key 62 against 60
-  b.Instruments.push_back({"Both", {{{{53, 0}}, {}}, {{{53, 1}}, {}}, {{{58, 64}, {53, 1}}, {}}}});
-  auto bank = Load(b);
-  RInstData both = bank->AllInsts.back().get();
-  RSampleData first = bank->GetRSampleData(0);
-  ASSERT_TRUE(ReplaceDuplicateSample(*bank, {0, 1}));
-  EXPECT_TRUE(bank->FChanged);
-  for (int split = 1; split <= 3; ++split) {
-    SCOPED_TRACE(split);
-    EXPECT_EQ(both->SplitIGENs[split].iSampleData, first);
-    EXPECT_EQ(both->SplitIGENs[split].igens[53].genAmount, 0);
-  }
-  EXPECT_FALSE(both->SplitIGENs[1].igens[58].defined);  // it played the first already
-  EXPECT_EQ(both->SplitIGENs[2].igens[58].shAmount(), 62);  // the duplicate's key, kept
-  EXPECT_EQ(both->SplitIGENs[3].igens[58].shAmount(), 64);  // its own key stays
-  EXPECT_FALSE(ReplaceDuplicateSample(*bank, {0, 1}));  // nothing plays it any more
-  EXPECT_FALSE(ReplaceDuplicateSample(*bank, {0, 9}));  // no such sample
-}

@@ -115,6 +115,7 @@ TEST_F(SessionTest, QuikPackEachOptionCleansSavesAndWritesAContainerPeersDecode)
       (r.*c.Option).Checked = true;
       return true;
     };
+    Ui.DuplicateSamples = [](TDuplicateSamplesRequest& r) { return r.ReplaceAll(r); };
     Ui.Answers = c.Answers;
     const std::string cleaned = Scratch.Path(std::string(c.Name) + "-clean.sf2");
     const std::string packed = Scratch.Path(std::string(c.Name) + ".sfqp");

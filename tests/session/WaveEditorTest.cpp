@@ -8,6 +8,10 @@
 #include <cmath>
 #include <random>
 
+#ifdef ZELTO_HAVE_FLUIDSYNTH
+#include <fluidsynth.h>
+#endif
+
 namespace zelto::test {
 namespace {
 
@@ -220,7 +224,93 @@ TEST(WaveTexts, KeysTypesAndThePreviewGain)
     EXPECT_EQ(out[2 * i], std::lround(expected[i] * g)) << i;
     EXPECT_EQ(out[2 * i + 1], out[2 * i]);
   }
+
+  // In stereo with the right sample shown, a loop moved while playing moves the right channel's loop;
+  // the left one keeps its own.
+  sound.Right = frames;
+  sound.PartnerLoopStart = 1;
+  sound.PartnerLoopEnd = 3;
+  sound.ShownOnRight = true;
+  preview.Prepare(sound, 44100);
+  preview.LoopStart = 3;
+  preview.LoopEnd = 5;
+  preview.Render(out, 7);
+  const int left[] = {0, 1000, 2000, 1000, 2000, 1000, 2000}, right[] = {0, 1000, 2000, 3000, 4000, 3000, 4000};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(out[2 * i], std::lround(left[i] * g)) << i;
+    EXPECT_EQ(out[2 * i + 1], std::lround(right[i] * g)) << i;
+  }
 }
+
+#ifdef ZELTO_HAVE_FLUIDSYNTH
+// A held note at the root key of a 44100 Hz sample, as FluidSynth renders it from the file: in the
+// sustain every frame repeats one loop length later.
+std::vector<float> FluidHeldNote(const std::string& bank)
+{
+  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setnum(settings, "synth.sample-rate", 44100);
+  fluid_settings_setint(settings, "synth.reverb.active", 0);
+  fluid_settings_setint(settings, "synth.chorus.active", 0);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  std::vector<float> left(44100), right(44100);
+  if (fluid_synth_sfload(synth, bank.c_str(), 1) != FLUID_FAILED) {
+    fluid_synth_noteon(synth, 0, 60, 127);
+    fluid_synth_write_float(synth, 44100, left.data(), 0, 1, right.data(), 0, 1);
+  }
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+  return left;
+}
+
+// The largest difference between frames `lag` apart over the last quarter second, against its peak.
+double Aperiodicity(const std::vector<float>& out, int lag)
+{
+  double peak = 0, worst = 0;
+  for (size_t i = out.size() - 11025; i + static_cast<size_t>(lag) < out.size(); ++i) {
+    peak = std::max(peak, static_cast<double>(std::fabs(out[i])));
+    worst = std::max(worst, static_cast<double>(std::fabs(out[i] - out[i + static_cast<size_t>(lag)])));
+  }
+  return peak > 0 ? worst / peak : 1;
+}
+
+TEST_F(WaveEditorTest, FluidSynthLoopsAHeldNoteAtTheSavedLoopPoints)
+{
+  // Noise, so that no loop length but the real one repeats the sound.
+  Sf2Builder b;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> noise(-12000, 12000);
+  std::vector<int16_t> points(8000);
+  for (int16_t& p : points)
+    p = static_cast<int16_t>(noise(random));
+  TBSample s;
+  s.Name = "Noise";
+  s.Start = b.AddPoints(points);
+  s.End = s.Start + 8000;
+  s.StartLoop = s.Start + 1000;
+  s.EndLoop = s.Start + 3000;
+  b.Samples.push_back(s);
+  b.Instruments.push_back({"Noise", {{{{54, 1}, {53, 0}}, {}}}});  // looped
+  b.Presets.push_back({"Noise", 0, 0, {{{{41, 0}}, {}}}});
+  const std::string path = Scratch.Write("noise.sf2", b);
+  const std::vector<float> original = FluidHeldNote(path);
+  EXPECT_LT(Aperiodicity(original, 2000), 1e-3) << "the loop as built";
+  EXPECT_GT(Aperiodicity(original, 1500), 0.1);
+
+  ASSERT_TRUE(S->OpenSoundFont(path, false, false, false));
+  RSampleData sample = S->CurrentDoc()->GetRSampleData(0, true);
+  S->GotoSample(nullptr, sample, false, true);
+  TWaveEditor e(*S);
+  ASSERT_TRUE(e.ShowSampleData(sample));
+  ASSERT_TRUE(e.TypeLoop("1000-2500"));
+  ASSERT_TRUE(e.UpdateSoundFont());
+  Ui.Answers = {mrNo};  // no backup
+  ASSERT_TRUE(S->Save());
+  const std::vector<float> edited = FluidHeldNote(path);
+  EXPECT_LT(Aperiodicity(edited, 1500), 1e-3) << "loops at the new points";
+  EXPECT_GT(Aperiodicity(edited, 2000), 0.1);
+}
+#endif
 
 }  // namespace
 }  // namespace zelto::test

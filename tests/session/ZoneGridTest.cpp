@@ -153,11 +153,17 @@ TEST_F(ZoneTest, LayersGridKeyRangesOfSplitsFactorsAndCounts)
   EXPECT_FALSE(view.MultiEditEnabled(1));
   EXPECT_TRUE(view.MultiEditEnabled(2));
 
+  const int velocities = S->View().PlayingVelocityCount;
   view.SelectCell(5, 2);
   EXPECT_EQ(view.SelectedLayer(), 1);
   EXPECT_EQ(view.Grid().SelectedColumn, 2);
   EXPECT_EQ(view.ModulatorsCaption(), "Edit modulators (1)");
   EXPECT_EQ(S->View().PlayingVelocity, 100);
+  // The keyboards see each velocity given, also the same one again.
+  EXPECT_EQ(S->View().PlayingVelocityCount, velocities + 1);
+  view.SelectCell(5, 1);
+  EXPECT_EQ(S->View().PlayingVelocityCount, velocities + 2);
+  view.SelectCell(5, 2);
 
   // A factor of two in the attack row, and a key range of the layer's own.
   TSf2Riff& doc = *S->CurrentDoc();

@@ -7,6 +7,7 @@
 #include "UndoStates.h"
 #include "zones/LayersView.h"
 #include "zones/MultiEdit.h"
+#include "zones/ReplaceChoice.h"
 #include "zones/SplitsView.h"
 
 using namespace zelto;
@@ -179,6 +180,8 @@ TEST_F(ZoneTest, ToolsThatChangeValuesTakeOneUndoState)
        [this](TSplitsView& v) {
          Ui.ReplaceSamples = [](TReplaceSamplesRequest& r) {
            EXPECT_EQ(r.Rows, Original);
+           EXPECT_EQ(r.RowSample, (std::vector<int>{0, 1, 2}));
+           EXPECT_EQ(r.AvailablePartner, (std::vector<int>{1, 0, -1}));  // the pair points at each other
            r.Replacement[0] = static_cast<int>(std::find(r.Available.begin(), r.Available.end(), "Bass") - r.Available.begin());
            return true;
          };
@@ -341,4 +344,39 @@ TEST_F(ZoneTest, DeleteSplitToolDeletesTheSelectedSplitNotItsInstrument)
   EXPECT_FALSE(S->SplitsView().Tools()[stMoveToGlobal].Enabled);
   EXPECT_TRUE(S->SplitsView().Tools()[stArrange].Enabled);
   EXPECT_FALSE(S->SplitsView().RunTool(stArrange, 1, 2));
+}
+
+TEST(ReplaceChoice, ChoosingOneSampleOfAPairSelectsThePartnerAndTheRowOfTheOwnPartner)
+{
+  // Rows: a left and a right sample (0, 1), a mono one (2), the left again (0); available: two pairs
+  // (0-1, 3-4) and a mono sample (2).
+  TReplaceSamplesRequest r;
+  r.Rows = {"OldL", "OldR", "Mono", "OldL"};
+  r.Available = {"OldL", "OldR", "Mono", "NewL", "NewR"};
+  r.RowSample = {0, 1, 2, 0};
+  r.AvailablePartner = {1, 0, -1, 4, 3};
+  r.Replacement.assign(4, -1);
+
+  TReplaceStep step = ChooseReplacement(r, 0, 3);
+  EXPECT_TRUE(step.Done);
+  EXPECT_EQ(step.NextRow, 1);
+  EXPECT_EQ(step.NextAvailable, 4);
+  EXPECT_TRUE(step.PairHint);
+  step = ChooseReplacement(r, 1, 4);
+  EXPECT_EQ(step.NextRow, 3);  // row 0 has its replacement already; row 3 plays the left sample too
+  EXPECT_EQ(step.NextAvailable, 3);
+  // A mono sample has no partner to follow.
+  step = ChooseReplacement(r, 2, 2);
+  EXPECT_TRUE(step.Done);
+  EXPECT_FALSE(step.PairHint);
+  EXPECT_EQ(step.NextRow, -1);
+  EXPECT_EQ(r.Replacement, (std::vector<int>{3, 4, 2, -1}));
+  ClearReplacement(r, 2);
+  EXPECT_EQ(r.Replacement[2], -1);
+  EXPECT_EQ(LocateRowSample(r, 1), 1);
+  // Out of range: nothing changes.
+  EXPECT_FALSE(ChooseReplacement(r, 4, 0).Done);
+  EXPECT_FALSE(ChooseReplacement(r, 0, 5).Done);
+  EXPECT_EQ(LocateRowSample(r, -1), -1);
+  EXPECT_EQ(r.Replacement, (std::vector<int>{3, 4, -1, -1}));
 }

@@ -123,6 +123,11 @@ public:
     StopDialogShown = false;
     StopButton = {};
   }
+  void DuplicateSamplesDialog(TDuplicateSamplesRequest& r) override { Answer(DuplicateSamples, r); }
+  void SamplesAndSplitsDialog(TSamplesAndSplitsRequest& r) override { Answer(SamplesAndSplits, r); }
+  void ChangeBankDialog(TChangeBankRequest& r) override { Answer(ChangeBank, r); }
+  void ChangeParameterDialog(TChangeParamRequest& r) override { Answer(ChangeParameter, r); }
+  void CheckLinksDialog(TCheckLinksRequest& r) override { Answer(CheckLinks, r); }
   bool ChooseFiles(std::vector<std::string>& files, const std::vector<TFileType>&, const std::string&,
                    const std::string& title) override
   {
@@ -174,6 +179,11 @@ public:
   std::vector<std::string> StopDialog;             // the stop dialog's caption and text
   bool StopDialogShown = false;
   std::function<void()> StopButton;
+  std::function<bool(TDuplicateSamplesRequest&)> DuplicateSamples;  // the same
+  std::function<bool(TSamplesAndSplitsRequest&)> SamplesAndSplits;  // the same
+  std::function<bool(TChangeBankRequest&)> ChangeBank;              // the same
+  std::function<bool(TChangeParamRequest&)> ChangeParameter;        // the same
+  std::function<bool(TCheckLinksRequest&)> CheckLinks;              // the same
   std::deque<std::vector<std::string>> FileLists;  // what ChooseFiles answers
   std::vector<TShown> Shown;
   std::vector<std::string> Unanswered;
