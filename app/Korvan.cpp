@@ -6,6 +6,7 @@
 #include "BankTreeView.h"
 #include "BatchTools.h"
 #include "Chords.h"
+#include "Common.h"
 #include "DataPages.h"
 #include "DuplicateSamples.h"
 #include "FileInfoPage.h"
@@ -41,6 +42,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -65,7 +67,9 @@ struct TMenuEntry {
   std::vector<int> Commands;  // -1: a separator
 };
 const TMenuEntry Menus[] = {
-    {"&File", {cmNew, cmOpen, cmSave, cmSaveAs, cmClose, -1, cmAddSamples, -1, cmExit}},
+    {"&File",
+     {cmNew, cmOpen, cmSave, cmSaveAs, cmClose, -1, cmAddSamples, -1, cmImportDefinitions, cmSaveDefinitions, -1,
+      cmSavePresetsAsFiles, cmSavePresetList, cmExportNoteNames, -1, cmExit}},
     {"&Edit",
      {cmUndo, cmRedo, -1, cmCopy, cmPaste, cmDelete, -1, cmCopyPastePresets, cmCopyPasteSamples, -1, cmNewPreset,
       cmNewPresetLayers, cmNewInstrument, cmNewSplits, cmEditName, -1, cmPurgeUnused, cmAutoNameSamples,
@@ -83,7 +87,8 @@ struct TButton {
 };
 const TButton Buttons[] = {
     {cmNew, "btnNewFile", "&New file"},       {cmOpen, "btnOpenFile", "&Open File"},
-    {cmSave, "btnSave", "&Save"},             {cmUndo, "btnUndo", "&Undo"},
+    {cmSave, "btnSave", "&Save"},             {cmSnapshot, "btnSaveSnap", "Sn&apshot"},
+    {cmUndo, "btnUndo", "&Undo"},
     {cmRedo, "btnRedo", "&Redo"},             {cmClose, "btnCloseSf2", "Close Sf2"},
     {cmNavSamples, "", nullptr},              {cmNavInstruments, "", nullptr},
     {cmNavPresets, "", nullptr},              {cmSideBySide, "btnSideBySide", "1&&2 Side by Side"},
@@ -355,6 +360,7 @@ void TKorvanForm::CreateActions()
   editTools->setToolButtonStyle(Qt::ToolButtonTextOnly);
   for (const TButton& b : EditButtons)
     editTools->addAction(make(b.Command, b.Name, b.Caption));
+  CreateSaveMenus(tools, items);
   pmTreeViewN = new QMenu(this);
   pmTreeViewN->setObjectName("pmTreeViewN");
   for (const TButton& b : TreeMenu) {
@@ -363,6 +369,49 @@ void TKorvanForm::CreateActions()
     else
       pmTreeViewN->addAction(b.Caption ? make(b.Command, b.Name, b.Caption) : items[b.Command]);
   }
+}
+
+void TKorvanForm::CreateSaveMenus(QToolBar* tools, const std::array<QAction*, cmCount>& items)
+{
+  // The Save button's drop-down: Save As and, when the compressed format is switched on, Save QuikPacked.
+  auto dropDown = [this, tools](TCommand button, QMenu* menu) {
+    for (QAction* a : FActions[button])
+      if (auto* b = qobject_cast<QToolButton*>(tools->widgetForAction(a))) {
+        b->setMenu(menu);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+      }
+  };
+  auto* saveMenu = new QMenu(this);
+  saveMenu->setObjectName("pmSave");
+  QAction* saveAs = saveMenu->addAction("Save as...");
+  saveAs->setObjectName("mnuSaveAs");
+  connect(saveAs, &QAction::triggered, this, [this] { RunCommand(cmSaveAs); });
+  FActions[cmSaveAs].push_back(saveAs);
+  saveMenu->addAction(items[cmSaveQuikPacked]);
+  dropDown(cmSave, saveMenu);
+  // The Snapshot button's drop-down; its list of snapshots is made each time it opens.
+  pmSnapshotPopup = new QMenu(this);
+  pmSnapshotPopup->setObjectName("pmSnapshotPopup");
+  pmSnapshotPopup->addAction(items[cmUniqueSnapshots]);
+  pmSnapshotPopup->addAction(items[cmSnapshotComments]);
+  pmSnapshotPopup->addSeparator();
+  mnuReadSnap = pmSnapshotPopup->addMenu("Open a Snapshot file");
+  mnuReadSnap->setObjectName("mnuReadSnap");
+  pmSnapshotPopup->addAction(items[cmManageSnapshots]);
+  connect(pmSnapshotPopup, &QMenu::aboutToShow, this, [this] { FillSnapshotMenu(); });
+  dropDown(cmSnapshot, pmSnapshotPopup);
+}
+
+void TKorvanForm::FillSnapshotMenu()
+{
+  mnuReadSnap->clear();
+  const std::vector<std::string> entries = FSession->SnapshotEntries();
+  for (const std::string& path : entries) {
+    QAction* a = mnuReadSnap->addAction(QString::fromStdString(path));
+    MarkAsData(a);
+    connect(a, &QAction::triggered, this, [this, path] { FSession->OpenSnapshot(path); });
+  }
+  mnuReadSnap->setEnabled(!entries.empty());
 }
 
 // --- commands -------------------------------------------------------------------------------
@@ -419,6 +468,16 @@ void TKorvanForm::RunCommand(TCommand command)
   case cmChangeInstrument: s.ChangeInstrumentForLayer(); break;
   case cmEditName: s.EditName(); break;
   case cmAddSamples: s.AddSamples(); break;
+  case cmSaveQuikPacked: s.SaveQuikPacked(); break;
+  case cmSnapshot: s.Snapshot(); break;
+  case cmUniqueSnapshots: s.SetUniqueSnapshots(!s.Prefs().UniqueSnapshots); break;
+  case cmSnapshotComments: s.SetSnapshotComments(!s.Prefs().SnapshotComments); break;
+  case cmManageSnapshots: s.ManageSnapshots(); break;
+  case cmImportDefinitions: s.ImportDefinitions(); break;
+  case cmSaveDefinitions: s.SaveDefinitions(); break;
+  case cmSavePresetsAsFiles: s.SavePresetsAsFiles(); break;
+  case cmSavePresetList: s.SavePresetList(); break;
+  case cmExportNoteNames: s.ExportNoteNames(); break;
   case cmCount: break;
   }
   ApplyCommandStates();  // a checkable item the session left as it was goes back to its state
@@ -552,6 +611,8 @@ void TKorvanForm::ApplyCommandStates()
     undo->setToolTip(FromInfo(FSession->UndoHint()));
   for (QAction* redo : FActions[cmRedo])
     redo->setToolTip(FromInfo(FSession->RedoHint()));
+  for (QAction* a : FActions[cmSaveQuikPacked])
+    a->setVisible(CompressedFormatEnabled.load());
   FFileInfo->btnUpdateInfo()->setEnabled(states[cmUpdateInfo].Enabled);
   FFileInfo->SetEditTextAllowed(states[cmEditText].Enabled);
 }

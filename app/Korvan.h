@@ -24,6 +24,7 @@ class QStackedWidget;
 class QTabBar;
 class QTabWidget;
 class QTimer;
+class QToolBar;
 class QTreeView;
 
 namespace zelto {
@@ -84,6 +85,8 @@ private:
   void CreateTrees();
   void CreatePages();
   void CreateActions();
+  void CreateSaveMenus(QToolBar* tools, const std::array<QAction*, cmCount>& items);
+  void FillSnapshotMenu();
   void ApplyCommandStates();
   void ApplyLanguage();
   void SyncTree(int slot);
@@ -115,6 +118,8 @@ private:
   QLabel* FStatus[2] = {};
   QTimer* Timer2 = nullptr;  // the link after a double-click
   QMenu* pmTreeViewN = nullptr;
+  QMenu* pmSnapshotPopup = nullptr;  // the Snapshot button's drop-down
+  QMenu* mnuReadSnap = nullptr;      // its "Open a Snapshot file"
   std::array<QAction*, 4> FLanguageItems{};  // View > Language: English, Italiano, Español, Deutsch
   std::array<std::vector<QAction*>, cmCount> FActions;  // each command's menu item and buttons
   QSocketNotifier* FReports = nullptr;

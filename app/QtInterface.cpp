@@ -6,6 +6,7 @@
 #include "EditTextDialog.h"
 #include "InfoText.h"
 #include "NewFileDialog.h"
+#include "SaveForms.h"
 #include "ReplaceSamplesForm.h"
 #include "SetupDialog.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include <utility>
 
@@ -58,6 +60,7 @@ namespace {
 TQtInterface::~TQtInterface()
 {
   delete FProgress;
+  delete FStopForm;
 }
 
 void TQtInterface::ShowMessage(TMessageKind kind, const std::string& text)
@@ -312,6 +315,73 @@ void TQtInterface::MultiEditDialog(TMultiEditRequest& request)
 {
   TfEditMulti dialog(request, FParent);
   dialog.exec();
+}
+
+bool TQtInterface::QuikPackDialog(TQuikPackRequest& request)
+{
+  TFixSamplesForm dialog(request, FParent);
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
+  dialog.Fill(request);
+  return true;
+}
+
+bool TQtInterface::SnapshotFilesDialog(TSnapshotFilesRequest& request)
+{
+  TfSnapshotFiles dialog(request, FParent);
+  return dialog.exec() == QDialog::Accepted && request.Choice.CanRead();
+}
+
+bool TQtInterface::DefinitionsSaveDialog(TDefsSaveRequest& request)
+{
+  return RunDefinitionsSaveDialog(request, FParent);
+}
+
+bool TQtInterface::ChooseFolder(std::string& folder, const std::string& title)
+{
+  QFileDialog dialog(FParent, QString::fromStdString(title), QString::fromStdString(folder));
+  PrepareDialog(dialog);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return false;
+  folder = dialog.selectedFiles().first().toStdString();
+  return true;
+}
+
+int TQtInterface::AskChoice(TMessageKind kind, const std::string& title, const std::string& text,
+                            const std::vector<std::string>& buttons)
+{
+  QMessageBox box(IconOf(kind), FromInfo(title), FromInfo(text), QMessageBox::NoButton, FParent);
+  std::vector<QPushButton*> pushed;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    pushed.push_back(box.addButton(QString::fromStdString(buttons[i]), i + 1 == buttons.size()
+                                                                            ? QMessageBox::RejectRole
+                                                                            : QMessageBox::AcceptRole));
+  box.exec();
+  for (size_t i = 0; i + 1 < pushed.size(); ++i)
+    if (box.clickedButton() == pushed[i])
+      return static_cast<int>(i);
+  return -1;
+}
+
+void TQtInterface::ShowStopDialog(const std::string& caption, const std::string& text, std::function<void()> stop)
+{
+  if (!FStopForm)
+    FStopForm = new TStopForm(FParent);
+  FStopForm->Start(QString::fromStdString(caption), QString::fromStdString(text), std::move(stop));
+}
+
+void TQtInterface::StopDialogText(const std::string& text)
+{
+  if (FStopForm)
+    FStopForm->SetText(QString::fromStdString(text));
+}
+
+void TQtInterface::HideStopDialog()
+{
+  if (FStopForm)
+    FStopForm->Finish();
 }
 
 }  // namespace zelto

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace zelto {
 
+class TStopForm;
+
 // The Qt filter of one file type: "SoundFont 2 (*.sf2)" as it stands, a bare name with its masks.
 QString FileFilter(const TFileType& type);
 
@@ -53,6 +55,15 @@ public:
   bool SelectInstrumentDialog(TSelectInstrumentRequest& request) override;
   bool ItemNameDialog(TItemNameRequest& request) override;
   bool PresetNameDialog(TPresetNameRequest& request) override;
+  bool QuikPackDialog(TQuikPackRequest& request) override;
+  bool SnapshotFilesDialog(TSnapshotFilesRequest& request) override;
+  bool DefinitionsSaveDialog(TDefsSaveRequest& request) override;
+  bool ChooseFolder(std::string& folder, const std::string& title) override;
+  int AskChoice(TMessageKind kind, const std::string& title, const std::string& text,
+                const std::vector<std::string>& buttons) override;
+  void ShowStopDialog(const std::string& caption, const std::string& text, std::function<void()> stop) override;
+  void StopDialogText(const std::string& text) override;
+  void HideStopDialog() override;
   bool ReplaceSamplesDialog(TReplaceSamplesRequest& request) override;
   void MultiEditDialog(TMultiEditRequest& request) override;
 
@@ -60,6 +71,7 @@ private:
   TModalResult Box(TMessageKind kind, const QString& title, const std::string& text, unsigned buttons);
   QPointer<QWidget> FParent;
   QProgressDialog* FProgress = nullptr;
+  QPointer<TStopForm> FStopForm;
   int FBusy = 0;
 };
 

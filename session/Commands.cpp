@@ -54,6 +54,16 @@ const std::array<TCommandInfo, cmCount>& CommandTable()
       {cmChangeBank, "ChangeBankforpresets1", "Change Bank for all Presets", "", "", false},
       {cmChangeParameter, "ChangeParamAll1", "Change parameter for all Instruments", "", "", false},
       {cmCheckLinks, "CheckFixLRlinks1", "Check and fix L-R links", "", "", false},
+      {cmSaveQuikPacked, "SaveQuikPacked1", "Save QuikPacked", "", "", false},
+      {cmSnapshot, "btnSaveSnap", "Sn&apshot", "", "Save a Snapshot", false},
+      {cmUniqueSnapshots, "mnuSaveUniqueSnap", "Create unique file names", "", "", true},
+      {cmSnapshotComments, "mnuAddSnapshotComment", "Add comment to file name", "", "", true},
+      {cmManageSnapshots, "mnuManageSnapshots", "Manage Snapshot files", "", "", false},
+      {cmImportDefinitions, "ImportDefinitionsfile1", "Import Definitions file", "", "", false},
+      {cmSaveDefinitions, "SaveasDefinitionsfile1", "Save as Definitions file", "", "", false},
+      {cmSavePresetsAsFiles, "SavePresetsFiles1", "Save &Presets as files", "", "", false},
+      {cmSavePresetList, "SavePresetsAsText1", "Save list of Presets (as text)", "", "", false},
+      {cmExportNoteNames, "Exportnotenames1", "Export note names", "", "", false},
   }};
   return table;
 }
@@ -119,6 +129,24 @@ TCommandStates CommandRules(const TEditorSession& session)
   for (TCommand batch : {cmPurgeUnused, cmAutoNameSamples, cmAutoNameInstruments, cmAutoNamePresets, cmChangeBank,
                          cmChangeParameter, cmCheckLinks})
     set(batch, hasBank);
+  set(cmSaveQuikPacked, hasBank);
+  set(cmSnapshot, hasBank);
+  set(cmUniqueSnapshots, true, prefs.UniqueSnapshots);
+  set(cmSnapshotComments, true, prefs.SnapshotComments);
+  set(cmManageSnapshots, hasBank && !doc->newFile);
+  set(cmImportDefinitions, !PoolActive);
+  set(cmSaveDefinitions, hasBank);
+  set(cmSavePresetsAsFiles, hasBank && !doc->AllPresets.empty() && !session.PresetExportRunning());
+  set(cmSavePresetList, hasBank);
+  set(cmExportNoteNames, hasBank);
+  // While an export reads the bank, nothing may change, replace or close it.
+  if (session.BankHeld(slot))
+    for (TCommand c : {cmNew, cmOpen, cmSave, cmSaveAs, cmClose, cmUndo, cmRedo, cmPaste, cmDelete, cmCopyPastePresets,
+                       cmCopyPasteSamples, cmNewPreset, cmNewPresetLayers, cmNewInstrument, cmNewSplits,
+                       cmChangeInstrument, cmEditName, cmAddSamples, cmUpdateInfo, cmEditText, cmSaveQuikPacked,
+                       cmImportDefinitions, cmPurgeUnused, cmAutoNameSamples, cmAutoNameInstruments,
+                       cmAutoNamePresets, cmChangeBank, cmChangeParameter, cmCheckLinks})
+      s[c].Enabled = false;
   return s;
 }
 

@@ -56,6 +56,17 @@ enum TCommand : int {
   cmChangeBank,
   cmChangeParameter,
   cmCheckLinks,
+  // the save workflows and exports
+  cmSaveQuikPacked,
+  cmSnapshot,
+  cmUniqueSnapshots,
+  cmSnapshotComments,
+  cmManageSnapshots,
+  cmImportDefinitions,
+  cmSaveDefinitions,
+  cmSavePresetsAsFiles,
+  cmSavePresetList,
+  cmExportNoteNames,
   cmCount
 };
 

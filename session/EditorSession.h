@@ -11,6 +11,7 @@
 #include "EditDialogs.h"
 #include "LiveSynth.h"
 #include "RecordRef.h"
+#include "SaveDialogs.h"
 #include "ReportQueue.h"
 #include "SoundFontData.h"
 #include "UndoStates.h"
@@ -107,6 +108,8 @@ struct TSessionPrefs {
   int Chord = 0;                    // position in Chords
   bool SideBySide = false;
   int Language = 1;                 // 1 English, 2 Italian, 3 Spanish, 4 German
+  bool UniqueSnapshots = true;      // "Create unique file names"
+  bool SnapshotComments = false;    // "Add comment to file name"
 };
 
 // What changed in one command, for the listeners.
@@ -202,6 +205,35 @@ public:
   bool OpenSnapshot(const std::string& snapshot);
   // The clock unique snapshot names are made with (tests give a fixed one); nullptr: the system's.
   void SetSnapshotClock(TSnapshotClock* clock) { FSnapshotClock = clock; }
+
+  // --- the other save workflows and the exports ---
+  // "Save QuikPacked": the cleaning its options dialog offers, a save as SoundFont 2 first when the
+  // bank differs from its file, then the compressed container; the tab shows the SoundFont 2 file.
+  bool SaveQuikPacked();
+  // The Snapshot drop-down: its two options (kept in the settings at once), the current bank's
+  // snapshots for "Open a Snapshot file" (oldest first), and "Manage Snapshot files".
+  void SetUniqueSnapshots(bool on);
+  void SetSnapshotComments(bool on);
+  std::vector<std::string> SnapshotEntries() const;
+  void ManageSnapshots();
+  // "Import Definitions file" asks for the file; ReadDefFile reads it into the current tab (into a
+  // new bank when the tab is empty). True when the file was imported.
+  void ImportDefinitions();
+  bool ReadDefFile(const std::string& fileName);
+  // "Save as Definitions file".
+  bool SaveDefinitions();
+  // "Save Presets as files": "1" writes the current preset at once, "All" starts a worker that
+  // writes from a frozen copy and reports through Reports(). Until its closing message the bank
+  // is held: commands that would change, replace or close it are refused.
+  void SavePresetsAsFiles();
+  bool PresetExportRunning() const;
+  // Asks the running export to stop and waits for its worker (the closing message is not shown).
+  void StopPresetExport();
+  // "Save list of Presets (as text)" and "Export note names".
+  bool SavePresetList();
+  void ExportNoteNames();
+  // Whether the slot's bank is held unchanged for work in the background.
+  bool BankHeld(const TSoundFontData* sfd) const;
 
   // --- clipboard, delete, undo and redo (Part 5.3) ---
   void Undo();
@@ -408,6 +440,11 @@ private:
   void ShowWritten(PSoundFontData sfd, const std::string& fileName);
   void FreeDocument(PSoundFontData sfd);
   void UndoOrRedo(bool redo);
+  // The snapshot picked from those written after the bank file, or the bank file itself.
+  std::string ChooseNewerSnapshot(const std::string& bankFile);
+  bool CleanBeforeCompression(PSoundFontData sfd, const TQuikPackRequest& request);
+  bool WriteNoteNames(RPresetData preset, const std::string& fileName);
+  void PresetExportReport(const TReport& report);
 
   // trees
   void BuildSampleNode(PSoundFontData sfd = nullptr);
@@ -494,6 +531,13 @@ private:
   TSnapshotClock* FSnapshotClock = nullptr;
   std::unique_ptr<TSplitsView> FSplitsView;
   std::unique_ptr<TLayersView> FLayersView;
+
+  // the exports
+  struct TPresetExport;
+  std::shared_ptr<TPresetExport> FPresetExport;  // while a worker writes presets as files
+  std::string FExportFolder;                     // the last folder of Save Presets as files
+  std::string FDefsFolder;                       // where the last definitions file was read from
+  bool FSaveDefSamples = false;                  // "Also save samples", kept while the program runs
 };
 
 }  // namespace zelto

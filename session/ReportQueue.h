@@ -17,6 +17,8 @@ enum TReportKind : uint8_t {
   rkSongProgram = 4,      // A: track, B: the index of its program change that plays now
   rkSongLevels = 5,       // A, B: the peak levels of the left and right output
   rkSongDone = 6,         // the song thread has ended
+  rkPresetFile = 7,       // A: presets saved so far, B: failed so far (Save Presets as files)
+  rkPresetFilesDone = 8,  // the preset export's worker has ended
 };
 
 struct TReport {

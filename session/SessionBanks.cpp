@@ -55,6 +55,9 @@ bool TEditorSession::OpenSoundFont(const std::string& fn, bool romWarning, bool 
         UI().ShowMessage(mkError, texts::FileNotFound + name);
         return;
       }
+      // Snapshots written after the bank file are offered in its place.
+      if (LowCaseFileExt(name) != ".snap")
+        name = ChooseNewerSnapshot(name);
     }
     if (!createNew && !forceNew)
       for (int i = 0; i < NumBankTabs; ++i) {
@@ -67,6 +70,8 @@ bool TEditorSession::OpenSoundFont(const std::string& fn, bool romWarning, bool 
         }
       }
     PSoundFontData sfd = GetCurrSf2();
+    if (BankHeld(sfd))
+      return;  // read by the running export: it stays until that ends
     ShowPage(dpFileInfo);
     auto doc = std::make_unique<TSf2Riff>(name, romWarning, createNew);
     // A file that could not be opened at all leaves an empty bank behind: that is no bank either.
@@ -124,6 +129,8 @@ void TEditorSession::Open()
 {
   Command("Open", [&] {
     PSoundFontData sfd = GetCurrSf2();
+    if (BankHeld(sfd))
+      return;
     if (sfd->Sf2File && sfd->Sf2File->FChanged && !AskSaveChanges(sfd))
       return;
     PlayStop();
@@ -158,9 +165,9 @@ void TEditorSession::Open()
 void TEditorSession::NewFile()
 {
   Command("New", [&] {
-    if (PoolActive)
-      return;
     PSoundFontData sfd = GetCurrSf2();
+    if (PoolActive || BankHeld(sfd))
+      return;
     if (sfd->Sf2File && sfd->Sf2File->FChanged && !AskSaveChanges(sfd))
       return;
     TNewFileRequest request;
@@ -183,7 +190,7 @@ void TEditorSession::Close()
 {
   Command("Close", [&] {
     PSoundFontData sfd = GetCurrSf2();
-    if (!sfd->Sf2File || !AskSaveChanges(sfd))
+    if (!sfd->Sf2File || BankHeld(sfd) || !AskSaveChanges(sfd))
       return;
     CloseSlot(sfd);
     FSongTab->RemoveFile();
@@ -521,8 +528,10 @@ bool TEditorSession::CloseQuery()
   Command("Close query", [&] {
     for (int i = 0; i < NumBankTabs && mayClose; ++i)
       mayClose = AskSaveChanges(&Slot(i));
-    if (mayClose)
+    if (mayClose) {
       PlayStop();
+      StopPresetExport();  // the presets written so far stay
+    }
   });
   return mayClose;
 }
@@ -567,6 +576,7 @@ void TEditorSession::WriteSettingsAtEnd()
 
 void TEditorSession::Shutdown()
 {
+  StopPresetExport();
   if (FSongTab)
     FSongTab->PlayStop();
   if (FWithLive)

@@ -76,6 +76,8 @@ TEditorSession::TEditorSession(bool withLive) : FWithLive(withLive)
   FPrefs.AlwaysShowDataTable = ini->ReadBool(keys::Options, keys::AlwaysShowDataTable, false);
   FPrefs.Language = std::clamp(ini->ReadInteger(keys::Options, keys::Language, 1), 1, 4);
   CompressedFormatEnabled = ini->ReadBool(keys::Options, keys::WriteSFQP, false);
+  FPrefs.UniqueSnapshots = ini->ReadBool(keys::Files, keys::UniqueSnapshots, true);
+  FPrefs.SnapshotComments = ini->ReadBool(keys::Files, keys::SnapshotComments, false);
   FView.UsedByCount = texts::NotUsed;
   if (FWithLive)
     CreateLivePlay();
@@ -528,6 +530,8 @@ void TEditorSession::DrainReports()
       case rkSongProgram:
       case rkSongLevels:
       case rkSongDone: FSongTab->HandleReport(report); break;
+      case rkPresetFile:
+      case rkPresetFilesDone: PresetExportReport(report); break;
       }
     }
     for (uint64_t uid : notLoaded) {

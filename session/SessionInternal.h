@@ -3,6 +3,7 @@
 
 #include "CrashReport.h"
 #include "EditorSession.h"
+#include "SessionUI.h"
 #include "SongTab.h"
 #include "Trace.h"
 #include "UserInterface.h"
@@ -65,6 +66,23 @@ struct TEditorSession::TSplitSource {
   TSf2Riff* Doc = nullptr;
   std::vector<RInstData> Insts;     // sorted by name
   std::vector<RSampleData> Samples;  // sorted by name, ROM samples left out
+};
+
+// Shows the stop dialog, its "Stop" disabled, while work runs on this thread.
+class TStopDialogScope {
+public:
+  TStopDialogScope(const std::string& caption, const std::string& text)
+  {
+    if (SessionUI())
+      SessionUI()->ShowStopDialog(caption, text, {});
+  }
+  ~TStopDialogScope()
+  {
+    if (SessionUI())
+      SessionUI()->HideStopDialog();
+  }
+  TStopDialogScope(const TStopDialogScope&) = delete;
+  TStopDialogScope& operator=(const TStopDialogScope&) = delete;
 };
 
 // The options of the editor's own saves: to fileName (empty: the bank's file), asking for a name or

@@ -61,7 +61,7 @@ bool TEditorSession::Save()
   bool saved = false;
   Command("Save", [&] {
     PSoundFontData sfd = GetCurrSf2();
-    if (PoolActive || !sfd->Sf2File)
+    if (PoolActive || !sfd->Sf2File || BankHeld(sfd))
       return;
     if (sfd->SaveAs) {
       saved = SaveAsSlot(sfd);
@@ -89,7 +89,7 @@ bool TEditorSession::SaveAs()
   bool saved = false;
   Command("Save as", [&] {
     PSoundFontData sfd = GetCurrSf2();
-    if (!PoolActive && sfd->Sf2File)
+    if (!PoolActive && sfd->Sf2File && !BankHeld(sfd))
       saved = SaveAsSlot(sfd);
   });
   return saved;
@@ -119,15 +119,14 @@ bool TEditorSession::Snapshot()
     if (PoolActive || !sfd->Sf2File)
       return;
     TSf2Riff& doc = *sfd->Sf2File;
-    auto ini = GetIniFile();
     const std::string base = fs::path(doc.FileName).replace_extension().string();
     std::string comment;
-    if (ini->ReadBool(keys::Files, keys::SnapshotComments, false) && SessionUI()) {
+    if (FPrefs.SnapshotComments && SessionUI()) {
       TInputRequest request{texts::SnapshotCommentTitle, texts::SnapshotCommentPrompt, {}};
       if (SessionUI()->InputText(request))
         comment = request.Text;
     }
-    std::string name = ini->ReadBool(keys::Files, keys::UniqueSnapshots, true)
+    std::string name = FPrefs.UniqueSnapshots
                            ? UniqueSnapshotName(base, comment, FSnapshotClock ? *FSnapshotClock : SystemSnapshotClock())
                            : SnapshotName(base, nullptr, comment);
     if (!fs::path(name).has_parent_path() || doc.newFile) {
@@ -159,7 +158,7 @@ bool TEditorSession::OpenSnapshot(const std::string& snapshot)
   bool opened = false;
   Command("Open snapshot", [&] {
     // The snapshot takes the tab's place: what the tab holds unsaved goes only when the user says so.
-    if (PoolActive || !AskSaveChanges(GetCurrSf2()))
+    if (PoolActive || BankHeld(GetCurrSf2()) || !AskSaveChanges(GetCurrSf2()))
       return;
     opened = OpenSoundFont(snapshot, false, true, false);
   });

@@ -84,6 +84,47 @@ constexpr const char* SnapshotCommentPrompt = "Comment";
 constexpr const char* SnapshotDialogTitle = "Save Snapshot text";
 constexpr const char* SnapshotFileType = "Zelto Snapshot files (*.snap)";
 
+// Save QuikPacked, the snapshot chooser and the exports
+constexpr const char* QuikPackCaption = "Save QuikPacked";
+constexpr const char* QuikPackDuplicates = "Find and remove duplicate samples";
+constexpr const char* QuikPackPurge = "Remove unused items (Samples and Instruments)";
+constexpr const char* QuikPackLinks = "Fix Left/Right links for stereo samples";
+constexpr const char* QuikPackTo44100 = "Convert all samples to 44100 Hz";
+constexpr const char* QuikPackCompression = "Compression";
+constexpr const char* QuikPackHigh = "High";
+constexpr const char* QuikPackMedium = "Medium";
+constexpr const char* QuikPackExecute = "Execute";
+constexpr const char* QuikPackCancel = "Cancel";
+constexpr const char* MustSaveBeforeCompression = "SoundFont has changed and must be saved now before compression";
+constexpr const char* SnapshotFilesCaption = "Snapshot files for SoundFont";
+constexpr const char* SnapshotFilesAll = "All Snapshot files this file:";
+constexpr const char* SnapshotFilesNewer = "Newer Snapshot files exist for this SoundFont! Read one now?";
+constexpr const char* SnapshotRead = "Read";
+constexpr const char* SnapshotDelete = "Delete";
+constexpr const char* NoSnapshots = "No Snapshots available for this SoundFont";
+constexpr const char* PresetFilesTitle = "Save preset(s) to file(s)";
+constexpr const char* PresetFilesAsk1 = "Save only 1 selected preset [1] or all ";
+constexpr const char* PresetFilesAsk2 = " presets [All], or Cancel";
+constexpr const char* PresetFilesSelected = " selected";
+constexpr const char* PresetFilesFolder = "Save selected/all Presets to folder:";
+constexpr const char* ButtonOne = "1";
+constexpr const char* ButtonAll = "All";
+constexpr const char* ButtonCancel = "Cancel";
+constexpr const char* StopCaption = "Saving files...";
+constexpr const char* StopButton = "Stop";
+constexpr const char* SaveAsText = "Save as text";
+constexpr const char* TextFiles = "Text files (*.txt)";
+constexpr const char* NeedAPreset = "You need to select a preset!";
+constexpr const char* NoteNamesTitle = "Save preset(s) note names to file(s)";
+constexpr const char* NoteNamesAsk = "Save only 1 selected preset [1] or all selected presets [All], or Cancel";
+constexpr const char* OpenDefsTitle = "Open Definitions file";
+constexpr const char* DefsFileType = "Definitions file (*.csv)";
+constexpr const char* DefsTextFileType = "Text file (*.txt)";
+constexpr const char* SaveDefsTitle = "Save Definitions file";
+constexpr const char* SaveDefsFilter = "CSV files (*.csv)";
+constexpr const char* SaveDefsNote = "The Definition file is a text file. Samples must be saved separately:";
+constexpr const char* AlsoSaveSamples = "Also save samples";
+
 // Clipboard, delete and drag and drop
 constexpr const char* PresetExistsTitle = "Bank:Preset already exists.";
 constexpr const char* PickNextFreeSlot = "Pick next free slot?";

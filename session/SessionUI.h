@@ -6,11 +6,14 @@
 #include "BatchTools.h"
 #include "DuplicateSamples.h"
 #include "EditDialogs.h"
+#include "SaveDialogs.h"
 #include "SamplesAndSplits.h"
 #include "SessionTexts.h"
 #include "UserInterface.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace zelto {
 
@@ -50,6 +53,27 @@ public:
   virtual bool ReplaceSamplesDialog(TReplaceSamplesRequest& /*request*/) { return false; }
   // Shows the multi-edit dialog until it is closed; Apply may run any number of times meanwhile.
   virtual void MultiEditDialog(TMultiEditRequest& /*request*/) {}
+
+  // The save workflows' dialogs; without a window they are cancelled.
+  virtual bool QuikPackDialog(TQuikPackRequest& /*request*/) { return false; }
+  virtual bool SnapshotFilesDialog(TSnapshotFilesRequest& /*request*/) { return false; }
+  virtual bool DefinitionsSaveDialog(TDefsSaveRequest& /*request*/) { return false; }
+  // A folder browser starting in folder; false when cancelled.
+  virtual bool ChooseFolder(std::string& /*folder*/, const std::string& /*title*/) { return false; }
+  // A question whose buttons have captions of their own: the position of the one pressed, -1 for
+  // Cancel (the last button is Cancel).
+  virtual int AskChoice(TMessageKind /*kind*/, const std::string& /*title*/, const std::string& /*text*/,
+                        const std::vector<std::string>& /*buttons*/)
+  {
+    return -1;
+  }
+  // The stop dialog of work that goes on while the window stays usable: shown without blocking, its
+  // text replaced as the work proceeds, hidden at the end. Its "Stop" button calls stop (disabled
+  // without one).
+  virtual void ShowStopDialog(const std::string& /*caption*/, const std::string& /*text*/,
+                              std::function<void()> /*stop*/) {}
+  virtual void StopDialogText(const std::string& /*text*/) {}
+  virtual void HideStopDialog() {}
   // The sample maintenance dialogs; each stays open until closed, acting through the request.
   virtual void DuplicateSamplesDialog(TDuplicateSamplesRequest& /*request*/) {}
   virtual void SamplesAndSplitsDialog(TSamplesAndSplitsRequest& /*request*/) {}

@@ -20,7 +20,8 @@ unsigned WithDependents(unsigned roots)
 bool TEditorSession::AddUndo(PSoundFontData sfd, TUndoActions action)
 {
   sfd = SlotOrCurrent(sfd);
-  if (!sfd->Sf2File)
+  // A bank held for work in the background is not changed: every edit takes its undo state first.
+  if (!sfd->Sf2File || BankHeld(sfd))
     return false;
   PublishSelection();  // a state of the selected preset, instrument or sample is taken of these
   if (!SaveUndoState(*sfd->Sf2File, action))

@@ -1147,5 +1147,101 @@ versatz</translation>
         <source>empty</source>
         <translation>leer</translation>
     </message>
+    <message>
+        <source>Save a Snapshot</source>
+        <translation>Einen Snapshot speichern</translation>
+    </message>
+    <message>
+        <source>Save QuikPacked</source>
+        <translation>QuikPacked speichern</translation>
+    </message>
+    <message>
+        <source>Sn&amp;apshot</source>
+        <translation>Sn&amp;apshot</translation>
+    </message>
+    <message>
+        <source>Create unique file names</source>
+        <translation>Eindeutige Dateinamen erzeugen</translation>
+    </message>
+    <message>
+        <source>Add comment to file name</source>
+        <translation>Kommentar an den Dateinamen anfügen</translation>
+    </message>
+    <message>
+        <source>Manage Snapshot files</source>
+        <translation>Snapshot-Dateien verwalten</translation>
+    </message>
+    <message>
+        <source>Import Definitions file</source>
+        <translation>Definitionsdatei importieren</translation>
+    </message>
+    <message>
+        <source>Save as Definitions file</source>
+        <translation>Als Definitionsdatei speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;Presets as files</source>
+        <translation>&amp;Presets als Dateien speichern</translation>
+    </message>
+    <message>
+        <source>Save list of Presets (as text)</source>
+        <translation>Liste der Presets speichern (als Text)</translation>
+    </message>
+    <message>
+        <source>Export note names</source>
+        <translation>Notennamen exportieren</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Speichern unter...</translation>
+    </message>
+    <message>
+        <source>Open a Snapshot file</source>
+        <translation>Eine Snapshot-Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Find and remove duplicate samples</source>
+        <translation>Doppelte Samples finden und entfernen</translation>
+    </message>
+    <message>
+        <source>Remove unused items (Samples and Instruments)</source>
+        <translation>Unbenutzte Elemente entfernen (Samples und Instrumente)</translation>
+    </message>
+    <message>
+        <source>Fix Left/Right links for stereo samples</source>
+        <translation>Links/Rechts-Verknüpfungen von Stereo-Samples reparieren</translation>
+    </message>
+    <message>
+        <source>Convert all samples to 44100 Hz</source>
+        <translation>Alle Samples in 44100 Hz umwandeln</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Kompression</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>All Snapshot files this file:</source>
+        <translation>Alle Snapshot-Dateien dieser Datei:</translation>
+    </message>
+    <message>
+        <source>Newer Snapshot files exist for this SoundFont! Read one now?</source>
+        <translation>Für diesen SoundFont gibt es neuere Snapshot-Dateien! Jetzt eine lesen?</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lesen</translation>
+    </message>
 </context>
 </TS>

@@ -1147,5 +1147,101 @@ de volumen</translation>
         <source>empty</source>
         <translation>vacío</translation>
     </message>
+    <message>
+        <source>Save a Snapshot</source>
+        <translation>Guardar una instantánea</translation>
+    </message>
+    <message>
+        <source>Save QuikPacked</source>
+        <translation>Guardar QuikPacked</translation>
+    </message>
+    <message>
+        <source>Sn&amp;apshot</source>
+        <translation>Inst&amp;antánea</translation>
+    </message>
+    <message>
+        <source>Create unique file names</source>
+        <translation>Crear nombres de archivo únicos</translation>
+    </message>
+    <message>
+        <source>Add comment to file name</source>
+        <translation>Añadir comentario al nombre del archivo</translation>
+    </message>
+    <message>
+        <source>Manage Snapshot files</source>
+        <translation>Gestionar archivos de instantánea</translation>
+    </message>
+    <message>
+        <source>Import Definitions file</source>
+        <translation>Importar archivo de definiciones</translation>
+    </message>
+    <message>
+        <source>Save as Definitions file</source>
+        <translation>Guardar como archivo de definiciones</translation>
+    </message>
+    <message>
+        <source>Save &amp;Presets as files</source>
+        <translation>Guardar &amp;presets como archivos</translation>
+    </message>
+    <message>
+        <source>Save list of Presets (as text)</source>
+        <translation>Guardar lista de presets (como texto)</translation>
+    </message>
+    <message>
+        <source>Export note names</source>
+        <translation>Exportar nombres de notas</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Guardar como...</translation>
+    </message>
+    <message>
+        <source>Open a Snapshot file</source>
+        <translation>Abrir un archivo de instantánea</translation>
+    </message>
+    <message>
+        <source>Find and remove duplicate samples</source>
+        <translation>Buscar y quitar muestras duplicadas</translation>
+    </message>
+    <message>
+        <source>Remove unused items (Samples and Instruments)</source>
+        <translation>Quitar elementos no usados (muestras e instrumentos)</translation>
+    </message>
+    <message>
+        <source>Fix Left/Right links for stereo samples</source>
+        <translation>Corregir enlaces izquierda/derecha de muestras estéreo</translation>
+    </message>
+    <message>
+        <source>Convert all samples to 44100 Hz</source>
+        <translation>Convertir todas las muestras a 44100 Hz</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Compresión</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation>Ejecutar</translation>
+    </message>
+    <message>
+        <source>All Snapshot files this file:</source>
+        <translation>Todos los archivos de instantánea de este archivo:</translation>
+    </message>
+    <message>
+        <source>Newer Snapshot files exist for this SoundFont! Read one now?</source>
+        <translation>¡Existen instantáneas más recientes de este SoundFont! ¿Leer una ahora?</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Leer</translation>
+    </message>
 </context>
 </TS>

@@ -1147,5 +1147,101 @@ volume</translation>
         <source>empty</source>
         <translation>vuoto</translation>
     </message>
+    <message>
+        <source>Save a Snapshot</source>
+        <translation>Salva un'istantanea</translation>
+    </message>
+    <message>
+        <source>Save QuikPacked</source>
+        <translation>Salva QuikPacked</translation>
+    </message>
+    <message>
+        <source>Sn&amp;apshot</source>
+        <translation>Ist&amp;antanea</translation>
+    </message>
+    <message>
+        <source>Create unique file names</source>
+        <translation>Crea nomi di file univoci</translation>
+    </message>
+    <message>
+        <source>Add comment to file name</source>
+        <translation>Aggiungi commento al nome del file</translation>
+    </message>
+    <message>
+        <source>Manage Snapshot files</source>
+        <translation>Gestisci file istantanea</translation>
+    </message>
+    <message>
+        <source>Import Definitions file</source>
+        <translation>Importa file di definizioni</translation>
+    </message>
+    <message>
+        <source>Save as Definitions file</source>
+        <translation>Salva come file di definizioni</translation>
+    </message>
+    <message>
+        <source>Save &amp;Presets as files</source>
+        <translation>Salva i &amp;preset come file</translation>
+    </message>
+    <message>
+        <source>Save list of Presets (as text)</source>
+        <translation>Salva elenco dei preset (come testo)</translation>
+    </message>
+    <message>
+        <source>Export note names</source>
+        <translation>Esporta nomi delle note</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Salva come...</translation>
+    </message>
+    <message>
+        <source>Open a Snapshot file</source>
+        <translation>Apri un file istantanea</translation>
+    </message>
+    <message>
+        <source>Find and remove duplicate samples</source>
+        <translation>Trova e rimuovi i campioni duplicati</translation>
+    </message>
+    <message>
+        <source>Remove unused items (Samples and Instruments)</source>
+        <translation>Rimuovi elementi inutilizzati (campioni e strumenti)</translation>
+    </message>
+    <message>
+        <source>Fix Left/Right links for stereo samples</source>
+        <translation>Correggi i collegamenti sinistra/destra dei campioni stereo</translation>
+    </message>
+    <message>
+        <source>Convert all samples to 44100 Hz</source>
+        <translation>Converti tutti i campioni a 44100 Hz</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Compressione</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation>Esegui</translation>
+    </message>
+    <message>
+        <source>All Snapshot files this file:</source>
+        <translation>Tutti i file istantanea di questo file:</translation>
+    </message>
+    <message>
+        <source>Newer Snapshot files exist for this SoundFont! Read one now?</source>
+        <translation>Esistono file istantanea più recenti per questo SoundFont! Leggerne uno ora?</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Leggi</translation>
+    </message>
 </context>
 </TS>

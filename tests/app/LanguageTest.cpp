@@ -6,6 +6,7 @@
 #include "EditTextDialog.h"
 #include "ItemDialogs.h"
 #include "NewFileDialog.h"
+#include "SaveForms.h"
 #include "ReplaceSamplesForm.h"
 #include "ScriptedInterface.h"
 #include "SetupDialog.h"
@@ -46,6 +47,11 @@ QStringList AllTexts(TKorvanForm& window)
   dialogs.emplace_back(new TFormSelectInstr(TSelectInstrumentRequest{}));
   dialogs.emplace_back(new TEditSNameForm(TItemNameRequest{}));
   dialogs.emplace_back(new TEditNameForm(TPresetNameRequest{}));
+  dialogs.emplace_back(new TFixSamplesForm(TQuikPackRequest{}));
+  dialogs.emplace_back(new TStopForm);
+  static TSnapshotFilesRequest snapshots;
+  snapshots.Text = "All Snapshot files this file:";
+  dialogs.emplace_back(new TfSnapshotFiles(snapshots));
   TMultiEditRequest multi;
   dialogs.emplace_back(new TfEditMulti(multi));
   dialogs.emplace_back(new TFormReplaceSamples(TReplaceSamplesRequest{}));

@@ -86,6 +86,43 @@ public:
   bool PresetNameDialog(TPresetNameRequest& r) override { return Answer(PresetName, r); }
   bool ReplaceSamplesDialog(TReplaceSamplesRequest& r) override { return Answer(ReplaceSamples, r); }
   void MultiEditDialog(TMultiEditRequest& r) override { Answer(MultiEdit, r); }
+  bool QuikPackDialog(TQuikPackRequest& r) override { return Answer(QuikPack, r); }
+  bool SnapshotFilesDialog(TSnapshotFilesRequest& r) override { return Answer(SnapshotFiles, r); }
+  bool DefinitionsSaveDialog(TDefsSaveRequest& r) override { return Answer(DefinitionsSave, r); }
+  bool ChooseFolder(std::string& folder, const std::string& title) override
+  {
+    FileDialogs.push_back(title + " (folder)");
+    return Take(Folders, folder);
+  }
+  int AskChoice(TMessageKind kind, const std::string& title, const std::string& text,
+                const std::vector<std::string>& buttons) override
+  {
+    std::string list;
+    for (const std::string& b : buttons)
+      list += "[" + b + "]";
+    Shown.push_back({kind, title + "\n" + text + "\n" + list, 0});
+    if (Choices.empty())
+      return -1;
+    const int answer = Choices.front();
+    Choices.pop_front();
+    return answer;
+  }
+  void ShowStopDialog(const std::string& caption, const std::string& text, std::function<void()> stop) override
+  {
+    StopDialog = {caption, text};
+    StopDialogShown = true;
+    StopButton = std::move(stop);
+  }
+  void StopDialogText(const std::string& text) override
+  {
+    if (!StopDialog.empty())
+      StopDialog.back() = text;
+  }
+  void HideStopDialog() override
+  {
+    StopDialogShown = false;
+    StopButton = {};
+  }
   void DuplicateSamplesDialog(TDuplicateSamplesRequest& r) override { Answer(DuplicateSamples, r); }
   void SamplesAndSplitsDialog(TSamplesAndSplitsRequest& r) override { Answer(SamplesAndSplits, r); }
   void ChangeBankDialog(TChangeBankRequest& r) override { Answer(ChangeBank, r); }
@@ -134,6 +171,14 @@ public:
   std::function<bool(TPresetNameRequest&)> PresetName;
   std::function<bool(TReplaceSamplesRequest&)> ReplaceSamples;
   std::function<bool(TMultiEditRequest&)> MultiEdit;  // presses buttons of the open dialog; the answer is ignored
+  std::function<bool(TQuikPackRequest&)> QuikPack;
+  std::function<bool(TSnapshotFilesRequest&)> SnapshotFiles;
+  std::function<bool(TDefsSaveRequest&)> DefinitionsSave;
+  std::deque<std::optional<std::string>> Folders;  // what ChooseFolder answers
+  std::deque<int> Choices;                         // what AskChoice answers (-1: Cancel)
+  std::vector<std::string> StopDialog;             // the stop dialog's caption and text
+  bool StopDialogShown = false;
+  std::function<void()> StopButton;
   std::function<bool(TDuplicateSamplesRequest&)> DuplicateSamples;  // the same
   std::function<bool(TSamplesAndSplitsRequest&)> SamplesAndSplits;  // the same
   std::function<bool(TChangeBankRequest&)> ChangeBank;              // the same
