@@ -3,6 +3,7 @@
 // TUserInterface, which this extends.
 #pragma once
 
+#include "AssignAudio.h"
 #include "DuplicateSamples.h"
 #include "EditDialogs.h"
 #include "SamplesAndSplits.h"
@@ -52,6 +53,8 @@ public:
   // The sample maintenance dialogs; each stays open until closed, acting through the request.
   virtual void DuplicateSamplesDialog(TDuplicateSamplesRequest& /*request*/) {}
   virtual void SamplesAndSplitsDialog(TSamplesAndSplitsRequest& /*request*/) {}
+  // "Audio Samples": modal; the request's Selected holds the choice.
+  virtual TAssignAudioResult AssignAudioDialog(TAssignAudioRequest& /*request*/) { return aaCancel; }
 };
 
 // The installed editor interface (nullptr while none is): installing one makes it the core's
