@@ -38,6 +38,7 @@ public:
   // The sample maintenance dialogs (MaintenanceDialogs.cpp).
   void DuplicateSamplesDialog(TDuplicateSamplesRequest& request) override;
   void SamplesAndSplitsDialog(TSamplesAndSplitsRequest& request) override;
+  TAssignAudioResult AssignAudioDialog(TAssignAudioRequest& request) override;  // AssignAudioDialog.cpp
 
   bool AskNewFileName(TNewFileRequest& request) override;
   bool EditLongText(TEditTextRequest& request) override;

@@ -80,7 +80,7 @@ TAssignAudioRequest MakeAssignAudioRequest(TSf2Riff& bank, RSampleData preselect
   return r;
 }
 
-void LinkSamples(RSampleData sample, RSampleData other)
+void LinkAsStereoPair(RSampleData sample, RSampleData other)
 {
   if (!sample || !other || sample == other)
     return;

@@ -42,7 +42,7 @@ RSampleData ProposeStereoPartner(TSf2Riff& bank, RSampleData sample);
 
 // Links two samples both ways: a mono sample becomes right (left when the other is right), a mono
 // other sample left; a left or right sample's partner takes the opposite side. [ANY]
-void LinkSamples(RSampleData sample, RSampleData other);
+void LinkAsStereoPair(RSampleData sample, RSampleData other);
 // The sample and its partner lose the link and become mono. [ANY]
 void UnlinkSample(RSampleData sample);
 

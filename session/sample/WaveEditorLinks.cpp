@@ -73,7 +73,7 @@ bool TWaveEditor::ChangeLink(bool badLink)
   CheckSaveState();
   const bool ok = FSession.Edit(UndoEditSamples, RootBit(riSamples), [&](TSf2Riff&) {
     if (chosen)
-      LinkSamples(sample, chosen);
+      LinkAsStereoPair(sample, chosen);
     else
       UnlinkSample(sample);
     return true;
