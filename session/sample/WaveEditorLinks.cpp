@@ -29,8 +29,9 @@ bool TWaveEditor::FindLink()
     return found && sample->SampleLink != before;
   });
   if (found) {
-    FLinkStatus = sample->SampleLink != before ? "*New link*" : "OK";
+    const bool changed = sample->SampleLink != before;
     Reshow();
+    FLinkStatus = changed ? "*New link*" : "OK";
     return true;
   }
   if (before && before != sample) {
@@ -38,13 +39,13 @@ bool TWaveEditor::FindLink()
       UnlinkSample(sample);
       return true;
     });
-    UI().ShowMessage(mkInformation, BadLinkRemoved);
+    Reshow();
     FLinkStatus = "*Removed*";
+    UI().ShowMessage(mkInformation, BadLinkRemoved);
   } else {
-    UI().ShowMessage(mkInformation, LinkNotFound);
     FLinkStatus = "Not found!";
+    UI().ShowMessage(mkInformation, LinkNotFound);
   }
-  Reshow();
   ChangeLink(true);
   FLinkStatus = "????";
   return false;
