@@ -12,6 +12,10 @@
         <translation>Samples &amp;hinzufügen...</translation>
     </message>
     <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
         <source>&amp;Close file</source>
         <translation>Datei s&amp;chließen</translation>
     </message>
@@ -76,8 +80,28 @@
         <translation>&amp;Ansicht</translation>
     </message>
     <message>
+        <source>+15dB</source>
+        <translation>+15dB</translation>
+    </message>
+    <message>
+        <source>-- Equalizer --</source>
+        <translation>-- Equalizer --</translation>
+    </message>
+    <message>
+        <source>-- Tools --</source>
+        <translation>-- Werkzeuge --</translation>
+    </message>
+    <message>
         <source>-- Used by Instruments --</source>
         <translation>-- Verwendet von Instrumenten --</translation>
+    </message>
+    <message>
+        <source>-15dB</source>
+        <translation>-15dB</translation>
+    </message>
+    <message>
+        <source>0dB</source>
+        <translation>0dB</translation>
     </message>
     <message>
         <source>1&amp;&amp;2 Side by Side</source>
@@ -88,8 +112,24 @@
         <translation>1&amp;2 nebeneinander</translation>
     </message>
     <message>
+        <source>44100 Hz</source>
+        <translation>44100 Hz</translation>
+    </message>
+    <message>
+        <source>48000 Hz</source>
+        <translation>48000 Hz</translation>
+    </message>
+    <message>
         <source>Add Samples</source>
         <translation>Samples hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add new</source>
+        <translation>Neu hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add silence</source>
+        <translation>Stille hinzufügen</translation>
     </message>
     <message>
         <source>Alpha sort &amp;Audio and Instruments</source>
@@ -108,10 +148,22 @@
         <translation>Anwenden</translation>
     </message>
     <message>
+        <source>Apply change</source>
+        <translation>Änderung anwenden</translation>
+    </message>
+    <message>
         <source>Apply change
 ... or leave until you save the file</source>
         <translation>Änderung anwenden
 ... oder bis zum Speichern der Datei lassen</translation>
+    </message>
+    <message>
+        <source>Apply equalizer to the stereo linked sample also</source>
+        <translation>Equalizer auch auf das verknüpfte Stereo-Sample anwenden</translation>
+    </message>
+    <message>
+        <source>Apply to the linked stereo sample also</source>
+        <translation>Auch auf das verknüpfte Stereo-Sample anwenden</translation>
     </message>
     <message>
         <source>Arrange Instrument splits</source>
@@ -124,6 +176,18 @@
     <message>
         <source>Assign to keyboard regions</source>
         <translation>Tastaturbereichen zuordnen</translation>
+    </message>
+    <message>
+        <source>At the beginning</source>
+        <translation>Am Anfang</translation>
+    </message>
+    <message>
+        <source>At the end</source>
+        <translation>Am Ende</translation>
+    </message>
+    <message>
+        <source>Audio Samples</source>
+        <translation>Audio-Samples</translation>
     </message>
     <message>
         <source>Automatically open port for input when Zelto is active</source>
@@ -148,6 +212,10 @@
     <message>
         <source>BNK</source>
         <translation>BNK</translation>
+    </message>
+    <message>
+        <source>Bad stereo link! Choose a new one:</source>
+        <translation>Fehlerhafte Stereo-Verknüpfung! Neue wählen:</translation>
     </message>
     <message>
         <source>Bank</source>
@@ -178,8 +246,20 @@
         <translation>Instrument des Layers ändern</translation>
     </message>
     <message>
+        <source>Change all samples</source>
+        <translation>Alle Samples ändern</translation>
+    </message>
+    <message>
+        <source>Change pitch</source>
+        <translation>Tonhöhe ändern</translation>
+    </message>
+    <message>
         <source>Change the volume (attenuation) of all layers within a Preset by this amount.</source>
         <translation>Ändert die Lautstärke (Dämpfung) aller Layer des Presets um diesen Betrag.</translation>
+    </message>
+    <message>
+        <source>Change this sample only</source>
+        <translation>Nur dieses Sample ändern</translation>
     </message>
     <message>
         <source>Check all</source>
@@ -294,6 +374,10 @@
         <translation>Split löschen</translation>
     </message>
     <message>
+        <source>Do not move</source>
+        <translation>Nicht verschieben</translation>
+    </message>
+    <message>
         <source>Double-click to edit cell, right-click to see the sample used.</source>
         <translation>Doppelklick bearbeitet die Zelle, Rechtsklick zeigt das verwendete Sample.</translation>
     </message>
@@ -322,12 +406,24 @@
         <translation>Text bearbeiten</translation>
     </message>
     <message>
+        <source>Equalizer</source>
+        <translation>Equalizer</translation>
+    </message>
+    <message>
         <source>Erase value</source>
         <translation>Wert löschen</translation>
     </message>
     <message>
         <source>Exit</source>
         <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Export WAV file</source>
+        <translation>WAV-Datei exportieren</translation>
+    </message>
+    <message>
+        <source>Export the sample as an audio file</source>
+        <translation>Das Sample als Audiodatei exportieren</translation>
     </message>
     <message>
         <source>File Info</source>
@@ -338,6 +434,18 @@
         <translation>Dialoge zum Öffnen und Speichern</translation>
     </message>
     <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find link</source>
+        <translation>Verknüpfung suchen</translation>
+    </message>
+    <message>
+        <source>Find missing link</source>
+        <translation>Fehlende Verknüpfung suchen</translation>
+    </message>
+    <message>
         <source>Fine Tune</source>
         <translation>Feinstimmung</translation>
     </message>
@@ -346,12 +454,20 @@
         <translation>Feinstimmung</translation>
     </message>
     <message>
+        <source>Flat</source>
+        <translation>Flach</translation>
+    </message>
+    <message>
         <source>Focus on Keyboard (for PC keys)</source>
         <translation>Fokus auf die Klaviatur (PC-Tasten)</translation>
     </message>
     <message>
         <source>Focus on Treeview</source>
         <translation>Fokus auf die Baumansicht</translation>
+    </message>
+    <message>
+        <source>Frequency spectrum</source>
+        <translation>Frequenzspektrum</translation>
     </message>
     <message>
         <source>From:</source>
@@ -374,6 +490,10 @@
         <translation>Zurück zum vorigen Knoten</translation>
     </message>
     <message>
+        <source>Go to</source>
+        <translation>Gehe zu</translation>
+    </message>
+    <message>
         <source>Go to (or double-click)</source>
         <translation>Gehe zu (oder Doppelklick)</translation>
     </message>
@@ -394,8 +514,24 @@
         <translation>Zum verknüpften Knoten</translation>
     </message>
     <message>
+        <source>Go to this sample</source>
+        <translation>Zu diesem Sample gehen</translation>
+    </message>
+    <message>
         <source>IO Ports</source>
         <translation>E/A-Anschlüsse</translation>
+    </message>
+    <message>
+        <source>Import WAV file</source>
+        <translation>WAV-Datei importieren</translation>
+    </message>
+    <message>
+        <source>Import an audio file to replace this one</source>
+        <translation>Eine Audiodatei importieren, die dieses ersetzt</translation>
+    </message>
+    <message>
+        <source>In the loop region (clear it)</source>
+        <translation>Im Schleifenbereich (leeren)</translation>
     </message>
     <message>
         <source>Instrument</source>
@@ -426,6 +562,10 @@
         <translation>Sprache</translation>
     </message>
     <message>
+        <source>Length (samples)</source>
+        <translation>Länge (Samples)</translation>
+    </message>
+    <message>
         <source>Length:</source>
         <translation>Länge:</translation>
     </message>
@@ -442,6 +582,10 @@
         <translation>Suchen &gt;</translation>
     </message>
     <message>
+        <source>Log Y-scale</source>
+        <translation>Logarithmische Y-Skala</translation>
+    </message>
+    <message>
         <source>Loop S-E</source>
         <translation>Schleife A-E</translation>
     </message>
@@ -452,6 +596,10 @@
     <message>
         <source>Loop overlay</source>
         <translation>Schleife überlagern</translation>
+    </message>
+    <message>
+        <source>Loop points</source>
+        <translation>Schleifenpunkte</translation>
     </message>
     <message>
         <source>Loop start</source>
@@ -468,6 +616,18 @@
     <message>
         <source>MIDI file:</source>
         <translation>MIDI-Datei:</translation>
+    </message>
+    <message>
+        <source>Make all samples have the same rate</source>
+        <translation>Allen Samples dieselbe Rate geben</translation>
+    </message>
+    <message>
+        <source>Maximum value (no clipping)</source>
+        <translation>Höchstwert (ohne Übersteuerung)</translation>
+    </message>
+    <message>
+        <source>Mean value (with clipping)</source>
+        <translation>Mittelwert (mit Übersteuerung)</translation>
     </message>
     <message>
         <source>Middle C is C3</source>
@@ -496,6 +656,14 @@
     <message>
         <source>Move split</source>
         <translation>Split verschieben</translation>
+    </message>
+    <message>
+        <source>Move to new silent region</source>
+        <translation>In den neuen stillen Bereich verschieben</translation>
+    </message>
+    <message>
+        <source>Move towards end</source>
+        <translation>Zum Ende hin verschieben</translation>
     </message>
     <message>
         <source>Move values to the global split</source>
@@ -566,6 +734,10 @@
         <translation>Neuer Dateiname für die SoundFont</translation>
     </message>
     <message>
+        <source>New root</source>
+        <translation>Neuer Grundton</translation>
+    </message>
+    <message>
         <source>New value</source>
         <translation>Neuer Wert</translation>
     </message>
@@ -576,6 +748,14 @@
     <message>
         <source>No</source>
         <translation>Nein</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Normalize</source>
+        <translation>Normalisieren</translation>
     </message>
     <message>
         <source>Not used</source>
@@ -738,6 +918,10 @@
         <translation>Wiederholen</translation>
     </message>
     <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
         <source>Remove all values for selected parameter</source>
         <translation>Alle Werte des gewählten Parameters entfernen</translation>
     </message>
@@ -746,8 +930,16 @@
         <translation>Standardwerte entfernen</translation>
     </message>
     <message>
+        <source>Remove link</source>
+        <translation>Verknüpfung entfernen</translation>
+    </message>
+    <message>
         <source>Remove loop</source>
         <translation>Schleife entfernen</translation>
+    </message>
+    <message>
+        <source>Remove or change link</source>
+        <translation>Verknüpfung entfernen oder ändern</translation>
     </message>
     <message>
         <source>Replace samples</source>
@@ -782,12 +974,20 @@
         <translation>Sample-Parameter</translation>
     </message>
     <message>
+        <source>Sample rate</source>
+        <translation>Abtastrate</translation>
+    </message>
+    <message>
         <source>Samples</source>
         <translation>Samples</translation>
     </message>
     <message>
         <source>Save</source>
         <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save  stereo pair</source>
+        <translation>Stereopaar speichern</translation>
     </message>
     <message>
         <source>Save &amp;As...</source>
@@ -830,6 +1030,14 @@
         <translation>Alle mit altem Wert wählen</translation>
     </message>
     <message>
+        <source>Select audio sample to assign</source>
+        <translation>Zuzuweisendes Audio-Sample wählen</translation>
+    </message>
+    <message>
+        <source>Select audio sample to link to</source>
+        <translation>Zu verknüpfendes Audio-Sample wählen</translation>
+    </message>
+    <message>
         <source>Select none</source>
         <translation>Keine wählen</translation>
     </message>
@@ -844,6 +1052,10 @@
     <message>
         <source>Set CC vlaue</source>
         <translation>CC-Wert setzen</translation>
+    </message>
+    <message>
+        <source>Set root and correction to calculated  values</source>
+        <translation>Grundton und Korrektur auf berechnete Werte setzen</translation>
     </message>
     <message>
         <source>Set root key to key range</source>
@@ -942,6 +1154,10 @@
         <translation>Diese lassen sich hier nicht direkt ändern</translation>
     </message>
     <message>
+        <source>To linked stereo sample also</source>
+        <translation>Auch für das verknüpfte Stereo-Sample</translation>
+    </message>
+    <message>
         <source>To use PC keyboard keys for playing</source>
         <translation>Zum Spielen mit den PC-Tasten</translation>
     </message>
@@ -952,6 +1168,14 @@
     <message>
         <source>Tools</source>
         <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Trim linked stereo sample also</source>
+        <translation>Verknüpftes Stereo-Sample auch kürzen</translation>
+    </message>
+    <message>
+        <source>Trim to loop</source>
+        <translation>Auf Schleife kürzen</translation>
     </message>
     <message>
         <source>Type</source>
@@ -1046,6 +1270,10 @@ versatz</translation>
     <message>
         <source>When Instrument already exists....</source>
         <translation>Wenn das Instrument schon existiert....</translation>
+    </message>
+    <message>
+        <source>Where</source>
+        <translation>Wo</translation>
     </message>
     <message>
         <source>Yes</source>

@@ -12,6 +12,10 @@
         <translation>&amp;Aggiungi campioni...</translation>
     </message>
     <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annulla</translation>
+    </message>
+    <message>
         <source>&amp;Close file</source>
         <translation>&amp;Chiudi file</translation>
     </message>
@@ -76,8 +80,28 @@
         <translation>&amp;Visualizza</translation>
     </message>
     <message>
+        <source>+15dB</source>
+        <translation>+15dB</translation>
+    </message>
+    <message>
+        <source>-- Equalizer --</source>
+        <translation>-- Equalizzatore --</translation>
+    </message>
+    <message>
+        <source>-- Tools --</source>
+        <translation>-- Strumenti --</translation>
+    </message>
+    <message>
         <source>-- Used by Instruments --</source>
         <translation>-- Usato dagli strumenti --</translation>
+    </message>
+    <message>
+        <source>-15dB</source>
+        <translation>-15dB</translation>
+    </message>
+    <message>
+        <source>0dB</source>
+        <translation>0dB</translation>
     </message>
     <message>
         <source>1&amp;&amp;2 Side by Side</source>
@@ -88,8 +112,24 @@
         <translation>1&amp;2 affiancati</translation>
     </message>
     <message>
+        <source>44100 Hz</source>
+        <translation>44100 Hz</translation>
+    </message>
+    <message>
+        <source>48000 Hz</source>
+        <translation>48000 Hz</translation>
+    </message>
+    <message>
         <source>Add Samples</source>
         <translation>Aggiungi campioni</translation>
+    </message>
+    <message>
+        <source>Add new</source>
+        <translation>Aggiungi nuovo</translation>
+    </message>
+    <message>
+        <source>Add silence</source>
+        <translation>Aggiungi silenzio</translation>
     </message>
     <message>
         <source>Alpha sort &amp;Audio and Instruments</source>
@@ -108,10 +148,22 @@
         <translation>Applica</translation>
     </message>
     <message>
+        <source>Apply change</source>
+        <translation>Applica modifica</translation>
+    </message>
+    <message>
         <source>Apply change
 ... or leave until you save the file</source>
         <translation>Applica la modifica
 ... oppure lasciala fino al salvataggio del file</translation>
+    </message>
+    <message>
+        <source>Apply equalizer to the stereo linked sample also</source>
+        <translation>Applica l'equalizzatore anche al campione stereo collegato</translation>
+    </message>
+    <message>
+        <source>Apply to the linked stereo sample also</source>
+        <translation>Applica anche al campione stereo collegato</translation>
     </message>
     <message>
         <source>Arrange Instrument splits</source>
@@ -124,6 +176,18 @@
     <message>
         <source>Assign to keyboard regions</source>
         <translation>Assegna a zone della tastiera</translation>
+    </message>
+    <message>
+        <source>At the beginning</source>
+        <translation>All'inizio</translation>
+    </message>
+    <message>
+        <source>At the end</source>
+        <translation>Alla fine</translation>
+    </message>
+    <message>
+        <source>Audio Samples</source>
+        <translation>Campioni audio</translation>
     </message>
     <message>
         <source>Automatically open port for input when Zelto is active</source>
@@ -148,6 +212,10 @@
     <message>
         <source>BNK</source>
         <translation>BNC</translation>
+    </message>
+    <message>
+        <source>Bad stereo link! Choose a new one:</source>
+        <translation>Collegamento stereo errato! Scegline uno nuovo:</translation>
     </message>
     <message>
         <source>Bank</source>
@@ -178,8 +246,20 @@
         <translation>Cambia strumento del layer</translation>
     </message>
     <message>
+        <source>Change all samples</source>
+        <translation>Cambia tutti i campioni</translation>
+    </message>
+    <message>
+        <source>Change pitch</source>
+        <translation>Cambia intonazione</translation>
+    </message>
+    <message>
         <source>Change the volume (attenuation) of all layers within a Preset by this amount.</source>
         <translation>Cambia di questa quantità il volume (attenuazione) di tutti i layer del preset.</translation>
+    </message>
+    <message>
+        <source>Change this sample only</source>
+        <translation>Cambia solo questo campione</translation>
     </message>
     <message>
         <source>Check all</source>
@@ -294,6 +374,10 @@
         <translation>Elimina split</translation>
     </message>
     <message>
+        <source>Do not move</source>
+        <translation>Non spostare</translation>
+    </message>
+    <message>
         <source>Double-click to edit cell, right-click to see the sample used.</source>
         <translation>Doppio clic per modificare la cella, clic destro per vedere il campione usato.</translation>
     </message>
@@ -322,12 +406,24 @@
         <translation>Modifica testo</translation>
     </message>
     <message>
+        <source>Equalizer</source>
+        <translation>Equalizzatore</translation>
+    </message>
+    <message>
         <source>Erase value</source>
         <translation>Cancella valore</translation>
     </message>
     <message>
         <source>Exit</source>
         <translation>Esci</translation>
+    </message>
+    <message>
+        <source>Export WAV file</source>
+        <translation>Esporta file WAV</translation>
+    </message>
+    <message>
+        <source>Export the sample as an audio file</source>
+        <translation>Esporta il campione come file audio</translation>
     </message>
     <message>
         <source>File Info</source>
@@ -338,6 +434,18 @@
         <translation>Finestre Apri e Salva</translation>
     </message>
     <message>
+        <source>Find</source>
+        <translation>Trova</translation>
+    </message>
+    <message>
+        <source>Find link</source>
+        <translation>Trova collegamento</translation>
+    </message>
+    <message>
+        <source>Find missing link</source>
+        <translation>Trova il collegamento mancante</translation>
+    </message>
+    <message>
         <source>Fine Tune</source>
         <translation>Intonazione fine</translation>
     </message>
@@ -346,12 +454,20 @@
         <translation>Intonazione fine</translation>
     </message>
     <message>
+        <source>Flat</source>
+        <translation>Piatto</translation>
+    </message>
+    <message>
         <source>Focus on Keyboard (for PC keys)</source>
         <translation>Attiva la tastiera (tasti del PC)</translation>
     </message>
     <message>
         <source>Focus on Treeview</source>
         <translation>Attiva l'albero</translation>
+    </message>
+    <message>
+        <source>Frequency spectrum</source>
+        <translation>Spettro di frequenza</translation>
     </message>
     <message>
         <source>From:</source>
@@ -374,6 +490,10 @@
         <translation>Torna al nodo precedente</translation>
     </message>
     <message>
+        <source>Go to</source>
+        <translation>Vai a</translation>
+    </message>
+    <message>
         <source>Go to (or double-click)</source>
         <translation>Vai a (o doppio clic)</translation>
     </message>
@@ -394,8 +514,24 @@
         <translation>Vai al nodo collegato</translation>
     </message>
     <message>
+        <source>Go to this sample</source>
+        <translation>Vai a questo campione</translation>
+    </message>
+    <message>
         <source>IO Ports</source>
         <translation>Porte I/O</translation>
+    </message>
+    <message>
+        <source>Import WAV file</source>
+        <translation>Importa file WAV</translation>
+    </message>
+    <message>
+        <source>Import an audio file to replace this one</source>
+        <translation>Importa un file audio al posto di questo</translation>
+    </message>
+    <message>
+        <source>In the loop region (clear it)</source>
+        <translation>Nella zona del loop (svuotala)</translation>
     </message>
     <message>
         <source>Instrument</source>
@@ -426,6 +562,10 @@
         <translation>Lingua</translation>
     </message>
     <message>
+        <source>Length (samples)</source>
+        <translation>Lunghezza (campioni)</translation>
+    </message>
+    <message>
         <source>Length:</source>
         <translation>Durata:</translation>
     </message>
@@ -442,6 +582,10 @@
         <translation>Trova &gt;</translation>
     </message>
     <message>
+        <source>Log Y-scale</source>
+        <translation>Scala Y logaritmica</translation>
+    </message>
+    <message>
         <source>Loop S-E</source>
         <translation>Loop I-F</translation>
     </message>
@@ -452,6 +596,10 @@
     <message>
         <source>Loop overlay</source>
         <translation>Sovrapponi il loop</translation>
+    </message>
+    <message>
+        <source>Loop points</source>
+        <translation>Punti di loop</translation>
     </message>
     <message>
         <source>Loop start</source>
@@ -468,6 +616,18 @@
     <message>
         <source>MIDI file:</source>
         <translation>File MIDI:</translation>
+    </message>
+    <message>
+        <source>Make all samples have the same rate</source>
+        <translation>Porta tutti i campioni alla stessa frequenza</translation>
+    </message>
+    <message>
+        <source>Maximum value (no clipping)</source>
+        <translation>Valore massimo (senza clipping)</translation>
+    </message>
+    <message>
+        <source>Mean value (with clipping)</source>
+        <translation>Valore medio (con clipping)</translation>
     </message>
     <message>
         <source>Middle C is C3</source>
@@ -496,6 +656,14 @@
     <message>
         <source>Move split</source>
         <translation>Sposta split</translation>
+    </message>
+    <message>
+        <source>Move to new silent region</source>
+        <translation>Sposta nella nuova zona silenziosa</translation>
+    </message>
+    <message>
+        <source>Move towards end</source>
+        <translation>Sposta verso la fine</translation>
     </message>
     <message>
         <source>Move values to the global split</source>
@@ -566,6 +734,10 @@
         <translation>Nome del nuovo file SoundFont</translation>
     </message>
     <message>
+        <source>New root</source>
+        <translation>Nuova nota base</translation>
+    </message>
+    <message>
         <source>New value</source>
         <translation>Valore nuovo</translation>
     </message>
@@ -576,6 +748,14 @@
     <message>
         <source>No</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nessuna</translation>
+    </message>
+    <message>
+        <source>Normalize</source>
+        <translation>Normalizza</translation>
     </message>
     <message>
         <source>Not used</source>
@@ -738,6 +918,10 @@
         <translation>Ripeti</translation>
     </message>
     <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
         <source>Remove all values for selected parameter</source>
         <translation>Rimuovi tutti i valori del parametro scelto</translation>
     </message>
@@ -746,8 +930,16 @@
         <translation>Rimuovi i valori predefiniti</translation>
     </message>
     <message>
+        <source>Remove link</source>
+        <translation>Rimuovi collegamento</translation>
+    </message>
+    <message>
         <source>Remove loop</source>
         <translation>Togli il loop</translation>
+    </message>
+    <message>
+        <source>Remove or change link</source>
+        <translation>Rimuovi o cambia collegamento</translation>
     </message>
     <message>
         <source>Replace samples</source>
@@ -782,12 +974,20 @@
         <translation>Parametri del campione</translation>
     </message>
     <message>
+        <source>Sample rate</source>
+        <translation>Frequenza di campionamento</translation>
+    </message>
+    <message>
         <source>Samples</source>
         <translation>Campioni</translation>
     </message>
     <message>
         <source>Save</source>
         <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Save  stereo pair</source>
+        <translation>Salva la coppia stereo</translation>
     </message>
     <message>
         <source>Save &amp;As...</source>
@@ -830,6 +1030,14 @@
         <translation>Seleziona quelli con il vecchio valore</translation>
     </message>
     <message>
+        <source>Select audio sample to assign</source>
+        <translation>Scegli il campione audio da assegnare</translation>
+    </message>
+    <message>
+        <source>Select audio sample to link to</source>
+        <translation>Scegli il campione audio da collegare</translation>
+    </message>
+    <message>
         <source>Select none</source>
         <translation>Nessuno</translation>
     </message>
@@ -844,6 +1052,10 @@
     <message>
         <source>Set CC vlaue</source>
         <translation>Imposta il valore CC</translation>
+    </message>
+    <message>
+        <source>Set root and correction to calculated  values</source>
+        <translation>Imposta nota base e correzione ai valori calcolati</translation>
     </message>
     <message>
         <source>Set root key to key range</source>
@@ -942,6 +1154,10 @@
         <translation>Non si possono cambiare direttamente qui</translation>
     </message>
     <message>
+        <source>To linked stereo sample also</source>
+        <translation>Anche al campione stereo collegato</translation>
+    </message>
+    <message>
         <source>To use PC keyboard keys for playing</source>
         <translation>Per suonare con i tasti del PC</translation>
     </message>
@@ -952,6 +1168,14 @@
     <message>
         <source>Tools</source>
         <translation>Strumenti</translation>
+    </message>
+    <message>
+        <source>Trim linked stereo sample also</source>
+        <translation>Taglia anche il campione stereo collegato</translation>
+    </message>
+    <message>
+        <source>Trim to loop</source>
+        <translation>Taglia al loop</translation>
     </message>
     <message>
         <source>Type</source>
@@ -1046,6 +1270,10 @@ volume</translation>
     <message>
         <source>When Instrument already exists....</source>
         <translation>Se lo strumento esiste già....</translation>
+    </message>
+    <message>
+        <source>Where</source>
+        <translation>Dove</translation>
     </message>
     <message>
         <source>Yes</source>
