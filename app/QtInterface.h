@@ -44,6 +44,7 @@ public:
   void ChangeBankDialog(TChangeBankRequest& request) override;
   void ChangeParameterDialog(TChangeParamRequest& request) override;
   void CheckLinksDialog(TCheckLinksRequest& request) override;
+  TAssignAudioResult AssignAudioDialog(TAssignAudioRequest& request) override;  // AssignAudioDialog.cpp
 
   bool AskNewFileName(TNewFileRequest& request) override;
   bool EditLongText(TEditTextRequest& request) override;

@@ -57,8 +57,16 @@ int ChangeAllSampleRates(TSf2Riff& bank, uint32_t target)
       break;
     }
     bool changed = false;
-    ConvertOne(bank, bank.AllSamples[static_cast<size_t>(i)].get(), target, changed);
+    RSampleData sample = bank.AllSamples[static_cast<size_t>(i)].get();
+    ConvertOne(bank, sample, target, changed);
     count += changed ? 1 : 0;
+    // The partner goes with it, so that an abort never leaves a pair at two rates (visiting the
+    // partner later finds nothing to do).
+    RSampleData partner = sample ? sample->SampleLink : nullptr;
+    if (changed && partner && partner != sample && bank.HasSample(partner)) {
+      ConvertOne(bank, partner, target, changed);
+      count += changed ? 1 : 0;
+    }
   }
   if (!aborted)
     UI().ProgressStep(total);

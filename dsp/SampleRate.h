@@ -15,8 +15,9 @@ constexpr uint32_t RateChoices[] = {44100, 48000};
 // when the sample has the target rate afterwards. [UI]
 bool ChangeSampleRate(TSf2Riff& bank, RSampleData sample, uint32_t target);
 
-// Resamples every sample of the bank whose rate differs from the target, showing "%d of %d samples"
-// in a progress window; stops when the user aborts there. Returns the number of samples changed, or
+// Resamples every sample of the bank whose rate differs from the target (a stereo partner together
+// with its sample), showing "%d of %d samples" in a progress window; stops when the user aborts
+// there. Returns the number of samples changed, or
 // -1 when aborted (the samples done so far stay changed). [UI]
 int ChangeAllSampleRates(TSf2Riff& bank, uint32_t target);
 

@@ -1,6 +1,9 @@
 #include "WaveEdit.h"
 
 #include "DeleteSilenceDialog.h"
+#include "EqualizerForm.h"
+#include "SampleToolsPanel.h"
+#include "SpectrumPaint.h"
 
 #include "EditorSession.h"
 #include "GenCatalogue.h"
@@ -111,6 +114,10 @@ void TWaveView::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::black);
     return;
   }
+  if (FEditor.SpectrumShown()) {
+    PaintSpectrum(p, rect(), FEditor, VerticalScale);
+    return;
+  }
   if (FEditor.Partner()) {
     const int half = height() / 2;
     PaintChannel(p, QRect(0, 0, width(), half - 1), false);
@@ -194,6 +201,13 @@ TWaveEdit::TWaveEdit(TEditorSession& session, QWidget* parent)
   YScrollBar->setRange(0, 99);
   YScrollBar->setValue(99);
   waveRow->addWidget(YScrollBar);
+  auto* toolPages = new QTabWidget(this);
+  toolPages->setObjectName("pcTools");
+  FTools = new TSampleToolsPanel(*FEditor, toolPages);
+  FEqualizer = new TEqualizerForm(*FEditor, toolPages);
+  toolPages->addTab(FTools, "Tools");
+  toolPages->addTab(FEqualizer, "Equalizer");
+  waveRow->addWidget(toolPages);
   layout->addLayout(waveRow, 1);
   XScrollBar = new QScrollBar(Qt::Horizontal, this);
   XScrollBar->setObjectName("XScrollBar");
@@ -224,7 +238,29 @@ TWaveEdit::TWaveEdit(TEditorSession& session, QWidget* parent)
   sgSampleDataCorr->setToolTip("These can not be directly changed here");
   sgSampleData->resizeColumnToContents(0);
   FParamPages->setMinimumWidth(300);
-  FParamPages->addTab(sgSampleData, "Sample parameters");
+  // The sample's grid with the stereo-link tools under it.
+  auto* sampleParams = new QWidget(this);
+  auto* sampleParamsLayout = new QVBoxLayout(sampleParams);
+  sampleParamsLayout->setContentsMargins(0, 0, 0, 0);
+  sampleParamsLayout->addWidget(sgSampleData, 1);
+  auto* linkRow = new QHBoxLayout;
+  paLinkStatus = new QLabel(sampleParams);
+  paLinkStatus->setObjectName("paLinkStatus");
+  MarkAsData(paLinkStatus);
+  btnFindLink = new QPushButton("Find", sampleParams);
+  btnFindLink->setObjectName("btnFindLink");
+  btnFindLink->setToolTip("Find missing link");
+  btnRemoveLink = new QPushButton("...", sampleParams);
+  btnRemoveLink->setObjectName("btnRemoveLink");
+  btnRemoveLink->setToolTip("Remove or change link");
+  btnGoToLink = new QPushButton("Go to", sampleParams);
+  btnGoToLink->setObjectName("btnGoToLink");
+  btnGoToLink->setToolTip("Go to this sample");
+  linkRow->addWidget(paLinkStatus, 1);
+  for (QPushButton* b : {btnFindLink, btnRemoveLink, btnGoToLink})
+    linkRow->addWidget(b);
+  sampleParamsLayout->addLayout(linkRow);
+  FParamPages->addTab(sampleParams, "Sample parameters");
   FParamPages->addTab(sgSampleDataCorr, "Split parameters");
   bottom->addWidget(FParamPages, 3);
   auto* usedBy = new QVBoxLayout;
@@ -418,6 +454,17 @@ TWaveEdit::TWaveEdit(TEditorSession& session, QWidget* parent)
     if (dialog.exec() == QDialog::Accepted)
       ShowState();
   });
+  connect(FTools, &TSampleToolsPanel::Changed, this, changed);
+  connect(FEqualizer, &TEqualizerForm::Changed, this, changed);
+  connect(btnFindLink, &QPushButton::clicked, this, [this] {
+    FEditor->FindLink();
+    ShowState();
+  });
+  connect(btnRemoveLink, &QPushButton::clicked, this, [this] {
+    FEditor->ChangeLink();
+    ShowState();
+  });
+  connect(btnGoToLink, &QPushButton::clicked, this, [this] { FEditor->GoToLink(); });
   connect(btnUndo, &QPushButton::clicked, this, [this] {
     FEditor->UndoEdits();
     ShowState();
@@ -453,14 +500,27 @@ void TWaveEdit::Refresh()
 {
   RSampleData sample = FSession.CurrentSampleData();
   const int split = FSession.Xsplit();
-  if (sample == FShown && split == FShownSplit)
+  const TSf2Riff* bank = FSession.CurrentDoc();
+  const std::pair<size_t, size_t> mark = bank ? std::pair(bank->UndoStates.size(), bank->RedoStates.size())
+                                               : std::pair<size_t, size_t>(0, 0);
+  if (sample == FShown && split == FShownSplit) {
+    // An undo (or an edit elsewhere) may have changed the sample under the page.
+    if (mark != FUndoMark && sample && !FEditor->HeaderPending() && !FEditor->WavePending()) {
+      FUndoMark = mark;
+      FEditor->Reshow();
+      ShowState();
+    }
     return;
+  }
+  FUndoMark = mark;
   if (sample != FShown) {
     FPreview->Stop();
     FTimer->stop();
     FView->PlayPosition = -1;
     if (!sample || !FEditor->ShowSampleData(sample))
       sample = FEditor->Sample();
+    FTools->SampleShown();
+    FEqualizer->SampleShown();
   }
   FShown = sample;
   FShownSplit = split;
@@ -507,6 +567,12 @@ void TWaveEdit::ShowState()
     cbStereo->setChecked(false);
   btnPlay->setEnabled(!blank);
   btnPlay->setText(Tr(FPreview->Playing() ? "Stop" : "Play"));
+  FTools->Refresh();
+  FEqualizer->Refresh();
+  paLinkStatus->setText(QString::fromStdString(e.LinkStatus()));
+  btnFindLink->setEnabled(!blank);
+  btnRemoveLink->setEnabled(!blank);
+  btnGoToLink->setEnabled(!blank && e.Partner());
   FView->update();
   SyncPreview();
   --FFilling;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -21,6 +22,8 @@ class QTimer;
 namespace zelto {
 
 class TEditorSession;
+class TEqualizerForm;
+class TSampleToolsPanel;
 class TSamplePreview;
 class TWaveEditor;
 
@@ -65,6 +68,9 @@ public:
   QPushButton* PlayButton() const { return btnPlay; }
   QPushButton* DeleteSilenceButton() const { return btnDeleteSilence; }
   QLabel* ZoomLabel() const { return stZoomLevel; }
+  TSampleToolsPanel* Tools() const { return FTools; }
+  TEqualizerForm* EqualizerPanel() const { return FEqualizer; }
+  QLabel* LinkStatus() const { return paLinkStatus; }
 
 private:
   void ShowState();
@@ -103,6 +109,13 @@ private:
   QSlider* tbVolume = nullptr;
   QScrollBar* sbSmoothLoop = nullptr;
   QTimer* FTimer = nullptr;
+  TSampleToolsPanel* FTools = nullptr;
+  TEqualizerForm* FEqualizer = nullptr;
+  QLabel* paLinkStatus = nullptr;
+  QPushButton* btnFindLink = nullptr;
+  QPushButton* btnRemoveLink = nullptr;
+  QPushButton* btnGoToLink = nullptr;
+  std::pair<size_t, size_t> FUndoMark{0, 0};  // the bank's undo and redo counts when last shown
 };
 
 }  // namespace zelto

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BatchTools.h"
+#include "AssignAudio.h"
 #include "DuplicateSamples.h"
 #include "EditDialogs.h"
 #include "SaveDialogs.h"
@@ -81,6 +82,8 @@ public:
   virtual void ChangeBankDialog(TChangeBankRequest& /*request*/) {}
   virtual void ChangeParameterDialog(TChangeParamRequest& /*request*/) {}
   virtual void CheckLinksDialog(TCheckLinksRequest& /*request*/) {}
+  // "Audio Samples": modal; the request's Selected holds the choice.
+  virtual TAssignAudioResult AssignAudioDialog(TAssignAudioRequest& /*request*/) { return aaCancel; }
 };
 
 // The installed editor interface (nullptr while none is): installing one makes it the core's

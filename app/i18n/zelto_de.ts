@@ -12,6 +12,10 @@
         <translation>Samples &amp;hinzufügen...</translation>
     </message>
     <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
         <source>&amp;Close file</source>
         <translation>Datei s&amp;chließen</translation>
     </message>
@@ -76,8 +80,28 @@
         <translation>&amp;Ansicht</translation>
     </message>
     <message>
+        <source>+15dB</source>
+        <translation>+15dB</translation>
+    </message>
+    <message>
+        <source>-- Equalizer --</source>
+        <translation>-- Equalizer --</translation>
+    </message>
+    <message>
+        <source>-- Tools --</source>
+        <translation>-- Werkzeuge --</translation>
+    </message>
+    <message>
         <source>-- Used by Instruments --</source>
         <translation>-- Verwendet von Instrumenten --</translation>
+    </message>
+    <message>
+        <source>-15dB</source>
+        <translation>-15dB</translation>
+    </message>
+    <message>
+        <source>0dB</source>
+        <translation>0dB</translation>
     </message>
     <message>
         <source>1&amp;&amp;2 Side by Side</source>
@@ -88,8 +112,24 @@
         <translation>1&amp;2 nebeneinander</translation>
     </message>
     <message>
+        <source>44100 Hz</source>
+        <translation>44100 Hz</translation>
+    </message>
+    <message>
+        <source>48000 Hz</source>
+        <translation>48000 Hz</translation>
+    </message>
+    <message>
         <source>Add Samples</source>
         <translation>Samples hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add new</source>
+        <translation>Neu hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add silence</source>
+        <translation>Stille hinzufügen</translation>
     </message>
     <message>
         <source>Alpha sort &amp;Audio and Instruments</source>
@@ -108,10 +148,22 @@
         <translation>Anwenden</translation>
     </message>
     <message>
+        <source>Apply change</source>
+        <translation>Änderung anwenden</translation>
+    </message>
+    <message>
         <source>Apply change
 ... or leave until you save the file</source>
         <translation>Änderung anwenden
 ... oder bis zum Speichern der Datei lassen</translation>
+    </message>
+    <message>
+        <source>Apply equalizer to the stereo linked sample also</source>
+        <translation>Equalizer auch auf das verknüpfte Stereo-Sample anwenden</translation>
+    </message>
+    <message>
+        <source>Apply to the linked stereo sample also</source>
+        <translation>Auch auf das verknüpfte Stereo-Sample anwenden</translation>
     </message>
     <message>
         <source>Arrange Instrument splits</source>
@@ -124,6 +176,18 @@
     <message>
         <source>Assign to keyboard regions</source>
         <translation>Tastaturbereichen zuordnen</translation>
+    </message>
+    <message>
+        <source>At the beginning</source>
+        <translation>Am Anfang</translation>
+    </message>
+    <message>
+        <source>At the end</source>
+        <translation>Am Ende</translation>
+    </message>
+    <message>
+        <source>Audio Samples</source>
+        <translation>Audio-Samples</translation>
     </message>
     <message>
         <source>Auto-name Instruments</source>
@@ -162,6 +226,10 @@
         <translation>BNK</translation>
     </message>
     <message>
+        <source>Bad stereo link! Choose a new one:</source>
+        <translation>Fehlerhafte Stereo-Verknüpfung! Neue wählen:</translation>
+    </message>
+    <message>
         <source>Bank</source>
         <translation>Bank</translation>
     </message>
@@ -198,12 +266,24 @@
         <translation>Instrument des Layers ändern</translation>
     </message>
     <message>
+        <source>Change all samples</source>
+        <translation>Alle Samples ändern</translation>
+    </message>
+    <message>
         <source>Change parameter for all Instruments</source>
         <translation>Parameter aller Instrumente ändern</translation>
     </message>
     <message>
+        <source>Change pitch</source>
+        <translation>Tonhöhe ändern</translation>
+    </message>
+    <message>
         <source>Change the volume (attenuation) of all layers within a Preset by this amount.</source>
         <translation>Ändert die Lautstärke (Dämpfung) aller Layer des Presets um diesen Betrag.</translation>
+    </message>
+    <message>
+        <source>Change this sample only</source>
+        <translation>Nur dieses Sample ändern</translation>
     </message>
     <message>
         <source>Check all</source>
@@ -322,6 +402,10 @@
         <translation>Split löschen</translation>
     </message>
     <message>
+        <source>Do not move</source>
+        <translation>Nicht verschieben</translation>
+    </message>
+    <message>
         <source>Double-click to edit cell, right-click to see the sample used.</source>
         <translation>Doppelklick bearbeitet die Zelle, Rechtsklick zeigt das verwendete Sample.</translation>
     </message>
@@ -350,12 +434,24 @@
         <translation>Text bearbeiten</translation>
     </message>
     <message>
+        <source>Equalizer</source>
+        <translation>Equalizer</translation>
+    </message>
+    <message>
         <source>Erase value</source>
         <translation>Wert löschen</translation>
     </message>
     <message>
         <source>Exit</source>
         <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Export WAV file</source>
+        <translation>WAV-Datei exportieren</translation>
+    </message>
+    <message>
+        <source>Export the sample as an audio file</source>
+        <translation>Das Sample als Audiodatei exportieren</translation>
     </message>
     <message>
         <source>File Info</source>
@@ -366,6 +462,18 @@
         <translation>Dialoge zum Öffnen und Speichern</translation>
     </message>
     <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find link</source>
+        <translation>Verknüpfung suchen</translation>
+    </message>
+    <message>
+        <source>Find missing link</source>
+        <translation>Fehlende Verknüpfung suchen</translation>
+    </message>
+    <message>
         <source>Fine Tune</source>
         <translation>Feinstimmung</translation>
     </message>
@@ -374,12 +482,20 @@
         <translation>Feinstimmung</translation>
     </message>
     <message>
+        <source>Flat</source>
+        <translation>Flach</translation>
+    </message>
+    <message>
         <source>Focus on Keyboard (for PC keys)</source>
         <translation>Fokus auf die Klaviatur (PC-Tasten)</translation>
     </message>
     <message>
         <source>Focus on Treeview</source>
         <translation>Fokus auf die Baumansicht</translation>
+    </message>
+    <message>
+        <source>Frequency spectrum</source>
+        <translation>Frequenzspektrum</translation>
     </message>
     <message>
         <source>From:</source>
@@ -402,6 +518,10 @@
         <translation>Zurück zum vorigen Knoten</translation>
     </message>
     <message>
+        <source>Go to</source>
+        <translation>Gehe zu</translation>
+    </message>
+    <message>
         <source>Go to (or double-click)</source>
         <translation>Gehe zu (oder Doppelklick)</translation>
     </message>
@@ -422,8 +542,24 @@
         <translation>Zum verknüpften Knoten</translation>
     </message>
     <message>
+        <source>Go to this sample</source>
+        <translation>Zu diesem Sample gehen</translation>
+    </message>
+    <message>
         <source>IO Ports</source>
         <translation>E/A-Anschlüsse</translation>
+    </message>
+    <message>
+        <source>Import WAV file</source>
+        <translation>WAV-Datei importieren</translation>
+    </message>
+    <message>
+        <source>Import an audio file to replace this one</source>
+        <translation>Eine Audiodatei importieren, die dieses ersetzt</translation>
+    </message>
+    <message>
+        <source>In the loop region (clear it)</source>
+        <translation>Im Schleifenbereich (leeren)</translation>
     </message>
     <message>
         <source>Instrument</source>
@@ -462,6 +598,10 @@
         <translation>Latenz:</translation>
     </message>
     <message>
+        <source>Length (samples)</source>
+        <translation>Länge (Samples)</translation>
+    </message>
+    <message>
         <source>Length:</source>
         <translation>Länge:</translation>
     </message>
@@ -478,6 +618,10 @@
         <translation>Suchen &gt;</translation>
     </message>
     <message>
+        <source>Log Y-scale</source>
+        <translation>Logarithmische Y-Skala</translation>
+    </message>
+    <message>
         <source>Loop S-E</source>
         <translation>Schleife A-E</translation>
     </message>
@@ -488,6 +632,10 @@
     <message>
         <source>Loop overlay</source>
         <translation>Schleife überlagern</translation>
+    </message>
+    <message>
+        <source>Loop points</source>
+        <translation>Schleifenpunkte</translation>
     </message>
     <message>
         <source>Loop start</source>
@@ -508,6 +656,18 @@
     <message>
         <source>Main output volume</source>
         <translation>Hauptausgangslautstärke</translation>
+    </message>
+    <message>
+        <source>Make all samples have the same rate</source>
+        <translation>Allen Samples dieselbe Rate geben</translation>
+    </message>
+    <message>
+        <source>Maximum value (no clipping)</source>
+        <translation>Höchstwert (ohne Übersteuerung)</translation>
+    </message>
+    <message>
+        <source>Mean value (with clipping)</source>
+        <translation>Mittelwert (mit Übersteuerung)</translation>
     </message>
     <message>
         <source>Middle C is C3</source>
@@ -536,6 +696,14 @@
     <message>
         <source>Move split</source>
         <translation>Split verschieben</translation>
+    </message>
+    <message>
+        <source>Move to new silent region</source>
+        <translation>In den neuen stillen Bereich verschieben</translation>
+    </message>
+    <message>
+        <source>Move towards end</source>
+        <translation>Zum Ende hin verschieben</translation>
     </message>
     <message>
         <source>Move values to the global split</source>
@@ -606,6 +774,10 @@
         <translation>Neuer Dateiname für die SoundFont</translation>
     </message>
     <message>
+        <source>New root</source>
+        <translation>Neuer Grundton</translation>
+    </message>
+    <message>
         <source>New value</source>
         <translation>Neuer Wert</translation>
     </message>
@@ -618,8 +790,16 @@
         <translation>Nein</translation>
     </message>
     <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
         <source>Normal (safe and quick)</source>
         <translation>Normal (sicher und schnell)</translation>
+    </message>
+    <message>
+        <source>Normalize</source>
+        <translation>Normalisieren</translation>
     </message>
     <message>
         <source>Not used</source>
@@ -806,6 +986,10 @@
         <translation>Wiederholen</translation>
     </message>
     <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
         <source>Remove all values for selected parameter</source>
         <translation>Alle Werte des gewählten Parameters entfernen</translation>
     </message>
@@ -814,8 +998,16 @@
         <translation>Standardwerte entfernen</translation>
     </message>
     <message>
+        <source>Remove link</source>
+        <translation>Verknüpfung entfernen</translation>
+    </message>
+    <message>
         <source>Remove loop</source>
         <translation>Schleife entfernen</translation>
+    </message>
+    <message>
+        <source>Remove or change link</source>
+        <translation>Verknüpfung entfernen oder ändern</translation>
     </message>
     <message>
         <source>Remove redundant/unused generators from all splits</source>
@@ -854,12 +1046,20 @@
         <translation>Sample-Parameter</translation>
     </message>
     <message>
+        <source>Sample rate</source>
+        <translation>Abtastrate</translation>
+    </message>
+    <message>
         <source>Samples</source>
         <translation>Samples</translation>
     </message>
     <message>
         <source>Save</source>
         <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save  stereo pair</source>
+        <translation>Stereopaar speichern</translation>
     </message>
     <message>
         <source>Save &amp;As...</source>
@@ -906,6 +1106,14 @@
         <translation>Alle mit altem Wert wählen</translation>
     </message>
     <message>
+        <source>Select audio sample to assign</source>
+        <translation>Zuzuweisendes Audio-Sample wählen</translation>
+    </message>
+    <message>
+        <source>Select audio sample to link to</source>
+        <translation>Zu verknüpfendes Audio-Sample wählen</translation>
+    </message>
+    <message>
         <source>Select none</source>
         <translation>Keine wählen</translation>
     </message>
@@ -920,6 +1128,10 @@
     <message>
         <source>Set CC vlaue</source>
         <translation>CC-Wert setzen</translation>
+    </message>
+    <message>
+        <source>Set root and correction to calculated  values</source>
+        <translation>Grundton und Korrektur auf berechnete Werte setzen</translation>
     </message>
     <message>
         <source>Set root key to key range</source>
@@ -1022,6 +1234,10 @@
         <translation>Diese lassen sich hier nicht direkt ändern</translation>
     </message>
     <message>
+        <source>To linked stereo sample also</source>
+        <translation>Auch für das verknüpfte Stereo-Sample</translation>
+    </message>
+    <message>
         <source>To use PC keyboard keys for playing</source>
         <translation>Zum Spielen mit den PC-Tasten</translation>
     </message>
@@ -1032,6 +1248,14 @@
     <message>
         <source>Tools</source>
         <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Trim linked stereo sample also</source>
+        <translation>Verknüpftes Stereo-Sample auch kürzen</translation>
+    </message>
+    <message>
+        <source>Trim to loop</source>
+        <translation>Auf Schleife kürzen</translation>
     </message>
     <message>
         <source>Type</source>
@@ -1140,108 +1364,16 @@ versatz</translation>
         <translation>Wenn das Instrument schon existiert....</translation>
     </message>
     <message>
+        <source>Where</source>
+        <translation>Wo</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
         <source>empty</source>
         <translation>leer</translation>
-    </message>
-    <message>
-        <source>Save a Snapshot</source>
-        <translation>Einen Snapshot speichern</translation>
-    </message>
-    <message>
-        <source>Save QuikPacked</source>
-        <translation>QuikPacked speichern</translation>
-    </message>
-    <message>
-        <source>Sn&amp;apshot</source>
-        <translation>Sn&amp;apshot</translation>
-    </message>
-    <message>
-        <source>Create unique file names</source>
-        <translation>Eindeutige Dateinamen erzeugen</translation>
-    </message>
-    <message>
-        <source>Add comment to file name</source>
-        <translation>Kommentar an den Dateinamen anfügen</translation>
-    </message>
-    <message>
-        <source>Manage Snapshot files</source>
-        <translation>Snapshot-Dateien verwalten</translation>
-    </message>
-    <message>
-        <source>Import Definitions file</source>
-        <translation>Definitionsdatei importieren</translation>
-    </message>
-    <message>
-        <source>Save as Definitions file</source>
-        <translation>Als Definitionsdatei speichern</translation>
-    </message>
-    <message>
-        <source>Save &amp;Presets as files</source>
-        <translation>&amp;Presets als Dateien speichern</translation>
-    </message>
-    <message>
-        <source>Save list of Presets (as text)</source>
-        <translation>Liste der Presets speichern (als Text)</translation>
-    </message>
-    <message>
-        <source>Export note names</source>
-        <translation>Notennamen exportieren</translation>
-    </message>
-    <message>
-        <source>Save as...</source>
-        <translation>Speichern unter...</translation>
-    </message>
-    <message>
-        <source>Open a Snapshot file</source>
-        <translation>Eine Snapshot-Datei öffnen</translation>
-    </message>
-    <message>
-        <source>Find and remove duplicate samples</source>
-        <translation>Doppelte Samples finden und entfernen</translation>
-    </message>
-    <message>
-        <source>Remove unused items (Samples and Instruments)</source>
-        <translation>Unbenutzte Elemente entfernen (Samples und Instrumente)</translation>
-    </message>
-    <message>
-        <source>Fix Left/Right links for stereo samples</source>
-        <translation>Links/Rechts-Verknüpfungen von Stereo-Samples reparieren</translation>
-    </message>
-    <message>
-        <source>Convert all samples to 44100 Hz</source>
-        <translation>Alle Samples in 44100 Hz umwandeln</translation>
-    </message>
-    <message>
-        <source>Compression</source>
-        <translation>Kompression</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>Hoch</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Mittel</translation>
-    </message>
-    <message>
-        <source>Execute</source>
-        <translation>Ausführen</translation>
-    </message>
-    <message>
-        <source>All Snapshot files this file:</source>
-        <translation>Alle Snapshot-Dateien dieser Datei:</translation>
-    </message>
-    <message>
-        <source>Newer Snapshot files exist for this SoundFont! Read one now?</source>
-        <translation>Für diesen SoundFont gibt es neuere Snapshot-Dateien! Jetzt eine lesen?</translation>
-    </message>
-    <message>
-        <source>Read</source>
-        <translation>Lesen</translation>
     </message>
 </context>
 </TS>

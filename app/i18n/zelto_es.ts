@@ -12,6 +12,10 @@
         <translation>&amp;Añadir muestras...</translation>
     </message>
     <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
         <source>&amp;Close file</source>
         <translation>&amp;Cerrar archivo</translation>
     </message>
@@ -76,8 +80,28 @@
         <translation>&amp;Ver</translation>
     </message>
     <message>
+        <source>+15dB</source>
+        <translation>+15dB</translation>
+    </message>
+    <message>
+        <source>-- Equalizer --</source>
+        <translation>-- Ecualizador --</translation>
+    </message>
+    <message>
+        <source>-- Tools --</source>
+        <translation>-- Herramientas --</translation>
+    </message>
+    <message>
         <source>-- Used by Instruments --</source>
         <translation>-- Usado por los instrumentos --</translation>
+    </message>
+    <message>
+        <source>-15dB</source>
+        <translation>-15dB</translation>
+    </message>
+    <message>
+        <source>0dB</source>
+        <translation>0dB</translation>
     </message>
     <message>
         <source>1&amp;&amp;2 Side by Side</source>
@@ -88,8 +112,24 @@
         <translation>1&amp;2 lado a lado</translation>
     </message>
     <message>
+        <source>44100 Hz</source>
+        <translation>44100 Hz</translation>
+    </message>
+    <message>
+        <source>48000 Hz</source>
+        <translation>48000 Hz</translation>
+    </message>
+    <message>
         <source>Add Samples</source>
         <translation>Añadir muestras</translation>
+    </message>
+    <message>
+        <source>Add new</source>
+        <translation>Añadir nuevo</translation>
+    </message>
+    <message>
+        <source>Add silence</source>
+        <translation>Añadir silencio</translation>
     </message>
     <message>
         <source>Alpha sort &amp;Audio and Instruments</source>
@@ -108,10 +148,22 @@
         <translation>Aplicar</translation>
     </message>
     <message>
+        <source>Apply change</source>
+        <translation>Aplicar cambio</translation>
+    </message>
+    <message>
         <source>Apply change
 ... or leave until you save the file</source>
         <translation>Aplicar el cambio
 ... o dejarlo hasta guardar el archivo</translation>
+    </message>
+    <message>
+        <source>Apply equalizer to the stereo linked sample also</source>
+        <translation>Aplicar el ecualizador también a la muestra estéreo enlazada</translation>
+    </message>
+    <message>
+        <source>Apply to the linked stereo sample also</source>
+        <translation>Aplicar también a la muestra estéreo enlazada</translation>
     </message>
     <message>
         <source>Arrange Instrument splits</source>
@@ -124,6 +176,18 @@
     <message>
         <source>Assign to keyboard regions</source>
         <translation>Asignar a zonas del teclado</translation>
+    </message>
+    <message>
+        <source>At the beginning</source>
+        <translation>Al principio</translation>
+    </message>
+    <message>
+        <source>At the end</source>
+        <translation>Al final</translation>
+    </message>
+    <message>
+        <source>Audio Samples</source>
+        <translation>Muestras de audio</translation>
     </message>
     <message>
         <source>Auto-name Instruments</source>
@@ -162,6 +226,10 @@
         <translation>BCO</translation>
     </message>
     <message>
+        <source>Bad stereo link! Choose a new one:</source>
+        <translation>¡Enlace estéreo erróneo! Elija uno nuevo:</translation>
+    </message>
+    <message>
         <source>Bank</source>
         <translation>Banco</translation>
     </message>
@@ -198,12 +266,24 @@
         <translation>Cambiar instrumento de la capa</translation>
     </message>
     <message>
+        <source>Change all samples</source>
+        <translation>Cambiar todas las muestras</translation>
+    </message>
+    <message>
         <source>Change parameter for all Instruments</source>
         <translation>Cambiar parámetro de todos los instrumentos</translation>
     </message>
     <message>
+        <source>Change pitch</source>
+        <translation>Cambiar afinación</translation>
+    </message>
+    <message>
         <source>Change the volume (attenuation) of all layers within a Preset by this amount.</source>
         <translation>Cambia en esta cantidad el volumen (atenuación) de todas las capas del preset.</translation>
+    </message>
+    <message>
+        <source>Change this sample only</source>
+        <translation>Cambiar solo esta muestra</translation>
     </message>
     <message>
         <source>Check all</source>
@@ -322,6 +402,10 @@
         <translation>Eliminar división</translation>
     </message>
     <message>
+        <source>Do not move</source>
+        <translation>No mover</translation>
+    </message>
+    <message>
         <source>Double-click to edit cell, right-click to see the sample used.</source>
         <translation>Doble clic para editar la celda, clic derecho para ver la muestra usada.</translation>
     </message>
@@ -350,12 +434,24 @@
         <translation>Editar texto</translation>
     </message>
     <message>
+        <source>Equalizer</source>
+        <translation>Ecualizador</translation>
+    </message>
+    <message>
         <source>Erase value</source>
         <translation>Borrar valor</translation>
     </message>
     <message>
         <source>Exit</source>
         <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Export WAV file</source>
+        <translation>Exportar archivo WAV</translation>
+    </message>
+    <message>
+        <source>Export the sample as an audio file</source>
+        <translation>Exportar la muestra como archivo de audio</translation>
     </message>
     <message>
         <source>File Info</source>
@@ -366,6 +462,18 @@
         <translation>Diálogos de abrir y guardar</translation>
     </message>
     <message>
+        <source>Find</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Find link</source>
+        <translation>Buscar enlace</translation>
+    </message>
+    <message>
+        <source>Find missing link</source>
+        <translation>Buscar el enlace que falta</translation>
+    </message>
+    <message>
         <source>Fine Tune</source>
         <translation>Afinación fina</translation>
     </message>
@@ -374,12 +482,20 @@
         <translation>Afinación fina</translation>
     </message>
     <message>
+        <source>Flat</source>
+        <translation>Plano</translation>
+    </message>
+    <message>
         <source>Focus on Keyboard (for PC keys)</source>
         <translation>Enfocar el teclado (teclas del PC)</translation>
     </message>
     <message>
         <source>Focus on Treeview</source>
         <translation>Enfocar el árbol</translation>
+    </message>
+    <message>
+        <source>Frequency spectrum</source>
+        <translation>Espectro de frecuencias</translation>
     </message>
     <message>
         <source>From:</source>
@@ -402,6 +518,10 @@
         <translation>Volver al nodo anterior</translation>
     </message>
     <message>
+        <source>Go to</source>
+        <translation>Ir a</translation>
+    </message>
+    <message>
         <source>Go to (or double-click)</source>
         <translation>Ir a (o doble clic)</translation>
     </message>
@@ -422,8 +542,24 @@
         <translation>Ir al nodo enlazado</translation>
     </message>
     <message>
+        <source>Go to this sample</source>
+        <translation>Ir a esta muestra</translation>
+    </message>
+    <message>
         <source>IO Ports</source>
         <translation>Puertos E/S</translation>
+    </message>
+    <message>
+        <source>Import WAV file</source>
+        <translation>Importar archivo WAV</translation>
+    </message>
+    <message>
+        <source>Import an audio file to replace this one</source>
+        <translation>Importar un archivo de audio para reemplazar este</translation>
+    </message>
+    <message>
+        <source>In the loop region (clear it)</source>
+        <translation>En la zona del bucle (vaciarla)</translation>
     </message>
     <message>
         <source>Instrument</source>
@@ -462,6 +598,10 @@
         <translation>Latencia:</translation>
     </message>
     <message>
+        <source>Length (samples)</source>
+        <translation>Longitud (muestras)</translation>
+    </message>
+    <message>
         <source>Length:</source>
         <translation>Duración:</translation>
     </message>
@@ -478,6 +618,10 @@
         <translation>Buscar &gt;</translation>
     </message>
     <message>
+        <source>Log Y-scale</source>
+        <translation>Escala Y logarítmica</translation>
+    </message>
+    <message>
         <source>Loop S-E</source>
         <translation>Bucle I-F</translation>
     </message>
@@ -488,6 +632,10 @@
     <message>
         <source>Loop overlay</source>
         <translation>Superponer el bucle</translation>
+    </message>
+    <message>
+        <source>Loop points</source>
+        <translation>Puntos de bucle</translation>
     </message>
     <message>
         <source>Loop start</source>
@@ -508,6 +656,18 @@
     <message>
         <source>Main output volume</source>
         <translation>Volumen de salida principal</translation>
+    </message>
+    <message>
+        <source>Make all samples have the same rate</source>
+        <translation>Dar a todas las muestras la misma frecuencia</translation>
+    </message>
+    <message>
+        <source>Maximum value (no clipping)</source>
+        <translation>Valor máximo (sin recorte)</translation>
+    </message>
+    <message>
+        <source>Mean value (with clipping)</source>
+        <translation>Valor medio (con recorte)</translation>
     </message>
     <message>
         <source>Middle C is C3</source>
@@ -536,6 +696,14 @@
     <message>
         <source>Move split</source>
         <translation>Mover división</translation>
+    </message>
+    <message>
+        <source>Move to new silent region</source>
+        <translation>Mover a la nueva zona de silencio</translation>
+    </message>
+    <message>
+        <source>Move towards end</source>
+        <translation>Mover hacia el final</translation>
     </message>
     <message>
         <source>Move values to the global split</source>
@@ -606,6 +774,10 @@
         <translation>Nombre del nuevo archivo SoundFont</translation>
     </message>
     <message>
+        <source>New root</source>
+        <translation>Nueva nota raíz</translation>
+    </message>
+    <message>
         <source>New value</source>
         <translation>Valor nuevo</translation>
     </message>
@@ -618,8 +790,16 @@
         <translation>No</translation>
     </message>
     <message>
+        <source>None</source>
+        <translation>Ninguna</translation>
+    </message>
+    <message>
         <source>Normal (safe and quick)</source>
         <translation>Normal (seguro y rápido)</translation>
+    </message>
+    <message>
+        <source>Normalize</source>
+        <translation>Normalizar</translation>
     </message>
     <message>
         <source>Not used</source>
@@ -806,6 +986,10 @@
         <translation>Rehacer</translation>
     </message>
     <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
         <source>Remove all values for selected parameter</source>
         <translation>Quitar todos los valores del parámetro elegido</translation>
     </message>
@@ -814,8 +998,16 @@
         <translation>Quitar los valores predeterminados</translation>
     </message>
     <message>
+        <source>Remove link</source>
+        <translation>Quitar enlace</translation>
+    </message>
+    <message>
         <source>Remove loop</source>
         <translation>Quitar el bucle</translation>
+    </message>
+    <message>
+        <source>Remove or change link</source>
+        <translation>Quitar o cambiar el enlace</translation>
     </message>
     <message>
         <source>Remove redundant/unused generators from all splits</source>
@@ -854,12 +1046,20 @@
         <translation>Parámetros de la muestra</translation>
     </message>
     <message>
+        <source>Sample rate</source>
+        <translation>Frecuencia de muestreo</translation>
+    </message>
+    <message>
         <source>Samples</source>
         <translation>Muestras</translation>
     </message>
     <message>
         <source>Save</source>
         <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Save  stereo pair</source>
+        <translation>Guardar el par estéreo</translation>
     </message>
     <message>
         <source>Save &amp;As...</source>
@@ -906,6 +1106,14 @@
         <translation>Elegir los que tienen el valor antiguo</translation>
     </message>
     <message>
+        <source>Select audio sample to assign</source>
+        <translation>Elija la muestra de audio a asignar</translation>
+    </message>
+    <message>
+        <source>Select audio sample to link to</source>
+        <translation>Elija la muestra de audio a enlazar</translation>
+    </message>
+    <message>
         <source>Select none</source>
         <translation>Ninguno</translation>
     </message>
@@ -920,6 +1128,10 @@
     <message>
         <source>Set CC vlaue</source>
         <translation>Fijar el valor CC</translation>
+    </message>
+    <message>
+        <source>Set root and correction to calculated  values</source>
+        <translation>Fijar nota raíz y corrección a los valores calculados</translation>
     </message>
     <message>
         <source>Set root key to key range</source>
@@ -1022,6 +1234,10 @@
         <translation>No se pueden cambiar directamente aquí</translation>
     </message>
     <message>
+        <source>To linked stereo sample also</source>
+        <translation>También a la muestra estéreo enlazada</translation>
+    </message>
+    <message>
         <source>To use PC keyboard keys for playing</source>
         <translation>Para tocar con las teclas del PC</translation>
     </message>
@@ -1032,6 +1248,14 @@
     <message>
         <source>Tools</source>
         <translation>Herramientas</translation>
+    </message>
+    <message>
+        <source>Trim linked stereo sample also</source>
+        <translation>Recortar también la muestra estéreo enlazada</translation>
+    </message>
+    <message>
+        <source>Trim to loop</source>
+        <translation>Recortar al bucle</translation>
     </message>
     <message>
         <source>Type</source>
@@ -1140,108 +1364,16 @@ de volumen</translation>
         <translation>Si el instrumento ya existe....</translation>
     </message>
     <message>
+        <source>Where</source>
+        <translation>Dónde</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>Sí</translation>
     </message>
     <message>
         <source>empty</source>
         <translation>vacío</translation>
-    </message>
-    <message>
-        <source>Save a Snapshot</source>
-        <translation>Guardar una instantánea</translation>
-    </message>
-    <message>
-        <source>Save QuikPacked</source>
-        <translation>Guardar QuikPacked</translation>
-    </message>
-    <message>
-        <source>Sn&amp;apshot</source>
-        <translation>Inst&amp;antánea</translation>
-    </message>
-    <message>
-        <source>Create unique file names</source>
-        <translation>Crear nombres de archivo únicos</translation>
-    </message>
-    <message>
-        <source>Add comment to file name</source>
-        <translation>Añadir comentario al nombre del archivo</translation>
-    </message>
-    <message>
-        <source>Manage Snapshot files</source>
-        <translation>Gestionar archivos de instantánea</translation>
-    </message>
-    <message>
-        <source>Import Definitions file</source>
-        <translation>Importar archivo de definiciones</translation>
-    </message>
-    <message>
-        <source>Save as Definitions file</source>
-        <translation>Guardar como archivo de definiciones</translation>
-    </message>
-    <message>
-        <source>Save &amp;Presets as files</source>
-        <translation>Guardar &amp;presets como archivos</translation>
-    </message>
-    <message>
-        <source>Save list of Presets (as text)</source>
-        <translation>Guardar lista de presets (como texto)</translation>
-    </message>
-    <message>
-        <source>Export note names</source>
-        <translation>Exportar nombres de notas</translation>
-    </message>
-    <message>
-        <source>Save as...</source>
-        <translation>Guardar como...</translation>
-    </message>
-    <message>
-        <source>Open a Snapshot file</source>
-        <translation>Abrir un archivo de instantánea</translation>
-    </message>
-    <message>
-        <source>Find and remove duplicate samples</source>
-        <translation>Buscar y quitar muestras duplicadas</translation>
-    </message>
-    <message>
-        <source>Remove unused items (Samples and Instruments)</source>
-        <translation>Quitar elementos no usados (muestras e instrumentos)</translation>
-    </message>
-    <message>
-        <source>Fix Left/Right links for stereo samples</source>
-        <translation>Corregir enlaces izquierda/derecha de muestras estéreo</translation>
-    </message>
-    <message>
-        <source>Convert all samples to 44100 Hz</source>
-        <translation>Convertir todas las muestras a 44100 Hz</translation>
-    </message>
-    <message>
-        <source>Compression</source>
-        <translation>Compresión</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>Alta</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Media</translation>
-    </message>
-    <message>
-        <source>Execute</source>
-        <translation>Ejecutar</translation>
-    </message>
-    <message>
-        <source>All Snapshot files this file:</source>
-        <translation>Todos los archivos de instantánea de este archivo:</translation>
-    </message>
-    <message>
-        <source>Newer Snapshot files exist for this SoundFont! Read one now?</source>
-        <translation>¡Existen instantáneas más recientes de este SoundFont! ¿Leer una ahora?</translation>
-    </message>
-    <message>
-        <source>Read</source>
-        <translation>Leer</translation>
     </message>
 </context>
 </TS>

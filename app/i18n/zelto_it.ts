@@ -12,6 +12,10 @@
         <translation>&amp;Aggiungi campioni...</translation>
     </message>
     <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annulla</translation>
+    </message>
+    <message>
         <source>&amp;Close file</source>
         <translation>&amp;Chiudi file</translation>
     </message>
@@ -76,8 +80,28 @@
         <translation>&amp;Visualizza</translation>
     </message>
     <message>
+        <source>+15dB</source>
+        <translation>+15dB</translation>
+    </message>
+    <message>
+        <source>-- Equalizer --</source>
+        <translation>-- Equalizzatore --</translation>
+    </message>
+    <message>
+        <source>-- Tools --</source>
+        <translation>-- Strumenti --</translation>
+    </message>
+    <message>
         <source>-- Used by Instruments --</source>
         <translation>-- Usato dagli strumenti --</translation>
+    </message>
+    <message>
+        <source>-15dB</source>
+        <translation>-15dB</translation>
+    </message>
+    <message>
+        <source>0dB</source>
+        <translation>0dB</translation>
     </message>
     <message>
         <source>1&amp;&amp;2 Side by Side</source>
@@ -88,8 +112,24 @@
         <translation>1&amp;2 affiancati</translation>
     </message>
     <message>
+        <source>44100 Hz</source>
+        <translation>44100 Hz</translation>
+    </message>
+    <message>
+        <source>48000 Hz</source>
+        <translation>48000 Hz</translation>
+    </message>
+    <message>
         <source>Add Samples</source>
         <translation>Aggiungi campioni</translation>
+    </message>
+    <message>
+        <source>Add new</source>
+        <translation>Aggiungi nuovo</translation>
+    </message>
+    <message>
+        <source>Add silence</source>
+        <translation>Aggiungi silenzio</translation>
     </message>
     <message>
         <source>Alpha sort &amp;Audio and Instruments</source>
@@ -108,10 +148,22 @@
         <translation>Applica</translation>
     </message>
     <message>
+        <source>Apply change</source>
+        <translation>Applica modifica</translation>
+    </message>
+    <message>
         <source>Apply change
 ... or leave until you save the file</source>
         <translation>Applica la modifica
 ... oppure lasciala fino al salvataggio del file</translation>
+    </message>
+    <message>
+        <source>Apply equalizer to the stereo linked sample also</source>
+        <translation>Applica l'equalizzatore anche al campione stereo collegato</translation>
+    </message>
+    <message>
+        <source>Apply to the linked stereo sample also</source>
+        <translation>Applica anche al campione stereo collegato</translation>
     </message>
     <message>
         <source>Arrange Instrument splits</source>
@@ -124,6 +176,18 @@
     <message>
         <source>Assign to keyboard regions</source>
         <translation>Assegna a zone della tastiera</translation>
+    </message>
+    <message>
+        <source>At the beginning</source>
+        <translation>All'inizio</translation>
+    </message>
+    <message>
+        <source>At the end</source>
+        <translation>Alla fine</translation>
+    </message>
+    <message>
+        <source>Audio Samples</source>
+        <translation>Campioni audio</translation>
     </message>
     <message>
         <source>Auto-name Instruments</source>
@@ -162,6 +226,10 @@
         <translation>BNC</translation>
     </message>
     <message>
+        <source>Bad stereo link! Choose a new one:</source>
+        <translation>Collegamento stereo errato! Scegline uno nuovo:</translation>
+    </message>
+    <message>
         <source>Bank</source>
         <translation>Banco</translation>
     </message>
@@ -198,12 +266,24 @@
         <translation>Cambia strumento del layer</translation>
     </message>
     <message>
+        <source>Change all samples</source>
+        <translation>Cambia tutti i campioni</translation>
+    </message>
+    <message>
         <source>Change parameter for all Instruments</source>
         <translation>Cambia parametro a tutti gli strumenti</translation>
     </message>
     <message>
+        <source>Change pitch</source>
+        <translation>Cambia intonazione</translation>
+    </message>
+    <message>
         <source>Change the volume (attenuation) of all layers within a Preset by this amount.</source>
         <translation>Cambia di questa quantità il volume (attenuazione) di tutti i layer del preset.</translation>
+    </message>
+    <message>
+        <source>Change this sample only</source>
+        <translation>Cambia solo questo campione</translation>
     </message>
     <message>
         <source>Check all</source>
@@ -322,6 +402,10 @@
         <translation>Elimina split</translation>
     </message>
     <message>
+        <source>Do not move</source>
+        <translation>Non spostare</translation>
+    </message>
+    <message>
         <source>Double-click to edit cell, right-click to see the sample used.</source>
         <translation>Doppio clic per modificare la cella, clic destro per vedere il campione usato.</translation>
     </message>
@@ -350,12 +434,24 @@
         <translation>Modifica testo</translation>
     </message>
     <message>
+        <source>Equalizer</source>
+        <translation>Equalizzatore</translation>
+    </message>
+    <message>
         <source>Erase value</source>
         <translation>Cancella valore</translation>
     </message>
     <message>
         <source>Exit</source>
         <translation>Esci</translation>
+    </message>
+    <message>
+        <source>Export WAV file</source>
+        <translation>Esporta file WAV</translation>
+    </message>
+    <message>
+        <source>Export the sample as an audio file</source>
+        <translation>Esporta il campione come file audio</translation>
     </message>
     <message>
         <source>File Info</source>
@@ -366,6 +462,18 @@
         <translation>Finestre Apri e Salva</translation>
     </message>
     <message>
+        <source>Find</source>
+        <translation>Trova</translation>
+    </message>
+    <message>
+        <source>Find link</source>
+        <translation>Trova collegamento</translation>
+    </message>
+    <message>
+        <source>Find missing link</source>
+        <translation>Trova il collegamento mancante</translation>
+    </message>
+    <message>
         <source>Fine Tune</source>
         <translation>Intonazione fine</translation>
     </message>
@@ -374,12 +482,20 @@
         <translation>Intonazione fine</translation>
     </message>
     <message>
+        <source>Flat</source>
+        <translation>Piatto</translation>
+    </message>
+    <message>
         <source>Focus on Keyboard (for PC keys)</source>
         <translation>Attiva la tastiera (tasti del PC)</translation>
     </message>
     <message>
         <source>Focus on Treeview</source>
         <translation>Attiva l'albero</translation>
+    </message>
+    <message>
+        <source>Frequency spectrum</source>
+        <translation>Spettro di frequenza</translation>
     </message>
     <message>
         <source>From:</source>
@@ -402,6 +518,10 @@
         <translation>Torna al nodo precedente</translation>
     </message>
     <message>
+        <source>Go to</source>
+        <translation>Vai a</translation>
+    </message>
+    <message>
         <source>Go to (or double-click)</source>
         <translation>Vai a (o doppio clic)</translation>
     </message>
@@ -422,8 +542,24 @@
         <translation>Vai al nodo collegato</translation>
     </message>
     <message>
+        <source>Go to this sample</source>
+        <translation>Vai a questo campione</translation>
+    </message>
+    <message>
         <source>IO Ports</source>
         <translation>Porte I/O</translation>
+    </message>
+    <message>
+        <source>Import WAV file</source>
+        <translation>Importa file WAV</translation>
+    </message>
+    <message>
+        <source>Import an audio file to replace this one</source>
+        <translation>Importa un file audio al posto di questo</translation>
+    </message>
+    <message>
+        <source>In the loop region (clear it)</source>
+        <translation>Nella zona del loop (svuotala)</translation>
     </message>
     <message>
         <source>Instrument</source>
@@ -462,6 +598,10 @@
         <translation>Latenza:</translation>
     </message>
     <message>
+        <source>Length (samples)</source>
+        <translation>Lunghezza (campioni)</translation>
+    </message>
+    <message>
         <source>Length:</source>
         <translation>Durata:</translation>
     </message>
@@ -478,6 +618,10 @@
         <translation>Trova &gt;</translation>
     </message>
     <message>
+        <source>Log Y-scale</source>
+        <translation>Scala Y logaritmica</translation>
+    </message>
+    <message>
         <source>Loop S-E</source>
         <translation>Loop I-F</translation>
     </message>
@@ -488,6 +632,10 @@
     <message>
         <source>Loop overlay</source>
         <translation>Sovrapponi il loop</translation>
+    </message>
+    <message>
+        <source>Loop points</source>
+        <translation>Punti di loop</translation>
     </message>
     <message>
         <source>Loop start</source>
@@ -508,6 +656,18 @@
     <message>
         <source>Main output volume</source>
         <translation>Volume d'uscita principale</translation>
+    </message>
+    <message>
+        <source>Make all samples have the same rate</source>
+        <translation>Porta tutti i campioni alla stessa frequenza</translation>
+    </message>
+    <message>
+        <source>Maximum value (no clipping)</source>
+        <translation>Valore massimo (senza clipping)</translation>
+    </message>
+    <message>
+        <source>Mean value (with clipping)</source>
+        <translation>Valore medio (con clipping)</translation>
     </message>
     <message>
         <source>Middle C is C3</source>
@@ -536,6 +696,14 @@
     <message>
         <source>Move split</source>
         <translation>Sposta split</translation>
+    </message>
+    <message>
+        <source>Move to new silent region</source>
+        <translation>Sposta nella nuova zona silenziosa</translation>
+    </message>
+    <message>
+        <source>Move towards end</source>
+        <translation>Sposta verso la fine</translation>
     </message>
     <message>
         <source>Move values to the global split</source>
@@ -606,6 +774,10 @@
         <translation>Nome del nuovo file SoundFont</translation>
     </message>
     <message>
+        <source>New root</source>
+        <translation>Nuova nota base</translation>
+    </message>
+    <message>
         <source>New value</source>
         <translation>Valore nuovo</translation>
     </message>
@@ -618,8 +790,16 @@
         <translation>No</translation>
     </message>
     <message>
+        <source>None</source>
+        <translation>Nessuna</translation>
+    </message>
+    <message>
         <source>Normal (safe and quick)</source>
         <translation>Normale (sicuro e veloce)</translation>
+    </message>
+    <message>
+        <source>Normalize</source>
+        <translation>Normalizza</translation>
     </message>
     <message>
         <source>Not used</source>
@@ -806,6 +986,10 @@
         <translation>Ripeti</translation>
     </message>
     <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
         <source>Remove all values for selected parameter</source>
         <translation>Rimuovi tutti i valori del parametro scelto</translation>
     </message>
@@ -814,8 +998,16 @@
         <translation>Rimuovi i valori predefiniti</translation>
     </message>
     <message>
+        <source>Remove link</source>
+        <translation>Rimuovi collegamento</translation>
+    </message>
+    <message>
         <source>Remove loop</source>
         <translation>Togli il loop</translation>
+    </message>
+    <message>
+        <source>Remove or change link</source>
+        <translation>Rimuovi o cambia collegamento</translation>
     </message>
     <message>
         <source>Remove redundant/unused generators from all splits</source>
@@ -854,12 +1046,20 @@
         <translation>Parametri del campione</translation>
     </message>
     <message>
+        <source>Sample rate</source>
+        <translation>Frequenza di campionamento</translation>
+    </message>
+    <message>
         <source>Samples</source>
         <translation>Campioni</translation>
     </message>
     <message>
         <source>Save</source>
         <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Save  stereo pair</source>
+        <translation>Salva la coppia stereo</translation>
     </message>
     <message>
         <source>Save &amp;As...</source>
@@ -906,6 +1106,14 @@
         <translation>Seleziona quelli con il vecchio valore</translation>
     </message>
     <message>
+        <source>Select audio sample to assign</source>
+        <translation>Scegli il campione audio da assegnare</translation>
+    </message>
+    <message>
+        <source>Select audio sample to link to</source>
+        <translation>Scegli il campione audio da collegare</translation>
+    </message>
+    <message>
         <source>Select none</source>
         <translation>Nessuno</translation>
     </message>
@@ -920,6 +1128,10 @@
     <message>
         <source>Set CC vlaue</source>
         <translation>Imposta il valore CC</translation>
+    </message>
+    <message>
+        <source>Set root and correction to calculated  values</source>
+        <translation>Imposta nota base e correzione ai valori calcolati</translation>
     </message>
     <message>
         <source>Set root key to key range</source>
@@ -1022,6 +1234,10 @@
         <translation>Non si possono cambiare direttamente qui</translation>
     </message>
     <message>
+        <source>To linked stereo sample also</source>
+        <translation>Anche al campione stereo collegato</translation>
+    </message>
+    <message>
         <source>To use PC keyboard keys for playing</source>
         <translation>Per suonare con i tasti del PC</translation>
     </message>
@@ -1032,6 +1248,14 @@
     <message>
         <source>Tools</source>
         <translation>Strumenti</translation>
+    </message>
+    <message>
+        <source>Trim linked stereo sample also</source>
+        <translation>Taglia anche il campione stereo collegato</translation>
+    </message>
+    <message>
+        <source>Trim to loop</source>
+        <translation>Taglia al loop</translation>
     </message>
     <message>
         <source>Type</source>
@@ -1140,108 +1364,16 @@ volume</translation>
         <translation>Se lo strumento esiste già....</translation>
     </message>
     <message>
+        <source>Where</source>
+        <translation>Dove</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>Sì</translation>
     </message>
     <message>
         <source>empty</source>
         <translation>vuoto</translation>
-    </message>
-    <message>
-        <source>Save a Snapshot</source>
-        <translation>Salva un'istantanea</translation>
-    </message>
-    <message>
-        <source>Save QuikPacked</source>
-        <translation>Salva QuikPacked</translation>
-    </message>
-    <message>
-        <source>Sn&amp;apshot</source>
-        <translation>Ist&amp;antanea</translation>
-    </message>
-    <message>
-        <source>Create unique file names</source>
-        <translation>Crea nomi di file univoci</translation>
-    </message>
-    <message>
-        <source>Add comment to file name</source>
-        <translation>Aggiungi commento al nome del file</translation>
-    </message>
-    <message>
-        <source>Manage Snapshot files</source>
-        <translation>Gestisci file istantanea</translation>
-    </message>
-    <message>
-        <source>Import Definitions file</source>
-        <translation>Importa file di definizioni</translation>
-    </message>
-    <message>
-        <source>Save as Definitions file</source>
-        <translation>Salva come file di definizioni</translation>
-    </message>
-    <message>
-        <source>Save &amp;Presets as files</source>
-        <translation>Salva i &amp;preset come file</translation>
-    </message>
-    <message>
-        <source>Save list of Presets (as text)</source>
-        <translation>Salva elenco dei preset (come testo)</translation>
-    </message>
-    <message>
-        <source>Export note names</source>
-        <translation>Esporta nomi delle note</translation>
-    </message>
-    <message>
-        <source>Save as...</source>
-        <translation>Salva come...</translation>
-    </message>
-    <message>
-        <source>Open a Snapshot file</source>
-        <translation>Apri un file istantanea</translation>
-    </message>
-    <message>
-        <source>Find and remove duplicate samples</source>
-        <translation>Trova e rimuovi i campioni duplicati</translation>
-    </message>
-    <message>
-        <source>Remove unused items (Samples and Instruments)</source>
-        <translation>Rimuovi elementi inutilizzati (campioni e strumenti)</translation>
-    </message>
-    <message>
-        <source>Fix Left/Right links for stereo samples</source>
-        <translation>Correggi i collegamenti sinistra/destra dei campioni stereo</translation>
-    </message>
-    <message>
-        <source>Convert all samples to 44100 Hz</source>
-        <translation>Converti tutti i campioni a 44100 Hz</translation>
-    </message>
-    <message>
-        <source>Compression</source>
-        <translation>Compressione</translation>
-    </message>
-    <message>
-        <source>High</source>
-        <translation>Alta</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Media</translation>
-    </message>
-    <message>
-        <source>Execute</source>
-        <translation>Esegui</translation>
-    </message>
-    <message>
-        <source>All Snapshot files this file:</source>
-        <translation>Tutti i file istantanea di questo file:</translation>
-    </message>
-    <message>
-        <source>Newer Snapshot files exist for this SoundFont! Read one now?</source>
-        <translation>Esistono file istantanea più recenti per questo SoundFont! Leggerne uno ora?</translation>
-    </message>
-    <message>
-        <source>Read</source>
-        <translation>Leggi</translation>
     </message>
 </context>
 </TS>

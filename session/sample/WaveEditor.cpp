@@ -87,7 +87,10 @@ bool SmoothLoopFrames(std::vector<int16_t>& frames, int64_t loopStart, int64_t l
   return true;
 }
 
-TWaveEditor::TWaveEditor(TEditorSession& session) : FSession(session) {}
+TWaveEditor::TWaveEditor(TEditorSession& session) : FSession(session)
+{
+  Equalizer.Load();
+}
 
 TSf2Riff* TWaveEditor::Bank() const
 {
@@ -121,6 +124,10 @@ bool TWaveEditor::ShowSampleData(RSampleData sample)
   }
   FSample = sample;
   FPartner = nullptr;
+  FAnalysis = {};
+  FSpectrum = false;
+  FLinkStatus.clear();
+  Equalizer.Flat();  // reset without processing
   FSplitRows.clear();
   FHasSplitLoop = false;
   FSplitStart = FSplitStop = 0;
@@ -140,7 +147,10 @@ bool TWaveEditor::ShowSampleData(RSampleData sample)
     FPartner = sample->SampleLink;
   Stereo = Stereo && FPartner;
   TakeHeader();
+  NewRoot = FCopy.Header->OriginalKey;
+  NewCorrection = 0;
   RebuildSummaries();
+  Analyse();
   ScrollTo(0);
   return true;
 }
@@ -271,7 +281,7 @@ void TWaveEditor::LoopChanged()
 
 bool TWaveEditor::DragLoopStart(int64_t frame)
 {
-  if (Blank() || ShowSplitLoop)
+  if (Blank() || ShowSplitLoop || FSpectrum)
     return false;
   const int64_t n = FCopy.Header->NumSamples;
   if (frame <= 0 || frame >= n - 1)
@@ -285,7 +295,7 @@ bool TWaveEditor::DragLoopStart(int64_t frame)
 
 bool TWaveEditor::DragLoopEnd(int64_t frame)
 {
-  if (Blank() || ShowSplitLoop)
+  if (Blank() || ShowSplitLoop || FSpectrum)
     return false;
   const int64_t n = FCopy.Header->NumSamples;
   if (frame <= FLoopStart + 10 || frame >= n - 10)
@@ -432,6 +442,8 @@ bool TWaveEditor::SmoothLoop(int k)
 
 int64_t TWaveEditor::ScrollMax() const
 {
+  if (FSpectrum)
+    return std::max<int64_t>(FAnalysis.FSize, 1);
   const auto& frames = Frames(false);
   return std::max<int64_t>(static_cast<int64_t>(frames.size()) - 1, 1);
 }

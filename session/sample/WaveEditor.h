@@ -4,7 +4,10 @@
 // the edits into the document or dropping them. The Qt page draws it and hands it every action.
 #pragma once
 
+#include "EqualizerPanel.h"
+#include "PitchAnalysis.h"
 #include "SamplePreview.h"
+#include "Silence.h"
 #include "WaveSummary.h"
 #include "WorkingCopy.h"
 
@@ -155,6 +158,57 @@ public:
   int64_t CountSilence(int threshold, bool& partnerScanned) const;
   bool DeleteSilence(int64_t frames);
 
+  // --- pitch analysis and the spectrum (WaveEditorAnalysis.cpp) ---
+  const TPitchAnalysis& Analysis() const { return FAnalysis; }
+  // "%d (%s%d=%.1fHz) + Correction %d cent", or "Not found???"; empty without an analysis.
+  std::string AnalysisText() const;
+  // "Frequency spectrum" may be checked: an analysis of a sample with frames and rate.
+  bool SpectrumAvailable() const { return !Blank() && FAnalysis.FSize > 0; }
+  bool SpectrumShown() const { return FSpectrum; }
+  // Shows the spectrum's bins instead of the frames (zoom 1:1), or the frames again. False when
+  // there is no spectrum to show. [UI]
+  bool ShowSpectrum(bool on);
+  bool LogYScale = false;
+  // "Set root and correction to calculated  values": into the working header; "New root" follows. [UI]
+  bool TakeAnalysedRoot();
+
+  // --- the tools panel (WaveEditorProcessing.cpp) ---
+  int NewRoot = 60;        // "New root"
+  int NewCorrection = 0;   // "Correction" of the pitch change
+  bool ApplyShiftEnabled() const;
+  uint32_t TargetRate = 44100;  // "Sample rate"
+  bool NewRateEnabled() const;
+  // "Add silence" on the working copy (and the partner's). [UI]
+  bool AddSilence(TSilencePlace place, uint32_t frames, TSilenceLoop loop, bool withPartner);
+  // "Trim to loop" on the working copy (and the partner's). [UI]
+  bool TrimToLoop(bool withPartner);
+  // Tools that write the document at once, each with its undo state; pending edits are offered for
+  // saving first and the sample is shown again afterwards. [UI]
+  bool ChangePitch(bool withPartner);   // "Apply change"
+  bool ChangeSampleRate();              // "Change this sample only", with the partner
+  int ChangeAllSampleRates();           // "Change all samples": samples changed, -1 when aborted
+  bool ImportWav();                     // "Import WAV file"
+  // "Export WAV file": asks for the file and writes the document's frames with the loop shown;
+  // stereo when asked for and the sample has a partner. [UI]
+  bool ExportWav(bool stereo);
+
+  // --- the equalizer (WaveEditorProcessing.cpp) ---
+  TEqualizerPanel Equalizer;
+  // The working copy (and the partner's) becomes the document's frames through the bands. [UI]
+  bool ApplyEqualizer(bool withPartner);
+
+  // --- the stereo link (WaveEditorLinks.cpp) ---
+  const std::string& LinkStatus() const { return FLinkStatus; }
+  // "Find": the link searched for by the samples' names, with an undo state. [UI]
+  bool FindLink();
+  // "Remove or change link" through "Audio Samples"; badLink shows its notice. [UI]
+  bool ChangeLink(bool badLink = false);
+  // "Go to": the partner on the samples page. [UI]
+  bool GoToLink();
+
+  // Shows the sample again as the document has it (after an edit elsewhere or an undo). [UI]
+  void Reshow();
+
   // --- preview switches the player reads ---
   bool Looped = true;
   bool Stereo = false;       // "Play as stereo" (enabled with a partner)
@@ -174,6 +228,8 @@ private:
   void LoopChanged();
   void WriteRootKeyAndCorrection();
   void SyncLoopIntoCopy();
+  void Analyse();
+  bool DocumentEdit(int action, const std::function<bool(TSf2Riff&)>& change);
 
   TEditorSession& FSession;
   RSampleData FSample = nullptr;
@@ -191,6 +247,10 @@ private:
   int64_t FViewStart = 0, FViewStop = 0;
   bool FHeaderPending = false, FWavePending = false;
   TWaveSummary FSummary, FPartnerSummary;
+  TPitchAnalysis FAnalysis;
+  bool FSpectrum = false;
+  std::string FLinkStatus;
+  std::string FImportFolder;
 };
 
 }  // namespace zelto

@@ -192,8 +192,11 @@ TEST(RateAndPitch, ChangeAllKeepsStereoPairsTogetherAndStopsWhenAborted)
   TAbortingInterface ui(1);
   auto bank = Load(BankOf({left, right, mono}));
   EXPECT_EQ(ChangeAllSampleRates(*bank, 48000), -1);
+  // Aborted after the first sample: its partner went with it, the mono sample is untouched.
   EXPECT_EQ(bank->AllSamples[0]->SampleRate, 48000u);
-  EXPECT_EQ(bank->AllSamples[1]->SampleRate, 22050u);
+  EXPECT_EQ(bank->AllSamples[1]->SampleRate, 48000u);
+  EXPECT_EQ(bank->AllSamples[0]->NumSamples, bank->AllSamples[1]->NumSamples);
+  EXPECT_EQ(bank->AllSamples[2]->SampleRate, 32000u);
 }
 
 TEST(RateAndPitch, SilenceAtTheBeginningKeepsSplitsThatStartInsideTheAudioOnTheirSound)

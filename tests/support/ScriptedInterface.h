@@ -71,8 +71,13 @@ public:
     return Take(Files, fileName);
   }
   void ProgressBegin(const std::string&, int64_t) override {}
-  bool ProgressStep(int64_t) override { return true; }
+  bool ProgressStep(int64_t done) override
+  {
+    ProgressSteps.push_back(done);
+    return CancelProgressAt < 0 || done < CancelProgressAt;
+  }
   void ProgressEnd() override {}
+  void ProgressLabel(const std::string& label, int64_t) override { ProgressLabels.push_back(label); }
 
   bool AskNewFileName(TNewFileRequest& request) override { return Take(NewNames, request.Name); }
   bool EditLongText(TEditTextRequest& request) override { return Take(EditedTexts, request.Text); }
@@ -128,6 +133,11 @@ public:
   void ChangeBankDialog(TChangeBankRequest& r) override { Answer(ChangeBank, r); }
   void ChangeParameterDialog(TChangeParamRequest& r) override { Answer(ChangeParameter, r); }
   void CheckLinksDialog(TCheckLinksRequest& r) override { Answer(CheckLinks, r); }
+  TAssignAudioResult AssignAudioDialog(TAssignAudioRequest& r) override
+  {
+    Dialogs.push_back(typeid(TAssignAudioRequest).name());
+    return AssignAudio ? AssignAudio(r) : aaCancel;
+  }
   bool ChooseFiles(std::vector<std::string>& files, const std::vector<TFileType>&, const std::string&,
                    const std::string& title) override
   {
@@ -184,7 +194,11 @@ public:
   std::function<bool(TChangeBankRequest&)> ChangeBank;              // the same
   std::function<bool(TChangeParamRequest&)> ChangeParameter;        // the same
   std::function<bool(TCheckLinksRequest&)> CheckLinks;              // the same
+  std::function<TAssignAudioResult(TAssignAudioRequest&)> AssignAudio;  // unset: Cancel
   std::deque<std::vector<std::string>> FileLists;  // what ChooseFiles answers
+  int64_t CancelProgressAt = -1;  // progress is cancelled at the first step this far or further
+  std::vector<int64_t> ProgressSteps;
+  std::vector<std::string> ProgressLabels;
   std::vector<TShown> Shown;
   std::vector<std::string> Unanswered;
   std::vector<std::string> FileDialogs;
