@@ -124,12 +124,20 @@
         <translation>Samples hinzufügen</translation>
     </message>
     <message>
+        <source>Add comment to file name</source>
+        <translation>Kommentar an den Dateinamen anfügen</translation>
+    </message>
+    <message>
         <source>Add new</source>
         <translation>Neu hinzufügen</translation>
     </message>
     <message>
         <source>Add silence</source>
         <translation>Stille hinzufügen</translation>
+    </message>
+    <message>
+        <source>All Snapshot files this file:</source>
+        <translation>Alle Snapshot-Dateien dieser Datei:</translation>
     </message>
     <message>
         <source>Alpha sort &amp;Audio and Instruments</source>
@@ -326,6 +334,14 @@
         <translation>Grobstimmung</translation>
     </message>
     <message>
+        <source>Compression</source>
+        <translation>Kompression</translation>
+    </message>
+    <message>
+        <source>Convert all samples to 44100 Hz</source>
+        <translation>Alle Samples in 44100 Hz umwandeln</translation>
+    </message>
+    <message>
         <source>Cop&amp;y Presets</source>
         <translation>Presets kop&amp;ieren</translation>
     </message>
@@ -380,6 +396,10 @@
     <message>
         <source>Create new Splits (from Samples)</source>
         <translation>Neue Splits anlegen (aus Samples)</translation>
+    </message>
+    <message>
+        <source>Create unique file names</source>
+        <translation>Eindeutige Dateinamen erzeugen</translation>
     </message>
     <message>
         <source>Current position:</source>
@@ -442,12 +462,20 @@
         <translation>Wert löschen</translation>
     </message>
     <message>
+        <source>Execute</source>
+        <translation>Ausführen</translation>
+    </message>
+    <message>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
     <message>
         <source>Export WAV file</source>
         <translation>WAV-Datei exportieren</translation>
+    </message>
+    <message>
+        <source>Export note names</source>
+        <translation>Notennamen exportieren</translation>
     </message>
     <message>
         <source>Export the sample as an audio file</source>
@@ -466,6 +494,10 @@
         <translation>Suchen</translation>
     </message>
     <message>
+        <source>Find and remove duplicate samples</source>
+        <translation>Doppelte Samples finden und entfernen</translation>
+    </message>
+    <message>
         <source>Find link</source>
         <translation>Verknüpfung suchen</translation>
     </message>
@@ -480,6 +512,10 @@
     <message>
         <source>Fine tune</source>
         <translation>Feinstimmung</translation>
+    </message>
+    <message>
+        <source>Fix Left/Right links for stereo samples</source>
+        <translation>Links/Rechts-Verknüpfungen von Stereo-Samples reparieren</translation>
     </message>
     <message>
         <source>Flat</source>
@@ -546,8 +582,16 @@
         <translation>Zu diesem Sample gehen</translation>
     </message>
     <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
         <source>IO Ports</source>
         <translation>E/A-Anschlüsse</translation>
+    </message>
+    <message>
+        <source>Import Definitions file</source>
+        <translation>Definitionsdatei importieren</translation>
     </message>
     <message>
         <source>Import WAV file</source>
@@ -662,12 +706,20 @@
         <translation>Allen Samples dieselbe Rate geben</translation>
     </message>
     <message>
+        <source>Manage Snapshot files</source>
+        <translation>Snapshot-Dateien verwalten</translation>
+    </message>
+    <message>
         <source>Maximum value (no clipping)</source>
         <translation>Höchstwert (ohne Übersteuerung)</translation>
     </message>
     <message>
         <source>Mean value (with clipping)</source>
         <translation>Mittelwert (mit Übersteuerung)</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
     </message>
     <message>
         <source>Middle C is C3</source>
@@ -782,6 +834,10 @@
         <translation>Neuer Wert</translation>
     </message>
     <message>
+        <source>Newer Snapshot files exist for this SoundFont! Read one now?</source>
+        <translation>Für diesen SoundFont gibt es neuere Snapshot-Dateien! Jetzt eine lesen?</translation>
+    </message>
+    <message>
         <source>Next preset</source>
         <translation>Nächstes Preset</translation>
     </message>
@@ -868,6 +924,10 @@
     <message>
         <source>Open MIDI file</source>
         <translation>MIDI-Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Open a Snapshot file</source>
+        <translation>Eine Snapshot-Datei öffnen</translation>
     </message>
     <message>
         <source>Options</source>
@@ -982,6 +1042,10 @@
         <translation>Rate (Hz)</translation>
     </message>
     <message>
+        <source>Read</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
         <source>Redo</source>
         <translation>Wiederholen</translation>
     </message>
@@ -1012,6 +1076,10 @@
     <message>
         <source>Remove redundant/unused generators from all splits</source>
         <translation>Überflüssige/unbenutzte Generatoren aus allen Splits entfernen</translation>
+    </message>
+    <message>
+        <source>Remove unused items (Samples and Instruments)</source>
+        <translation>Unbenutzte Elemente entfernen (Samples und Instrumente)</translation>
     </message>
     <message>
         <source>Replace samples</source>
@@ -1066,12 +1134,36 @@
         <translation>Speichern &amp;unter...</translation>
     </message>
     <message>
+        <source>Save &amp;Presets as files</source>
+        <translation>&amp;Presets als Dateien speichern</translation>
+    </message>
+    <message>
         <source>Save As</source>
         <translation>Speichern unter</translation>
     </message>
     <message>
+        <source>Save QuikPacked</source>
+        <translation>QuikPacked speichern</translation>
+    </message>
+    <message>
+        <source>Save a Snapshot</source>
+        <translation>Einen Snapshot speichern</translation>
+    </message>
+    <message>
+        <source>Save as Definitions file</source>
+        <translation>Als Definitionsdatei speichern</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Speichern unter...</translation>
+    </message>
+    <message>
         <source>Save changes</source>
         <translation>Änderungen speichern</translation>
+    </message>
+    <message>
+        <source>Save list of Presets (as text)</source>
+        <translation>Liste der Presets speichern (als Text)</translation>
     </message>
     <message>
         <source>Save to file</source>
@@ -1180,6 +1272,10 @@
     <message>
         <source>Smooth loop</source>
         <translation>Weiche Schleife</translation>
+    </message>
+    <message>
+        <source>Sn&amp;apshot</source>
+        <translation>Sn&amp;apshot</translation>
     </message>
     <message>
         <source>SoundFont</source>

@@ -124,12 +124,20 @@
         <translation>Añadir muestras</translation>
     </message>
     <message>
+        <source>Add comment to file name</source>
+        <translation>Añadir comentario al nombre del archivo</translation>
+    </message>
+    <message>
         <source>Add new</source>
         <translation>Añadir nuevo</translation>
     </message>
     <message>
         <source>Add silence</source>
         <translation>Añadir silencio</translation>
+    </message>
+    <message>
+        <source>All Snapshot files this file:</source>
+        <translation>Todos los archivos de instantánea de este archivo:</translation>
     </message>
     <message>
         <source>Alpha sort &amp;Audio and Instruments</source>
@@ -326,6 +334,14 @@
         <translation>Afinación gruesa</translation>
     </message>
     <message>
+        <source>Compression</source>
+        <translation>Compresión</translation>
+    </message>
+    <message>
+        <source>Convert all samples to 44100 Hz</source>
+        <translation>Convertir todas las muestras a 44100 Hz</translation>
+    </message>
+    <message>
         <source>Cop&amp;y Presets</source>
         <translation>Cop&amp;iar presets</translation>
     </message>
@@ -380,6 +396,10 @@
     <message>
         <source>Create new Splits (from Samples)</source>
         <translation>Crear nuevas divisiones (de muestras)</translation>
+    </message>
+    <message>
+        <source>Create unique file names</source>
+        <translation>Crear nombres de archivo únicos</translation>
     </message>
     <message>
         <source>Current position:</source>
@@ -442,12 +462,20 @@
         <translation>Borrar valor</translation>
     </message>
     <message>
+        <source>Execute</source>
+        <translation>Ejecutar</translation>
+    </message>
+    <message>
         <source>Exit</source>
         <translation>Salir</translation>
     </message>
     <message>
         <source>Export WAV file</source>
         <translation>Exportar archivo WAV</translation>
+    </message>
+    <message>
+        <source>Export note names</source>
+        <translation>Exportar nombres de notas</translation>
     </message>
     <message>
         <source>Export the sample as an audio file</source>
@@ -466,6 +494,10 @@
         <translation>Buscar</translation>
     </message>
     <message>
+        <source>Find and remove duplicate samples</source>
+        <translation>Buscar y quitar muestras duplicadas</translation>
+    </message>
+    <message>
         <source>Find link</source>
         <translation>Buscar enlace</translation>
     </message>
@@ -480,6 +512,10 @@
     <message>
         <source>Fine tune</source>
         <translation>Afinación fina</translation>
+    </message>
+    <message>
+        <source>Fix Left/Right links for stereo samples</source>
+        <translation>Corregir enlaces izquierda/derecha de muestras estéreo</translation>
     </message>
     <message>
         <source>Flat</source>
@@ -546,8 +582,16 @@
         <translation>Ir a esta muestra</translation>
     </message>
     <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
         <source>IO Ports</source>
         <translation>Puertos E/S</translation>
+    </message>
+    <message>
+        <source>Import Definitions file</source>
+        <translation>Importar archivo de definiciones</translation>
     </message>
     <message>
         <source>Import WAV file</source>
@@ -662,12 +706,20 @@
         <translation>Dar a todas las muestras la misma frecuencia</translation>
     </message>
     <message>
+        <source>Manage Snapshot files</source>
+        <translation>Gestionar archivos de instantánea</translation>
+    </message>
+    <message>
         <source>Maximum value (no clipping)</source>
         <translation>Valor máximo (sin recorte)</translation>
     </message>
     <message>
         <source>Mean value (with clipping)</source>
         <translation>Valor medio (con recorte)</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
     </message>
     <message>
         <source>Middle C is C3</source>
@@ -782,6 +834,10 @@
         <translation>Valor nuevo</translation>
     </message>
     <message>
+        <source>Newer Snapshot files exist for this SoundFont! Read one now?</source>
+        <translation>¡Existen instantáneas más recientes de este SoundFont! ¿Leer una ahora?</translation>
+    </message>
+    <message>
         <source>Next preset</source>
         <translation>Preset siguiente</translation>
     </message>
@@ -868,6 +924,10 @@
     <message>
         <source>Open MIDI file</source>
         <translation>Abrir archivo MIDI</translation>
+    </message>
+    <message>
+        <source>Open a Snapshot file</source>
+        <translation>Abrir un archivo de instantánea</translation>
     </message>
     <message>
         <source>Options</source>
@@ -982,6 +1042,10 @@
         <translation>Frecuencia (Hz)</translation>
     </message>
     <message>
+        <source>Read</source>
+        <translation>Leer</translation>
+    </message>
+    <message>
         <source>Redo</source>
         <translation>Rehacer</translation>
     </message>
@@ -1012,6 +1076,10 @@
     <message>
         <source>Remove redundant/unused generators from all splits</source>
         <translation>Quitar generadores redundantes o sin uso de todas las divisiones</translation>
+    </message>
+    <message>
+        <source>Remove unused items (Samples and Instruments)</source>
+        <translation>Quitar elementos no usados (muestras e instrumentos)</translation>
     </message>
     <message>
         <source>Replace samples</source>
@@ -1066,12 +1134,36 @@
         <translation>Guardar &amp;como...</translation>
     </message>
     <message>
+        <source>Save &amp;Presets as files</source>
+        <translation>Guardar &amp;presets como archivos</translation>
+    </message>
+    <message>
         <source>Save As</source>
         <translation>Guardar como</translation>
     </message>
     <message>
+        <source>Save QuikPacked</source>
+        <translation>Guardar QuikPacked</translation>
+    </message>
+    <message>
+        <source>Save a Snapshot</source>
+        <translation>Guardar una instantánea</translation>
+    </message>
+    <message>
+        <source>Save as Definitions file</source>
+        <translation>Guardar como archivo de definiciones</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Guardar como...</translation>
+    </message>
+    <message>
         <source>Save changes</source>
         <translation>Guardar cambios</translation>
+    </message>
+    <message>
+        <source>Save list of Presets (as text)</source>
+        <translation>Guardar lista de presets (como texto)</translation>
     </message>
     <message>
         <source>Save to file</source>
@@ -1180,6 +1272,10 @@
     <message>
         <source>Smooth loop</source>
         <translation>Bucle suave</translation>
+    </message>
+    <message>
+        <source>Sn&amp;apshot</source>
+        <translation>Inst&amp;antánea</translation>
     </message>
     <message>
         <source>SoundFont</source>

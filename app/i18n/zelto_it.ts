@@ -124,12 +124,20 @@
         <translation>Aggiungi campioni</translation>
     </message>
     <message>
+        <source>Add comment to file name</source>
+        <translation>Aggiungi commento al nome del file</translation>
+    </message>
+    <message>
         <source>Add new</source>
         <translation>Aggiungi nuovo</translation>
     </message>
     <message>
         <source>Add silence</source>
         <translation>Aggiungi silenzio</translation>
+    </message>
+    <message>
+        <source>All Snapshot files this file:</source>
+        <translation>Tutti i file istantanea di questo file:</translation>
     </message>
     <message>
         <source>Alpha sort &amp;Audio and Instruments</source>
@@ -326,6 +334,14 @@
         <translation>Intonazione grossa</translation>
     </message>
     <message>
+        <source>Compression</source>
+        <translation>Compressione</translation>
+    </message>
+    <message>
+        <source>Convert all samples to 44100 Hz</source>
+        <translation>Converti tutti i campioni a 44100 Hz</translation>
+    </message>
+    <message>
         <source>Cop&amp;y Presets</source>
         <translation>Cop&amp;ia preset</translation>
     </message>
@@ -380,6 +396,10 @@
     <message>
         <source>Create new Splits (from Samples)</source>
         <translation>Crea nuovi split (dai campioni)</translation>
+    </message>
+    <message>
+        <source>Create unique file names</source>
+        <translation>Crea nomi di file univoci</translation>
     </message>
     <message>
         <source>Current position:</source>
@@ -442,12 +462,20 @@
         <translation>Cancella valore</translation>
     </message>
     <message>
+        <source>Execute</source>
+        <translation>Esegui</translation>
+    </message>
+    <message>
         <source>Exit</source>
         <translation>Esci</translation>
     </message>
     <message>
         <source>Export WAV file</source>
         <translation>Esporta file WAV</translation>
+    </message>
+    <message>
+        <source>Export note names</source>
+        <translation>Esporta nomi delle note</translation>
     </message>
     <message>
         <source>Export the sample as an audio file</source>
@@ -466,6 +494,10 @@
         <translation>Trova</translation>
     </message>
     <message>
+        <source>Find and remove duplicate samples</source>
+        <translation>Trova e rimuovi i campioni duplicati</translation>
+    </message>
+    <message>
         <source>Find link</source>
         <translation>Trova collegamento</translation>
     </message>
@@ -480,6 +512,10 @@
     <message>
         <source>Fine tune</source>
         <translation>Intonazione fine</translation>
+    </message>
+    <message>
+        <source>Fix Left/Right links for stereo samples</source>
+        <translation>Correggi i collegamenti sinistra/destra dei campioni stereo</translation>
     </message>
     <message>
         <source>Flat</source>
@@ -546,8 +582,16 @@
         <translation>Vai a questo campione</translation>
     </message>
     <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
         <source>IO Ports</source>
         <translation>Porte I/O</translation>
+    </message>
+    <message>
+        <source>Import Definitions file</source>
+        <translation>Importa file di definizioni</translation>
     </message>
     <message>
         <source>Import WAV file</source>
@@ -662,12 +706,20 @@
         <translation>Porta tutti i campioni alla stessa frequenza</translation>
     </message>
     <message>
+        <source>Manage Snapshot files</source>
+        <translation>Gestisci file istantanea</translation>
+    </message>
+    <message>
         <source>Maximum value (no clipping)</source>
         <translation>Valore massimo (senza clipping)</translation>
     </message>
     <message>
         <source>Mean value (with clipping)</source>
         <translation>Valore medio (con clipping)</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
     </message>
     <message>
         <source>Middle C is C3</source>
@@ -782,6 +834,10 @@
         <translation>Valore nuovo</translation>
     </message>
     <message>
+        <source>Newer Snapshot files exist for this SoundFont! Read one now?</source>
+        <translation>Esistono file istantanea più recenti per questo SoundFont! Leggerne uno ora?</translation>
+    </message>
+    <message>
         <source>Next preset</source>
         <translation>Preset successivo</translation>
     </message>
@@ -868,6 +924,10 @@
     <message>
         <source>Open MIDI file</source>
         <translation>Apri file MIDI</translation>
+    </message>
+    <message>
+        <source>Open a Snapshot file</source>
+        <translation>Apri un file istantanea</translation>
     </message>
     <message>
         <source>Options</source>
@@ -982,6 +1042,10 @@
         <translation>Frequenza (Hz)</translation>
     </message>
     <message>
+        <source>Read</source>
+        <translation>Leggi</translation>
+    </message>
+    <message>
         <source>Redo</source>
         <translation>Ripeti</translation>
     </message>
@@ -1012,6 +1076,10 @@
     <message>
         <source>Remove redundant/unused generators from all splits</source>
         <translation>Togli i generatori ridondanti o inutili da tutti gli split</translation>
+    </message>
+    <message>
+        <source>Remove unused items (Samples and Instruments)</source>
+        <translation>Rimuovi elementi inutilizzati (campioni e strumenti)</translation>
     </message>
     <message>
         <source>Replace samples</source>
@@ -1066,12 +1134,36 @@
         <translation>Salva &amp;con nome...</translation>
     </message>
     <message>
+        <source>Save &amp;Presets as files</source>
+        <translation>Salva i &amp;preset come file</translation>
+    </message>
+    <message>
         <source>Save As</source>
         <translation>Salva con nome</translation>
     </message>
     <message>
+        <source>Save QuikPacked</source>
+        <translation>Salva QuikPacked</translation>
+    </message>
+    <message>
+        <source>Save a Snapshot</source>
+        <translation>Salva un'istantanea</translation>
+    </message>
+    <message>
+        <source>Save as Definitions file</source>
+        <translation>Salva come file di definizioni</translation>
+    </message>
+    <message>
+        <source>Save as...</source>
+        <translation>Salva come...</translation>
+    </message>
+    <message>
         <source>Save changes</source>
         <translation>Salva modifiche</translation>
+    </message>
+    <message>
+        <source>Save list of Presets (as text)</source>
+        <translation>Salva elenco dei preset (come testo)</translation>
     </message>
     <message>
         <source>Save to file</source>
@@ -1180,6 +1272,10 @@
     <message>
         <source>Smooth loop</source>
         <translation>Loop morbido</translation>
+    </message>
+    <message>
+        <source>Sn&amp;apshot</source>
+        <translation>Ist&amp;antanea</translation>
     </message>
     <message>
         <source>SoundFont</source>
