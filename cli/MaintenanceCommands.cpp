@@ -10,6 +10,7 @@
 #include "Sf2Riff.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <optional>
 
@@ -46,14 +47,16 @@ bool ParseWith(const TArgs& args, TOptions& o, const std::vector<std::string>& v
   return true;
 }
 
-// One count as JSON ({"command": ..., key: n}) or as a line of text.
-void PrintCount(bool json, const char* command, const char* key, int count, const std::string& line)
+// Counts as JSON ({"command": ..., key: n, ...}) or as a line of text.
+void PrintCounts(bool json, const char* command, std::initializer_list<std::pair<const char*, int>> counts,
+                 const std::string& line)
 {
   if (json) {
     TJsonWriter j;
     j.BeginObject();
     j.Key("command").String(command);
-    j.Key(key).Int(count);
+    for (const auto& [key, count] : counts)
+      j.Key(key).Int(count);
     j.EndObject();
     std::printf("%s\n", j.Text().c_str());
   } else {
@@ -139,18 +142,10 @@ int PurgeCommand(const TArgs& args, TTerminalInterface& terminal)
   PurgeUnusedItems(*bank, instruments, samples);
   if (const int code = SaveBankAs(*bank, o.Files[1], false, terminal); code != ExitOk)
     return code;
-  if (o.Json) {
-    TJsonWriter j;
-    j.BeginObject();
-    j.Key("command").String("purge");
-    j.Key("instrumentsRemoved").Int(instruments);
-    j.Key("samplesRemoved").Int(samples);
-    j.EndObject();
-    std::printf("%s\n", j.Text().c_str());
-  } else {
-    std::printf("%d Instrument%s and %d Audio Sample%s were removed.\n", instruments, instruments == 1 ? "" : "s",
-                samples, samples == 1 ? "" : "s");
-  }
+  char line[96];
+  std::snprintf(line, sizeof line, "%d Instrument%s and %d Audio Sample%s were removed.", instruments,
+                instruments == 1 ? "" : "s", samples, samples == 1 ? "" : "s");
+  PrintCounts(o.Json, "purge", {{"instrumentsRemoved", instruments}, {"samplesRemoved", samples}}, line);
   return ExitOk;
 }
 
@@ -165,7 +160,7 @@ int PurgeIgensCommand(const TArgs& args, TTerminalInterface& terminal)
   const int freed = MoveCommonValuesToGlobal(*bank, nullptr, -1);
   if (const int code = SaveBankAs(*bank, o.Files[1], false, terminal); code != ExitOk)
     return code;
-  PrintCount(o.Json, "purge-igens", "generatorsFreed", freed, std::to_string(freed) + " generators freed.");
+  PrintCounts(o.Json, "purge-igens", {{"generatorsFreed", freed}}, std::to_string(freed) + " generators freed.");
   return ExitOk;
 }
 
@@ -191,7 +186,7 @@ int AutonameCommand(const TArgs& args, TTerminalInterface& terminal)
   const size_t n = kind == "samples" ? bank->AllSamples.size()
                    : kind == "instruments" ? bank->AllInsts.size()
                                            : bank->AllPresets.size();
-  PrintCount(o.Json, "autoname", "named", static_cast<int>(n), std::to_string(n) + " " + kind + " named");
+  PrintCounts(o.Json, "autoname", {{"named", static_cast<int>(n)}}, std::to_string(n) + " " + kind + " named");
   return ExitOk;
 }
 
@@ -214,17 +209,9 @@ int ChangeBankCommand(const TArgs& args, TTerminalInterface& terminal)
   const int moved = ChangeBankOfPresets(*bank, static_cast<int>(*from), static_cast<int>(*to), conflicts.at(conflictName));
   if (const int code = SaveBankAs(*bank, o.Files[1], false, terminal); code != ExitOk)
     return code;
-  if (o.Json) {
-    TJsonWriter j;
-    j.BeginObject();
-    j.Key("command").String("change-bank");
-    j.Key("conflicts").Int(clashes);
-    j.Key("presetsMoved").Int(moved);
-    j.EndObject();
-    std::printf("%s\n", j.Text().c_str());
-  } else {
-    std::printf("%d presets moved from bank %ld to bank %ld (%d already there)\n", moved, *from, *to, clashes);
-  }
+  PrintCounts(o.Json, "change-bank", {{"conflicts", clashes}, {"presetsMoved", moved}},
+              std::to_string(moved) + " presets moved from bank " + std::to_string(*from) + " to bank " +
+                  std::to_string(*to) + " (" + std::to_string(clashes) + " already there)");
   return ExitOk;
 }
 
@@ -252,7 +239,7 @@ int ChangeParamCommand(const TArgs& args, TTerminalInterface& terminal)
   const int changed = SetGeneratorForAllInstruments(*bank, static_cast<int>(*gen), amount, o.Flags.count("--erase") > 0);
   if (const int code = SaveBankAs(*bank, o.Files[1], false, terminal); code != ExitOk)
     return code;
-  PrintCount(o.Json, "change-param", "instrumentsChanged", changed, std::to_string(changed) + " instruments changed");
+  PrintCounts(o.Json, "change-param", {{"instrumentsChanged", changed}}, std::to_string(changed) + " instruments changed");
   return ExitOk;
 }
 
