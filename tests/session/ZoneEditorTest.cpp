@@ -9,6 +9,7 @@
 #include "zones/SplitsView.h"
 #include "zones/ZoneEditor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -318,8 +319,8 @@ TEST_F(ZoneEditorTest, ApplyToAllSamplesAndReassign)
 #ifdef ZELTO_HAVE_FLUIDSYNTH
 namespace {
 
-// Left plus right of a note 60 at velocity 127 on preset 0:0, half a second.
-std::vector<float> RenderNote(const std::string& bank)
+// Left plus right of a note 60 at velocity 127 on the preset, one second.
+std::vector<float> RenderNote(const std::string& bank, int bankNumber, int program)
 {
   fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
   fluid_settings_t* settings = new_fluid_settings();
@@ -327,11 +328,11 @@ std::vector<float> RenderNote(const std::string& bank)
   fluid_settings_setint(settings, "synth.reverb.active", 0);
   fluid_settings_setint(settings, "synth.chorus.active", 0);
   fluid_synth_t* synth = new_fluid_synth(settings);
-  std::vector<float> left(22050), right(22050), sum;
+  std::vector<float> left(44100), right(44100), sum;
   if (fluid_synth_sfload(synth, bank.c_str(), 1) != FLUID_FAILED) {
-    fluid_synth_program_select(synth, 0, 1, 0, 0);
+    fluid_synth_program_select(synth, 0, 1, static_cast<unsigned>(bankNumber), static_cast<unsigned>(program));
     fluid_synth_noteon(synth, 0, 60, 127);
-    fluid_synth_write_float(synth, 22050, left.data(), 0, 1, right.data(), 0, 1);
+    fluid_synth_write_float(synth, 44100, left.data(), 0, 1, right.data(), 0, 1);
     for (size_t i = 0; i < left.size(); ++i)
       sum.push_back(left[i] + right[i]);
   }
@@ -350,10 +351,28 @@ TEST_F(SessionTest, AnAttackSetInTheEditorIsTheAttackFluidSynthPlays)
   const std::string path = Scratch.Path("gs.sf2"), before = gs;
   std::filesystem::copy_file(gs, path);
   ASSERT_TRUE(S->OpenSoundFont(path, false, false, false));
-  RPresetData piano = nullptr;
-  ASSERT_TRUE(S->CurrentDoc()->GetRPresetData(0, 0, false, false, piano));
-  RInstData inst = piano->Layers.at(1).instData;
-  ASSERT_NE(inst, nullptr);
+  // The first preset of one instrument with a looped split on key 60: a sound that lasts.
+  const auto plays60 = [](const RInstGenData& z) {
+    uint16_t keys = 0, vels = 0;
+    z.GetIGEN(genKeyRange, keys);
+    z.GetIGEN(genVelRange, vels);
+    return (keys & 0xFF) <= 60 && (keys >> 8) >= 60 && (vels >> 8) >= 127;
+  };
+  RPresetData preset = nullptr;
+  for (const auto& n : S->Slot(0).ProgNode->Children) {
+    const RPresetData p = n->Prst;
+    if (preset || !p || p->numLayers() != 2 || !p->Layers[1].instData)
+      continue;
+    const RInstData i = p->Layers[1].instData;
+    for (int s = 1; s < i->numSplits(); ++s) {
+      uint16_t mode = 0;
+      if (plays60(i->SplitIGENs[static_cast<size_t>(s)]) &&
+          i->SplitIGENs[static_cast<size_t>(s)].GetIGEN(genSampleModes, mode, &i->SplitIGENs[0]) && (mode & 1))
+        preset = p;
+    }
+  }
+  ASSERT_NE(preset, nullptr);
+  RInstData inst = preset->Layers[1].instData;
   TTreeData* node = nullptr;
   for (const auto& child : S->Slot(0).InstNode->Children)
     if (child->Inst == inst)
@@ -361,14 +380,11 @@ TEST_F(SessionTest, AnAttackSetInTheEditorIsTheAttackFluidSynthPlays)
   ASSERT_NE(node, nullptr);
   Click(node);
   TZoneEditor editor(*S);
-  // 250 ms on every split that plays key 60 at full velocity.
-  const int attack = -2400;
+  // Half a second on every split that plays key 60 at full velocity.
+  const int attack = -1200;
   int applied = 0;
   for (int s = 1; s < inst->numSplits(); ++s) {
-    uint16_t keys = 0, vels = 0;
-    inst->SplitIGENs[static_cast<size_t>(s)].GetIGEN(genKeyRange, keys);
-    inst->SplitIGENs[static_cast<size_t>(s)].GetIGEN(genVelRange, vels);
-    if ((keys & 0xFF) > 60 || (keys >> 8) < 60 || (vels >> 8) < 127)
+    if (!plays60(inst->SplitIGENs[static_cast<size_t>(s)]))
       continue;
     const size_t states = S->CurrentDoc()->UndoStates.size();
     editor.UpdateParameters(s);
@@ -378,19 +394,25 @@ TEST_F(SessionTest, AnAttackSetInTheEditorIsTheAttackFluidSynthPlays)
     ++applied;
   }
   ASSERT_GT(applied, 0);
+  // Saving reads the bank again: the preset's record is gone afterwards.
+  const int bankNumber = preset->Bank, program = preset->Preset;
+  const std::string name = preset->PresetName.str();
+  Ui.Answers = {mrNo};  // "Create backup of original file?"
   ASSERT_TRUE(S->Save());
-  const std::vector<float> a = RenderNote(before), b = RenderNote(path);
+  const std::vector<float> a = RenderNote(before, bankNumber, program), b = RenderNote(path, bankNumber, program);
   ASSERT_EQ(a.size(), b.size());
   ASSERT_FALSE(a.empty());
   // The same waveform under two envelopes: the ratio of 1 ms windows is the new attack's ramp.
   const size_t w = 44;
-  std::vector<double> ratio;
+  std::vector<double> sa, sb, ratio;
   for (size_t i = 0; i + w <= a.size(); i += w) {
-    double sa = 0, sb = 0;
+    sa.push_back(0), sb.push_back(0);
     for (size_t j = i; j < i + w; ++j)
-      sa += std::fabs(a[j]), sb += std::fabs(b[j]);
-    ratio.push_back(sa > 1e-6 ? sb / sa : 0.0);
+      sa.back() += std::fabs(a[j]), sb.back() += std::fabs(b[j]);
   }
+  const double loudest = *std::max_element(sa.begin(), sa.end());
+  for (size_t k = 0; k < sa.size(); ++k)
+    ratio.push_back(sa[k] > 0.01 * loudest ? sb[k] / sa[k] : 0.0);  // near silence says nothing
   const auto crossing = [&](double level) {
     for (size_t k = 1; k < ratio.size(); ++k)
       if (ratio[k] >= level) {
@@ -399,13 +421,14 @@ TEST_F(SessionTest, AnAttackSetInTheEditorIsTheAttackFluidSynthPlays)
       }
     return -1.0;
   };
-  const double t20 = crossing(0.2), t80 = crossing(0.8);
-  ASSERT_GT(t20, 0);
-  ASSERT_GT(t80, t20);
-  const double rise = (t80 - t20) / 0.6;
+  // The slope from half to 90 %, past the bank's own (shorter) attack.
+  const double t50 = crossing(0.5), t90 = crossing(0.9);
+  ASSERT_GT(t50, 0);
+  ASSERT_GT(t90, t50);
+  const double rise = (t90 - t50) / 0.4;
   const double expected = 1000.0 * std::pow(2.0, attack / 1200.0);
-  std::printf("attack set %.1f ms, FluidSynth's rise %.2f ms (20%% at %.2f ms, 80%% at %.2f ms)\n", expected, rise,
-              t20, t80);
+  std::printf("%s: attack set %.1f ms, FluidSynth's rise %.2f ms (50%% at %.2f ms, 90%% at %.2f ms)\n",
+              name.c_str(), expected, rise, t50, t90);
   EXPECT_NEAR(rise, expected, 2.0);
 }
 #endif
