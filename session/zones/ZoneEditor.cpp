@@ -295,8 +295,11 @@ bool TZoneEditor::ApplyToAllSamples()
           if (Changed(gen))
             any |= WriteValue(inst, s, gen, Pending(gen));
         for (int gen : GroupGenerators(zgLoop)) {
-          if (gen == genSampleModes)
-            any |= WriteLoop(inst, s);
+          // An untouched loop box stands for the split shown only: other splits keep their modes.
+          if (gen == genSampleModes) {
+            if (!(FLoop == FLoadedLoop))
+              any |= WriteLoop(inst, s);
+          }
           else if (Changed(gen))
             any |= WriteValue(inst, s, gen, Pending(gen));
         }

@@ -3,6 +3,7 @@
 // on both channels, loop modes, copy and paste, reassigning) and the attack FluidSynth hears.
 #include "ZoneFixture.h"
 
+#include "EditOps.h"
 #include "GenText.h"
 #include "UndoStates.h"
 #include "sample/AssignAudio.h"
@@ -301,6 +302,13 @@ TEST_F(ZoneEditorTest, ApplyToAllSamplesAndReassign)
   }
   EXPECT_FALSE(Slot(0, genCoarseTune).defined);
   EXPECT_FALSE(Editor->ApplyToAllEnabled());
+  // Shown from a split without a loop mode, an untouched loop box takes no split's mode away.
+  ASSERT_TRUE(S->EditValues(UndoEditSplit, [&](TSf2Riff&) { return DelIGENValue(Keys(), 2, genSampleModes); }));
+  Editor->UpdateParameters(2);
+  Editor->SetPending(genFineTune, 5);
+  ASSERT_TRUE(Editor->ApplyToAllSamples());
+  EXPECT_EQ(Slot(1, genSampleModes).shAmount(), 1);
+  EXPECT_EQ(Slot(3, genFineTune).shAmount(), 5);
   // "Reassign": split 3 plays PianoL from now on.
   Ui.AssignAudio = [](TAssignAudioRequest& r) {
     for (size_t i = 0; i < r.Names.size(); ++i)
