@@ -139,7 +139,7 @@ TIgenEditForm::TIgenEditForm(TEditorSession& session, QWidget* parent) : QWidget
   tbSplit->setInvertedAppearance(true);
   connect(tbSplit, &QSlider::valueChanged, this, [this](int split) {
     if (!FFilling && split != FEditor.Split())
-      S.RunCommand("Select split", [&] { S.SelectSplit(split); });
+      S.SplitsView().SelectCell(0, split + 2);  // as a click into the split's grid column
   });
   slider->addWidget(tbSplit, 1);
   laSplitMax = new QLabel(this);
