@@ -13,6 +13,7 @@
 #include "SplitsTab.h"
 #include "SplitsView.h"
 #include "WaveEdit.h"
+#include "ZoneEditorPanel.h"
 #include "Translation.h"
 
 #include <QComboBox>
@@ -28,18 +29,6 @@
 
 namespace zelto {
 namespace {
-
-// A page area whose editor arrives later: for now it names what is selected.
-QLabel* Placeholder(const char* name, QWidget* parent)
-{
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  l->setWordWrap(true);
-  l->setFrameShape(QFrame::StyledPanel);
-  l->setMargin(6);
-  return l;
-}
 
 QWidget* ChordHolder(const char* name, QWidget* parent)
 {
@@ -248,7 +237,8 @@ TInstrumentPage::TInstrumentPage(TEditorSession& session, TStatusSink status, QW
   layout->addWidget(paSplitsGrid, 1);
   pbSplitsKeyRanges = new TKeyRangeStrip("pbSplitsKeyRanges", [&session] { return session.SplitRanges(); }, this);
   layout->addWidget(pbSplitsKeyRanges, 1);
-  paIgenEdit = Placeholder("paIgenEdit", this);
+  paIgenEdit = new TIgenEditForm(session, this);
+  paIgenEdit->setObjectName("paIgenEdit");
   layout->addWidget(paIgenEdit);
 
   auto* usedBy = new QHBoxLayout;
@@ -276,9 +266,8 @@ void TInstrumentPage::Refresh(TEditorSession& s)
   paSplitsGrid->setVisible(grid);
   paIgenEdit->setVisible(grid);
   pbSplitsKeyRanges->setVisible(!grid);
-  const RInstData inst = s.CurrentInstrumentData();
   paSplitsGrid->Refresh();
-  paIgenEdit->setText(inst && s.Xsplit() >= 0 ? QString("Split %1").arg(s.Xsplit()) : QString());
+  paIgenEdit->Refresh();
   pbSplitsKeyRanges->update();
   {
     const QSignalBlocker block(cbUsedBy);

@@ -20,6 +20,7 @@ class TEditorSession;
 class TKeyboardForm;
 class TLayersForm;
 class TSplitsForm;
+class TIgenEditForm;
 
 class TDataPageWidget : public QWidget {
   Q_OBJECT
@@ -66,7 +67,7 @@ public:
   QWidget* paChords = nullptr;
   TSplitsForm* paSplitsGrid = nullptr;
   TKeyRangeStrip* pbSplitsKeyRanges = nullptr;
-  QLabel* paIgenEdit = nullptr;
+  TIgenEditForm* paIgenEdit = nullptr;
   QLabel* laNumPresets = nullptr;
   QComboBox* cbUsedBy = nullptr;
   QPushButton* btnGotoPreset = nullptr;

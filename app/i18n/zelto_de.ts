@@ -8,6 +8,14 @@
         <translation>     Beenden     </translation>
     </message>
     <message>
+        <source>    Basic    </source>
+        <translation>    Basis    </translation>
+    </message>
+    <message>
+        <source>  Envelopes </source>
+        <translation>  Hüllkurven </translation>
+    </message>
+    <message>
         <source>&amp;Add Samples...</source>
         <translation>Samples &amp;hinzufügen...</translation>
     </message>
@@ -96,8 +104,36 @@
         <translation>-- Verwendet von Instrumenten --</translation>
     </message>
     <message>
+        <source>-100 dB</source>
+        <translation>-100 dB</translation>
+    </message>
+    <message>
         <source>-15dB</source>
         <translation>-15dB</translation>
+    </message>
+    <message>
+        <source>-60 dB</source>
+        <translation>-60 dB</translation>
+    </message>
+    <message>
+        <source>-&gt; Filter Fq</source>
+        <translation>-&gt; Filterfrequenz</translation>
+    </message>
+    <message>
+        <source>-&gt; Pitch</source>
+        <translation>-&gt; Tonhöhe</translation>
+    </message>
+    <message>
+        <source>-&gt; Volume</source>
+        <translation>-&gt; Lautstärke</translation>
+    </message>
+    <message>
+        <source>0 dB</source>
+        <translation>0 dB</translation>
+    </message>
+    <message>
+        <source>0.10 %</source>
+        <translation>0,10 %</translation>
     </message>
     <message>
         <source>0dB</source>
@@ -110,6 +146,14 @@
     <message>
         <source>1&amp;2 Side by Side</source>
         <translation>1&amp;2 nebeneinander</translation>
+    </message>
+    <message>
+        <source>10 %</source>
+        <translation>10 %</translation>
+    </message>
+    <message>
+        <source>100 %</source>
+        <translation>100 %</translation>
     </message>
     <message>
         <source>44100 Hz</source>
@@ -152,6 +196,10 @@
         <translation>Immer die letzte Konfiguration laden</translation>
     </message>
     <message>
+        <source>Always play sample to end</source>
+        <translation>Sample immer bis zum Ende spielen</translation>
+    </message>
+    <message>
         <source>Apply</source>
         <translation>Anwenden</translation>
     </message>
@@ -168,6 +216,14 @@
     <message>
         <source>Apply equalizer to the stereo linked sample also</source>
         <translation>Equalizer auch auf das verknüpfte Stereo-Sample anwenden</translation>
+    </message>
+    <message>
+        <source>Apply to all samples</source>
+        <translation>Auf alle Samples anwenden</translation>
+    </message>
+    <message>
+        <source>Apply to all samples for this instrument</source>
+        <translation>Auf alle Samples dieses Instruments anwenden</translation>
     </message>
     <message>
         <source>Apply to the linked stereo sample also</source>
@@ -192,6 +248,22 @@
     <message>
         <source>At the end</source>
         <translation>Am Ende</translation>
+    </message>
+    <message>
+        <source>Attack</source>
+        <translation>Attack</translation>
+    </message>
+    <message>
+        <source>Attenuation</source>
+        <translation>Dämpfung</translation>
+    </message>
+    <message>
+        <source>Attenuation and pan</source>
+        <translation>Dämpfung und Panorama</translation>
+    </message>
+    <message>
+        <source>Audio Sample</source>
+        <translation>Audio-Sample</translation>
     </message>
     <message>
         <source>Audio Samples</source>
@@ -256,6 +328,10 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Mitte</translation>
     </message>
     <message>
         <source>Change Bank for all Presets</source>
@@ -338,6 +414,10 @@
         <translation>Kompression</translation>
     </message>
     <message>
+        <source>Continue after release</source>
+        <translation>Nach dem Loslassen fortsetzen</translation>
+    </message>
+    <message>
         <source>Convert all samples to 44100 Hz</source>
         <translation>Alle Samples in 44100 Hz umwandeln</translation>
     </message>
@@ -406,8 +486,28 @@
         <translation>Aktuelle Position:</translation>
     </message>
     <message>
+        <source>Custom Features</source>
+        <translation>Eigene Funktionen</translation>
+    </message>
+    <message>
+        <source>Custom features are supported by ALL products in the Brivane series. Other programs should be capable of ignoring these features.</source>
+        <translation>Eigene Funktionen werden von ALLEN Produkten der Brivane-Reihe unterstützt. Andere Programme sollten sie ignorieren können.</translation>
+    </message>
+    <message>
+        <source>DLS</source>
+        <translation>DLS</translation>
+    </message>
+    <message>
+        <source>Decay</source>
+        <translation>Decay</translation>
+    </message>
+    <message>
         <source>Define input and output ports</source>
         <translation>Ein- und Ausgänge festlegen</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Verzögerung</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -438,6 +538,10 @@
         <translation>Bearbeiten</translation>
     </message>
     <message>
+        <source>Edit Instrument Generators</source>
+        <translation>Instrument-Generatoren bearbeiten</translation>
+    </message>
+    <message>
         <source>Edit multiple instruments</source>
         <translation>Mehrere Instrumente bearbeiten</translation>
     </message>
@@ -460,6 +564,10 @@
     <message>
         <source>Erase value</source>
         <translation>Wert löschen</translation>
+    </message>
+    <message>
+        <source>Example envelope for a note that stays in sustain for </source>
+        <translation>Beispiel-Hüllkurve für eine Note, die so lange im Sustain bleibt: </translation>
     </message>
     <message>
         <source>Execute</source>
@@ -530,6 +638,10 @@
         <translation>Fokus auf die Baumansicht</translation>
     </message>
     <message>
+        <source>Frequency</source>
+        <translation>Frequenz</translation>
+    </message>
+    <message>
         <source>Frequency spectrum</source>
         <translation>Frequenzspektrum</translation>
     </message>
@@ -586,6 +698,10 @@
         <translation>Hoch</translation>
     </message>
     <message>
+        <source>Hold</source>
+        <translation>Hold</translation>
+    </message>
+    <message>
         <source>IO Ports</source>
         <translation>E/A-Anschlüsse</translation>
     </message>
@@ -630,8 +746,20 @@
         <translation>Schlüssel</translation>
     </message>
     <message>
+        <source>Key to D.</source>
+        <translation>Taste auf D.</translation>
+    </message>
+    <message>
+        <source>Key to H.</source>
+        <translation>Taste auf H.</translation>
+    </message>
+    <message>
         <source>Keyboard layout</source>
         <translation>Klaviaturbelegung</translation>
+    </message>
+    <message>
+        <source>Keys and Velocity</source>
+        <translation>Tasten und Velocity</translation>
     </message>
     <message>
         <source>Language</source>
@@ -648,6 +776,10 @@
     <message>
         <source>Length:</source>
         <translation>Länge:</translation>
+    </message>
+    <message>
+        <source>Let Zelto find a suitable range</source>
+        <translation>Zelto einen passenden Bereich finden lassen</translation>
     </message>
     <message>
         <source>Link</source>
@@ -674,6 +806,14 @@
         <translation>Schleifenende</translation>
     </message>
     <message>
+        <source>Loop off</source>
+        <translation>Loop aus</translation>
+    </message>
+    <message>
+        <source>Loop on</source>
+        <translation>Loop an</translation>
+    </message>
+    <message>
         <source>Loop overlay</source>
         <translation>Schleife überlagern</translation>
     </message>
@@ -686,12 +826,20 @@
         <translation>Schleifenanfang</translation>
     </message>
     <message>
+        <source>Loop undef (see Global)</source>
+        <translation>Loop undefiniert (siehe Global)</translation>
+    </message>
+    <message>
         <source>Loop?</source>
         <translation>Schleife?</translation>
     </message>
     <message>
         <source>Looped</source>
         <translation>Geschleift</translation>
+    </message>
+    <message>
+        <source>Low Pass Filter</source>
+        <translation>Tiefpassfilter</translation>
     </message>
     <message>
         <source>MIDI file:</source>
@@ -740,6 +888,18 @@
     <message>
         <source>Midi Program</source>
         <translation>MIDI-Programm</translation>
+    </message>
+    <message>
+        <source>Mod Envelope</source>
+        <translation>Modulations-Hüllkurve</translation>
+    </message>
+    <message>
+        <source>Mod LFO</source>
+        <translation>Modulations-LFO</translation>
+    </message>
+    <message>
+        <source>Modulators</source>
+        <translation>Modulatoren</translation>
     </message>
     <message>
         <source>More functions ...</source>
@@ -858,6 +1018,10 @@
         <translation>Normalisieren</translation>
     </message>
     <message>
+        <source>Not Defined</source>
+        <translation>Nicht definiert</translation>
+    </message>
+    <message>
         <source>Not used</source>
         <translation>Nicht verwendet</translation>
     </message>
@@ -940,6 +1104,10 @@
     <message>
         <source>PAN</source>
         <translation>PAN</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Panorama</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -1046,8 +1214,16 @@
         <translation>Lesen</translation>
     </message>
     <message>
+        <source>Reassign</source>
+        <translation>Neu zuordnen</translation>
+    </message>
+    <message>
         <source>Redo</source>
         <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Release</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -1092,6 +1268,10 @@
     <message>
         <source>Reset</source>
         <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Resonance</source>
+        <translation>Resonanz</translation>
     </message>
     <message>
         <source>Root Key</source>
@@ -1298,6 +1478,10 @@
         <translation>Startversatz</translation>
     </message>
     <message>
+        <source>Start offset</source>
+        <translation>Start-Versatz</translation>
+    </message>
+    <message>
         <source>Statistics</source>
         <translation>Statistik</translation>
     </message>
@@ -1308,6 +1492,18 @@
     <message>
         <source>Stop Offset</source>
         <translation>Endversatz</translation>
+    </message>
+    <message>
+        <source>Stop offset</source>
+        <translation>End-Versatz</translation>
+    </message>
+    <message>
+        <source>Suggest a key range</source>
+        <translation>Tastenbereich vorschlagen</translation>
+    </message>
+    <message>
+        <source>Sustain level</source>
+        <translation>Sustain-Pegel</translation>
     </message>
     <message>
         <source>Sync</source>
@@ -1328,6 +1524,10 @@
     <message>
         <source>These can not be directly changed here</source>
         <translation>Diese lassen sich hier nicht direkt ändern</translation>
+    </message>
+    <message>
+        <source>Time / s </source>
+        <translation>Zeit / s </translation>
     </message>
     <message>
         <source>To linked stereo sample also</source>
@@ -1352,6 +1552,10 @@
     <message>
         <source>Trim to loop</source>
         <translation>Auf Schleife kürzen</translation>
+    </message>
+    <message>
+        <source>Tune</source>
+        <translation>Stimmung</translation>
     </message>
     <message>
         <source>Type</source>
@@ -1442,6 +1646,30 @@
         <translation>Wert</translation>
     </message>
     <message>
+        <source>Vel. to Modulation Env. Attack (2^AV/s)</source>
+        <translation>Vel. auf Attack Mod.-Hüllk. (2^AV/s)</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>Velocity</translation>
+    </message>
+    <message>
+        <source>Velocity to Volume Env. Attack (2^AV/s)</source>
+        <translation>Velocity auf Attack Lautst.-Hüllk. (2^AV/s)</translation>
+    </message>
+    <message>
+        <source>Vib LFO</source>
+        <translation>Vibrato-LFO</translation>
+    </message>
+    <message>
+        <source>Vib LFO to Volume</source>
+        <translation>Vibrato-LFO auf Lautstärke</translation>
+    </message>
+    <message>
+        <source>Vol Envelope</source>
+        <translation>Lautstärke-Hüllkurve</translation>
+    </message>
+    <message>
         <source>Volume</source>
         <translation>Lautstärke</translation>
     </message>
@@ -1450,6 +1678,18 @@
 offset</source>
         <translation>Lautstärke-
 versatz</translation>
+    </message>
+    <message>
+        <source>Wave data</source>
+        <translation>Wellendaten</translation>
+    </message>
+    <message>
+        <source>Wave data Loop overrides</source>
+        <translation>Loop-Daten überschreiben</translation>
+    </message>
+    <message>
+        <source>Wave data overrides</source>
+        <translation>Wellendaten überschreiben</translation>
     </message>
     <message>
         <source>When Bank:Preset already exists....</source>

@@ -8,6 +8,14 @@
         <translation>     Salir     </translation>
     </message>
     <message>
+        <source>    Basic    </source>
+        <translation>    Básico    </translation>
+    </message>
+    <message>
+        <source>  Envelopes </source>
+        <translation>  Envolventes </translation>
+    </message>
+    <message>
         <source>&amp;Add Samples...</source>
         <translation>&amp;Añadir muestras...</translation>
     </message>
@@ -96,8 +104,36 @@
         <translation>-- Usado por los instrumentos --</translation>
     </message>
     <message>
+        <source>-100 dB</source>
+        <translation>-100 dB</translation>
+    </message>
+    <message>
         <source>-15dB</source>
         <translation>-15dB</translation>
+    </message>
+    <message>
+        <source>-60 dB</source>
+        <translation>-60 dB</translation>
+    </message>
+    <message>
+        <source>-&gt; Filter Fq</source>
+        <translation>-&gt; Frec. filtro</translation>
+    </message>
+    <message>
+        <source>-&gt; Pitch</source>
+        <translation>-&gt; Tono</translation>
+    </message>
+    <message>
+        <source>-&gt; Volume</source>
+        <translation>-&gt; Volumen</translation>
+    </message>
+    <message>
+        <source>0 dB</source>
+        <translation>0 dB</translation>
+    </message>
+    <message>
+        <source>0.10 %</source>
+        <translation>0,10 %</translation>
     </message>
     <message>
         <source>0dB</source>
@@ -110,6 +146,14 @@
     <message>
         <source>1&amp;2 Side by Side</source>
         <translation>1&amp;2 lado a lado</translation>
+    </message>
+    <message>
+        <source>10 %</source>
+        <translation>10 %</translation>
+    </message>
+    <message>
+        <source>100 %</source>
+        <translation>100 %</translation>
     </message>
     <message>
         <source>44100 Hz</source>
@@ -152,6 +196,10 @@
         <translation>Cargar siempre la última configuración</translation>
     </message>
     <message>
+        <source>Always play sample to end</source>
+        <translation>Reproducir siempre la muestra hasta el final</translation>
+    </message>
+    <message>
         <source>Apply</source>
         <translation>Aplicar</translation>
     </message>
@@ -168,6 +216,14 @@
     <message>
         <source>Apply equalizer to the stereo linked sample also</source>
         <translation>Aplicar el ecualizador también a la muestra estéreo enlazada</translation>
+    </message>
+    <message>
+        <source>Apply to all samples</source>
+        <translation>Aplicar a todas las muestras</translation>
+    </message>
+    <message>
+        <source>Apply to all samples for this instrument</source>
+        <translation>Aplicar a todas las muestras de este instrumento</translation>
     </message>
     <message>
         <source>Apply to the linked stereo sample also</source>
@@ -192,6 +248,22 @@
     <message>
         <source>At the end</source>
         <translation>Al final</translation>
+    </message>
+    <message>
+        <source>Attack</source>
+        <translation>Ataque</translation>
+    </message>
+    <message>
+        <source>Attenuation</source>
+        <translation>Atenuación</translation>
+    </message>
+    <message>
+        <source>Attenuation and pan</source>
+        <translation>Atenuación y panorama</translation>
+    </message>
+    <message>
+        <source>Audio Sample</source>
+        <translation>Muestra de audio</translation>
     </message>
     <message>
         <source>Audio Samples</source>
@@ -256,6 +328,10 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Centro</translation>
     </message>
     <message>
         <source>Change Bank for all Presets</source>
@@ -338,6 +414,10 @@
         <translation>Compresión</translation>
     </message>
     <message>
+        <source>Continue after release</source>
+        <translation>Continuar tras soltar</translation>
+    </message>
+    <message>
         <source>Convert all samples to 44100 Hz</source>
         <translation>Convertir todas las muestras a 44100 Hz</translation>
     </message>
@@ -406,8 +486,28 @@
         <translation>Posición actual:</translation>
     </message>
     <message>
+        <source>Custom Features</source>
+        <translation>Funciones propias</translation>
+    </message>
+    <message>
+        <source>Custom features are supported by ALL products in the Brivane series. Other programs should be capable of ignoring these features.</source>
+        <translation>Las funciones propias las admiten TODOS los productos de la serie Brivane. Otros programas deberían poder ignorarlas.</translation>
+    </message>
+    <message>
+        <source>DLS</source>
+        <translation>DLS</translation>
+    </message>
+    <message>
+        <source>Decay</source>
+        <translation>Caída</translation>
+    </message>
+    <message>
         <source>Define input and output ports</source>
         <translation>Puertos de entrada y salida</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Retardo</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -438,6 +538,10 @@
         <translation>Editar</translation>
     </message>
     <message>
+        <source>Edit Instrument Generators</source>
+        <translation>Editar generadores del instrumento</translation>
+    </message>
+    <message>
         <source>Edit multiple instruments</source>
         <translation>Editar varios instrumentos</translation>
     </message>
@@ -460,6 +564,10 @@
     <message>
         <source>Erase value</source>
         <translation>Borrar valor</translation>
+    </message>
+    <message>
+        <source>Example envelope for a note that stays in sustain for </source>
+        <translation>Envolvente de ejemplo para una nota que se mantiene en sostenido durante </translation>
     </message>
     <message>
         <source>Execute</source>
@@ -530,6 +638,10 @@
         <translation>Enfocar el árbol</translation>
     </message>
     <message>
+        <source>Frequency</source>
+        <translation>Frecuencia</translation>
+    </message>
+    <message>
         <source>Frequency spectrum</source>
         <translation>Espectro de frecuencias</translation>
     </message>
@@ -586,6 +698,10 @@
         <translation>Alta</translation>
     </message>
     <message>
+        <source>Hold</source>
+        <translation>Mantenimiento</translation>
+    </message>
+    <message>
         <source>IO Ports</source>
         <translation>Puertos E/S</translation>
     </message>
@@ -630,8 +746,20 @@
         <translation>Clave</translation>
     </message>
     <message>
+        <source>Key to D.</source>
+        <translation>Tecla a C.</translation>
+    </message>
+    <message>
+        <source>Key to H.</source>
+        <translation>Tecla a M.</translation>
+    </message>
+    <message>
         <source>Keyboard layout</source>
         <translation>Distribución del teclado</translation>
+    </message>
+    <message>
+        <source>Keys and Velocity</source>
+        <translation>Teclas y velocidad</translation>
     </message>
     <message>
         <source>Language</source>
@@ -648,6 +776,10 @@
     <message>
         <source>Length:</source>
         <translation>Duración:</translation>
+    </message>
+    <message>
+        <source>Let Zelto find a suitable range</source>
+        <translation>Deja que Zelto encuentre un rango adecuado</translation>
     </message>
     <message>
         <source>Link</source>
@@ -674,6 +806,14 @@
         <translation>Fin del bucle</translation>
     </message>
     <message>
+        <source>Loop off</source>
+        <translation>Bucle desactivado</translation>
+    </message>
+    <message>
+        <source>Loop on</source>
+        <translation>Bucle activado</translation>
+    </message>
+    <message>
         <source>Loop overlay</source>
         <translation>Superponer el bucle</translation>
     </message>
@@ -686,12 +826,20 @@
         <translation>Inicio del bucle</translation>
     </message>
     <message>
+        <source>Loop undef (see Global)</source>
+        <translation>Bucle no definido (ver Global)</translation>
+    </message>
+    <message>
         <source>Loop?</source>
         <translation>¿Bucle?</translation>
     </message>
     <message>
         <source>Looped</source>
         <translation>En bucle</translation>
+    </message>
+    <message>
+        <source>Low Pass Filter</source>
+        <translation>Filtro paso bajo</translation>
     </message>
     <message>
         <source>MIDI file:</source>
@@ -740,6 +888,18 @@
     <message>
         <source>Midi Program</source>
         <translation>Programa MIDI</translation>
+    </message>
+    <message>
+        <source>Mod Envelope</source>
+        <translation>Envolvente de modulación</translation>
+    </message>
+    <message>
+        <source>Mod LFO</source>
+        <translation>LFO de modulación</translation>
+    </message>
+    <message>
+        <source>Modulators</source>
+        <translation>Moduladores</translation>
     </message>
     <message>
         <source>More functions ...</source>
@@ -858,6 +1018,10 @@
         <translation>Normalizar</translation>
     </message>
     <message>
+        <source>Not Defined</source>
+        <translation>No definido</translation>
+    </message>
+    <message>
         <source>Not used</source>
         <translation>No usado</translation>
     </message>
@@ -940,6 +1104,10 @@
     <message>
         <source>PAN</source>
         <translation>PAN</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Panorama</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -1046,8 +1214,16 @@
         <translation>Leer</translation>
     </message>
     <message>
+        <source>Reassign</source>
+        <translation>Reasignar</translation>
+    </message>
+    <message>
         <source>Redo</source>
         <translation>Rehacer</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Liberación</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -1092,6 +1268,10 @@
     <message>
         <source>Reset</source>
         <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Resonance</source>
+        <translation>Resonancia</translation>
     </message>
     <message>
         <source>Root Key</source>
@@ -1298,6 +1478,10 @@
         <translation>Desplazamiento inicial</translation>
     </message>
     <message>
+        <source>Start offset</source>
+        <translation>Desplazamiento de inicio</translation>
+    </message>
+    <message>
         <source>Statistics</source>
         <translation>Estadísticas</translation>
     </message>
@@ -1308,6 +1492,18 @@
     <message>
         <source>Stop Offset</source>
         <translation>Desplazamiento final</translation>
+    </message>
+    <message>
+        <source>Stop offset</source>
+        <translation>Desplazamiento de fin</translation>
+    </message>
+    <message>
+        <source>Suggest a key range</source>
+        <translation>Sugerir un rango de teclas</translation>
+    </message>
+    <message>
+        <source>Sustain level</source>
+        <translation>Nivel de sostenido</translation>
     </message>
     <message>
         <source>Sync</source>
@@ -1328,6 +1524,10 @@
     <message>
         <source>These can not be directly changed here</source>
         <translation>No se pueden cambiar directamente aquí</translation>
+    </message>
+    <message>
+        <source>Time / s </source>
+        <translation>Tiempo / s </translation>
     </message>
     <message>
         <source>To linked stereo sample also</source>
@@ -1352,6 +1552,10 @@
     <message>
         <source>Trim to loop</source>
         <translation>Recortar al bucle</translation>
+    </message>
+    <message>
+        <source>Tune</source>
+        <translation>Afinación</translation>
     </message>
     <message>
         <source>Type</source>
@@ -1442,6 +1646,30 @@
         <translation>Valor</translation>
     </message>
     <message>
+        <source>Vel. to Modulation Env. Attack (2^AV/s)</source>
+        <translation>Vel. a ataque env. modulación (2^AV/s)</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>Velocidad</translation>
+    </message>
+    <message>
+        <source>Velocity to Volume Env. Attack (2^AV/s)</source>
+        <translation>Velocidad a ataque env. volumen (2^AV/s)</translation>
+    </message>
+    <message>
+        <source>Vib LFO</source>
+        <translation>LFO de vibrato</translation>
+    </message>
+    <message>
+        <source>Vib LFO to Volume</source>
+        <translation>LFO de vibrato al volumen</translation>
+    </message>
+    <message>
+        <source>Vol Envelope</source>
+        <translation>Envolvente de volumen</translation>
+    </message>
+    <message>
         <source>Volume</source>
         <translation>Volumen</translation>
     </message>
@@ -1450,6 +1678,18 @@
 offset</source>
         <translation>Desplazamiento
 de volumen</translation>
+    </message>
+    <message>
+        <source>Wave data</source>
+        <translation>Datos de onda</translation>
+    </message>
+    <message>
+        <source>Wave data Loop overrides</source>
+        <translation>Valores propios del bucle</translation>
+    </message>
+    <message>
+        <source>Wave data overrides</source>
+        <translation>Valores propios de datos de onda</translation>
     </message>
     <message>
         <source>When Bank:Preset already exists....</source>

@@ -8,6 +8,14 @@
         <translation>     Esci     </translation>
     </message>
     <message>
+        <source>    Basic    </source>
+        <translation>    Base    </translation>
+    </message>
+    <message>
+        <source>  Envelopes </source>
+        <translation>  Inviluppi </translation>
+    </message>
+    <message>
         <source>&amp;Add Samples...</source>
         <translation>&amp;Aggiungi campioni...</translation>
     </message>
@@ -96,8 +104,36 @@
         <translation>-- Usato dagli strumenti --</translation>
     </message>
     <message>
+        <source>-100 dB</source>
+        <translation>-100 dB</translation>
+    </message>
+    <message>
         <source>-15dB</source>
         <translation>-15dB</translation>
+    </message>
+    <message>
+        <source>-60 dB</source>
+        <translation>-60 dB</translation>
+    </message>
+    <message>
+        <source>-&gt; Filter Fq</source>
+        <translation>-&gt; Freq. filtro</translation>
+    </message>
+    <message>
+        <source>-&gt; Pitch</source>
+        <translation>-&gt; Altezza</translation>
+    </message>
+    <message>
+        <source>-&gt; Volume</source>
+        <translation>-&gt; Volume</translation>
+    </message>
+    <message>
+        <source>0 dB</source>
+        <translation>0 dB</translation>
+    </message>
+    <message>
+        <source>0.10 %</source>
+        <translation>0,10 %</translation>
     </message>
     <message>
         <source>0dB</source>
@@ -110,6 +146,14 @@
     <message>
         <source>1&amp;2 Side by Side</source>
         <translation>1&amp;2 affiancati</translation>
+    </message>
+    <message>
+        <source>10 %</source>
+        <translation>10 %</translation>
+    </message>
+    <message>
+        <source>100 %</source>
+        <translation>100 %</translation>
     </message>
     <message>
         <source>44100 Hz</source>
@@ -152,6 +196,10 @@
         <translation>Carica sempre l'ultima configurazione</translation>
     </message>
     <message>
+        <source>Always play sample to end</source>
+        <translation>Suona sempre il campione fino alla fine</translation>
+    </message>
+    <message>
         <source>Apply</source>
         <translation>Applica</translation>
     </message>
@@ -168,6 +216,14 @@
     <message>
         <source>Apply equalizer to the stereo linked sample also</source>
         <translation>Applica l'equalizzatore anche al campione stereo collegato</translation>
+    </message>
+    <message>
+        <source>Apply to all samples</source>
+        <translation>Applica a tutti i campioni</translation>
+    </message>
+    <message>
+        <source>Apply to all samples for this instrument</source>
+        <translation>Applica a tutti i campioni di questo strumento</translation>
     </message>
     <message>
         <source>Apply to the linked stereo sample also</source>
@@ -192,6 +248,22 @@
     <message>
         <source>At the end</source>
         <translation>Alla fine</translation>
+    </message>
+    <message>
+        <source>Attack</source>
+        <translation>Attacco</translation>
+    </message>
+    <message>
+        <source>Attenuation</source>
+        <translation>Attenuazione</translation>
+    </message>
+    <message>
+        <source>Attenuation and pan</source>
+        <translation>Attenuazione e pan</translation>
+    </message>
+    <message>
+        <source>Audio Sample</source>
+        <translation>Campione audio</translation>
     </message>
     <message>
         <source>Audio Samples</source>
@@ -256,6 +328,10 @@
     <message>
         <source>Cancel</source>
         <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation>Centro</translation>
     </message>
     <message>
         <source>Change Bank for all Presets</source>
@@ -338,6 +414,10 @@
         <translation>Compressione</translation>
     </message>
     <message>
+        <source>Continue after release</source>
+        <translation>Continua dopo il rilascio</translation>
+    </message>
+    <message>
         <source>Convert all samples to 44100 Hz</source>
         <translation>Converti tutti i campioni a 44100 Hz</translation>
     </message>
@@ -406,8 +486,28 @@
         <translation>Posizione attuale:</translation>
     </message>
     <message>
+        <source>Custom Features</source>
+        <translation>Funzioni speciali</translation>
+    </message>
+    <message>
+        <source>Custom features are supported by ALL products in the Brivane series. Other programs should be capable of ignoring these features.</source>
+        <translation>Le funzioni speciali sono supportate da TUTTI i prodotti della serie Brivane. Gli altri programmi dovrebbero poterle ignorare.</translation>
+    </message>
+    <message>
+        <source>DLS</source>
+        <translation>DLS</translation>
+    </message>
+    <message>
+        <source>Decay</source>
+        <translation>Decadimento</translation>
+    </message>
+    <message>
         <source>Define input and output ports</source>
         <translation>Porte di ingresso e di uscita</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Ritardo</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -438,6 +538,10 @@
         <translation>Modifica</translation>
     </message>
     <message>
+        <source>Edit Instrument Generators</source>
+        <translation>Modifica generatori dello strumento</translation>
+    </message>
+    <message>
         <source>Edit multiple instruments</source>
         <translation>Modifica più strumenti</translation>
     </message>
@@ -460,6 +564,10 @@
     <message>
         <source>Erase value</source>
         <translation>Cancella valore</translation>
+    </message>
+    <message>
+        <source>Example envelope for a note that stays in sustain for </source>
+        <translation>Inviluppo d'esempio per una nota che resta in sustain per </translation>
     </message>
     <message>
         <source>Execute</source>
@@ -530,6 +638,10 @@
         <translation>Attiva l'albero</translation>
     </message>
     <message>
+        <source>Frequency</source>
+        <translation>Frequenza</translation>
+    </message>
+    <message>
         <source>Frequency spectrum</source>
         <translation>Spettro di frequenza</translation>
     </message>
@@ -586,6 +698,10 @@
         <translation>Alta</translation>
     </message>
     <message>
+        <source>Hold</source>
+        <translation>Mantenimento</translation>
+    </message>
+    <message>
         <source>IO Ports</source>
         <translation>Porte I/O</translation>
     </message>
@@ -630,8 +746,20 @@
         <translation>Chiave</translation>
     </message>
     <message>
+        <source>Key to D.</source>
+        <translation>Tasto su D.</translation>
+    </message>
+    <message>
+        <source>Key to H.</source>
+        <translation>Tasto su M.</translation>
+    </message>
+    <message>
         <source>Keyboard layout</source>
         <translation>Disposizione della tastiera</translation>
+    </message>
+    <message>
+        <source>Keys and Velocity</source>
+        <translation>Tasti e velocity</translation>
     </message>
     <message>
         <source>Language</source>
@@ -648,6 +776,10 @@
     <message>
         <source>Length:</source>
         <translation>Durata:</translation>
+    </message>
+    <message>
+        <source>Let Zelto find a suitable range</source>
+        <translation>Lascia che Zelto trovi un'estensione adatta</translation>
     </message>
     <message>
         <source>Link</source>
@@ -674,6 +806,14 @@
         <translation>Fine loop</translation>
     </message>
     <message>
+        <source>Loop off</source>
+        <translation>Loop disattivo</translation>
+    </message>
+    <message>
+        <source>Loop on</source>
+        <translation>Loop attivo</translation>
+    </message>
+    <message>
         <source>Loop overlay</source>
         <translation>Sovrapponi il loop</translation>
     </message>
@@ -686,12 +826,20 @@
         <translation>Inizio loop</translation>
     </message>
     <message>
+        <source>Loop undef (see Global)</source>
+        <translation>Loop non definito (vedi Globale)</translation>
+    </message>
+    <message>
         <source>Loop?</source>
         <translation>Loop?</translation>
     </message>
     <message>
         <source>Looped</source>
         <translation>In loop</translation>
+    </message>
+    <message>
+        <source>Low Pass Filter</source>
+        <translation>Filtro passa basso</translation>
     </message>
     <message>
         <source>MIDI file:</source>
@@ -740,6 +888,18 @@
     <message>
         <source>Midi Program</source>
         <translation>Programma MIDI</translation>
+    </message>
+    <message>
+        <source>Mod Envelope</source>
+        <translation>Inviluppo modulazione</translation>
+    </message>
+    <message>
+        <source>Mod LFO</source>
+        <translation>LFO modulazione</translation>
+    </message>
+    <message>
+        <source>Modulators</source>
+        <translation>Modulatori</translation>
     </message>
     <message>
         <source>More functions ...</source>
@@ -858,6 +1018,10 @@
         <translation>Normalizza</translation>
     </message>
     <message>
+        <source>Not Defined</source>
+        <translation>Non definito</translation>
+    </message>
+    <message>
         <source>Not used</source>
         <translation>Non usato</translation>
     </message>
@@ -940,6 +1104,10 @@
     <message>
         <source>PAN</source>
         <translation>PAN</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>Pan</translation>
     </message>
     <message>
         <source>Paste</source>
@@ -1046,8 +1214,16 @@
         <translation>Leggi</translation>
     </message>
     <message>
+        <source>Reassign</source>
+        <translation>Riassegna</translation>
+    </message>
+    <message>
         <source>Redo</source>
         <translation>Ripeti</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>Rilascio</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -1092,6 +1268,10 @@
     <message>
         <source>Reset</source>
         <translation>Azzera</translation>
+    </message>
+    <message>
+        <source>Resonance</source>
+        <translation>Risonanza</translation>
     </message>
     <message>
         <source>Root Key</source>
@@ -1298,6 +1478,10 @@
         <translation>Scarto iniziale</translation>
     </message>
     <message>
+        <source>Start offset</source>
+        <translation>Offset di inizio</translation>
+    </message>
+    <message>
         <source>Statistics</source>
         <translation>Statistiche</translation>
     </message>
@@ -1308,6 +1492,18 @@
     <message>
         <source>Stop Offset</source>
         <translation>Scarto finale</translation>
+    </message>
+    <message>
+        <source>Stop offset</source>
+        <translation>Offset di fine</translation>
+    </message>
+    <message>
+        <source>Suggest a key range</source>
+        <translation>Suggerisci un'estensione</translation>
+    </message>
+    <message>
+        <source>Sustain level</source>
+        <translation>Livello di sustain</translation>
     </message>
     <message>
         <source>Sync</source>
@@ -1328,6 +1524,10 @@
     <message>
         <source>These can not be directly changed here</source>
         <translation>Non si possono cambiare direttamente qui</translation>
+    </message>
+    <message>
+        <source>Time / s </source>
+        <translation>Tempo / s </translation>
     </message>
     <message>
         <source>To linked stereo sample also</source>
@@ -1352,6 +1552,10 @@
     <message>
         <source>Trim to loop</source>
         <translation>Taglia al loop</translation>
+    </message>
+    <message>
+        <source>Tune</source>
+        <translation>Intonazione</translation>
     </message>
     <message>
         <source>Type</source>
@@ -1442,6 +1646,30 @@
         <translation>Valore</translation>
     </message>
     <message>
+        <source>Vel. to Modulation Env. Attack (2^AV/s)</source>
+        <translation>Vel. su attacco inv. modulazione (2^AV/s)</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>Velocity</translation>
+    </message>
+    <message>
+        <source>Velocity to Volume Env. Attack (2^AV/s)</source>
+        <translation>Velocity su attacco inv. volume (2^AV/s)</translation>
+    </message>
+    <message>
+        <source>Vib LFO</source>
+        <translation>LFO vibrato</translation>
+    </message>
+    <message>
+        <source>Vib LFO to Volume</source>
+        <translation>LFO vibrato sul volume</translation>
+    </message>
+    <message>
+        <source>Vol Envelope</source>
+        <translation>Inviluppo volume</translation>
+    </message>
+    <message>
         <source>Volume</source>
         <translation>Volume</translation>
     </message>
@@ -1450,6 +1678,18 @@
 offset</source>
         <translation>Scarto di
 volume</translation>
+    </message>
+    <message>
+        <source>Wave data</source>
+        <translation>Dati d'onda</translation>
+    </message>
+    <message>
+        <source>Wave data Loop overrides</source>
+        <translation>Sostituzioni del loop</translation>
+    </message>
+    <message>
+        <source>Wave data overrides</source>
+        <translation>Sostituzioni dati d'onda</translation>
     </message>
     <message>
         <source>When Bank:Preset already exists....</source>
