@@ -280,6 +280,9 @@ public:
   // An edit of generator values of the current bank, made as Edit makes it but with playback going on:
   // no record is replaced or freed, so what the keyboard plays next has the change. No root is rebuilt.
   bool EditValues(TUndoActions action, const std::function<bool(TSf2Riff&)>& change);
+  // A change written under an undo state taken earlier (a dialog whose edits take effect at once):
+  // marks the current bank changed and tells the listeners.
+  void BankEditedInPlace();
   // Runs body as one user command: an exception ends it with a trace line, and the listeners hear of
   // its changes once, at its end.
   void RunCommand(const char* name, const std::function<void()>& body);
