@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -217,6 +218,28 @@ void TModulatorsPage::ShowDefaults()
   TfDefModulators dialog(FEditor, this);
   dialog.exec();
   FillList();
+}
+
+TModulatorsPage::~TModulatorsPage()
+{
+  if (paTargetValue)
+    S.SetTargetValueListener({});
+}
+
+void TModulatorsPage::showEvent(QShowEvent* event)
+{
+  QWidget::showEvent(event);
+  // The instrument page shows what the synthesizer makes of the selected target while notes play.
+  if (paTargetValue)
+    S.SetTargetValueListener(
+        [this](int generator, const std::string& text) { ShowTargetValue(generator, QString::fromStdString(text)); });
+}
+
+void TModulatorsPage::hideEvent(QHideEvent* event)
+{
+  if (paTargetValue)
+    S.SetTargetValueListener({});
+  QWidget::hideEvent(event);
 }
 
 void TModulatorsPage::ShowTargetValue(int target, const QString& value)

@@ -21,6 +21,7 @@ class TModulatorsPage final : public QWidget {
   Q_OBJECT
 public:
   TModulatorsPage(TEditorSession& session, TModZone zone, QWidget* parent = nullptr);
+  ~TModulatorsPage() override;
 
   // Loads the split's (layer's) modulators; asks "Save changes to current modulator?" first when
   // the controls hold an unwritten change of the current modulator.
@@ -28,6 +29,10 @@ public:
   // The synthesizer's value of a target: shown when that target is selected (instrument page).
   void ShowTargetValue(int target, const QString& value);
   TModulatorEditor& Editor() { return FEditor; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
 private:
   TEditorSession& S;

@@ -369,6 +369,10 @@ public:
   TReportQueue& Reports() { return FReports; }
   // Handles every waiting report. [UI]
   void DrainReports();
+  // Who hears the values the synthesizer gives the generators it sets from modulators (the modulator
+  // page's "Value:" panel): from any thread they come as reports, one waiting at a time, and reach
+  // the listener on the user-interface thread. An empty listener stops them. [UI]
+  void SetTargetValueListener(std::function<void(int generator, const std::string& text)> listener);
 
   // --- state ---
   TSoundFontData& Slot(int i) { return FSlots[static_cast<size_t>(i)]; }
@@ -448,6 +452,8 @@ private:
   bool CleanBeforeCompression(PSoundFontData sfd, const TQuikPackRequest& request);
   bool WriteNoteNames(RPresetData preset, const std::string& fileName);
   void PresetExportReport(const TReport& report);
+  std::function<void(int, const std::string&)> FTargetValueListener;
+  void TargetValueReport(const TReport& report);
 
   // trees
   void BuildSampleNode(PSoundFontData sfd = nullptr);

@@ -4,10 +4,12 @@
 
 #include "ModulatorEditor.h"
 #include "ModulatorTexts.h"
+#include "VoiceParams.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 using namespace zelto;
 using namespace zelto::test;
@@ -258,4 +260,36 @@ TEST_F(ModEditorTest, DefaultCopiesAndTheGlobalLayer)
   ASSERT_TRUE(layer.Add());
   EXPECT_EQ(S->CurrentPresetData()->Layers[2].numPMods, 1);
   EXPECT_TRUE(S->CurrentPresetData()->PChanged);
+}
+
+TEST_F(ModEditorTest, TargetValuesFromAnotherThreadReachTheListenerOneAtATime)
+{
+  std::vector<std::pair<int, std::string>> heard;
+  S->SetTargetValueListener([&](int gen, const std::string& text) { heard.emplace_back(gen, text); });
+  std::thread audio([] {
+    WNoteWaveRec v;
+    v.WVolEnv.iHold = -12000;
+    SetFilterFc(v, 0, 13500);  // "19912.126958 Hz": the longest text, 15 bytes
+    SetAttackVolEnv(v, 0, 0);  // not posted: the first report still waits
+  });
+  audio.join();
+  S->DrainReports();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].first, genInitialFilterFc);
+  EXPECT_EQ(heard[0].second, TargetValueText(genInitialFilterFc, AbsCentsToHz(13500)));
+  // Taken: the next one goes through; without a listener nothing is posted.
+  std::thread([] {
+    WNoteWaveRec v;
+    SetdelayVolEnv(v, 0, -12000);
+  }).join();
+  S->DrainReports();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[1], (std::pair<int, std::string>{genDelayVolEnv, "0.0000 sec"}));
+  S->SetTargetValueListener({});
+  std::thread([] {
+    WNoteWaveRec v;
+    SetdelayVolEnv(v, 0, -12000);
+  }).join();
+  S->DrainReports();
+  EXPECT_EQ(heard.size(), 2u);
 }
