@@ -46,9 +46,7 @@ QSpinBox* KeyBox(const char* name, int lo, const char* hint, QWidget* parent)
 QGroupBox* Group(const char* caption, QWidget* parent)
 {
   auto* g = new QGroupBox(caption, parent);
-  QFont bold = g->font();
-  bold.setBold(true);
-  g->setFont(bold);
+  g->setStyleSheet("QGroupBox { font-weight: bold; }");  // the caption only, not the boxes inside
   return g;
 }
 

@@ -97,6 +97,9 @@ void TKeyRegionKeyboard::paintEvent(QPaintEvent*)
   const int octaveBase = MiddleCSetting.load() == mcC3 ? -2 : 0;
   for (int o = 0; o <= 10; ++o)
     p.drawText(QRectF(o * 7 * w, keysHeight, 7 * w, 14), Qt::AlignLeft, QString::number(o + octaveBase));
+  QFont small = p.font();
+  small.setPointSizeF(small.pointSizeF() * 0.7);  // three digits fit two white keys
+  p.setFont(small);
   for (int k = 0; k < 128; ++k)
     if (!IsBlack(k) && WhiteIndex(k) % 2 == 0)
       p.drawText(QRectF(WhiteIndex(k) * w, keysHeight + 14, 2 * w, 14), Qt::AlignLeft, QString::number(k));
