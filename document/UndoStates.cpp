@@ -18,13 +18,14 @@ bool CoversPresets(TUndoActions a)
 bool CoversInstruments(TUndoActions a)
 {
   return a == UndoAll || a == UndoPastePreset || a == UndoPasteInstr || a == UndoNewInstr || a == UndoDelInstr ||
-         a == UndoPurgeUnused || a == UndoEditAllInstr || a == UndoEditWaves || a == UndoEditAllWaves;
+         a == UndoPurgeUnused || a == UndoEditAllInstr || a == UndoEditWaves || a == UndoEditAllWaves ||
+         a == UndoEditSplitsAndRoots;
 }
 
 bool CoversSamples(TUndoActions a)
 {
   return a == UndoAll || a == UndoPastePreset || a == UndoPasteInstr || a == UndoNewSamples || a == UndoDelSample ||
-         a == UndoPurgeUnused || a == UndoEditSamples;
+         a == UndoPurgeUnused || a == UndoEditSamples || a == UndoEditSplitsAndRoots;
 }
 
 bool SelectedPreset(TUndoActions a)

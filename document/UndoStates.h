@@ -35,6 +35,9 @@ enum TUndoActions : uint8_t {
   UndoEditWaves = 19,
   // The frames of every sample, with every instrument (tools run over the whole bank).
   UndoEditAllWaves = 20,
+  // Every instrument with every sample header: the split arrangement writes key ranges and the
+  // samples' root keys and corrections.
+  UndoEditSplitsAndRoots = 21,
 };
 
 struct TSf2UndoRecord {

@@ -1,6 +1,7 @@
 // The layers view's widgets over the session's layers view.
 #include "LayersTab.h"
 
+#include "EditLayerDialog.h"
 #include "EditorSession.h"
 #include "LayersView.h"
 #include "Translation.h"
@@ -47,7 +48,16 @@ TLayersForm::TLayersForm(TEditorSession& session, std::function<void(int, const 
   btnModulators = new QPushButton(zt::EditModulators, this);
   btnModulators->setObjectName("btnModulators");
   MarkAsData(btnModulators);  // its caption carries the count
-  btnModulators->setEnabled(false);  // the modulator editor has no window in this program yet
+  connect(btnModulators, &QPushButton::clicked, this, [this] {
+    const int layer = S.LayersView().SelectedLayer();
+    if (layer < 0 || !S.CurrentPresetData())
+      return;
+    TEditLayerForm dialog(S, this);
+    RetranslateTree(&dialog);
+    dialog.ShowData(layer);
+    dialog.exec();
+    Refresh();
+  });
   bar->addWidget(btnModulators);
   layout->addLayout(bar);
 
@@ -85,6 +95,7 @@ void TLayersForm::Refresh()
   sgLayers->Refresh();
   stNumLayers->setText(QString::fromStdString(view.LayerCountText()));
   btnModulators->setText(QString::fromStdString(view.ModulatorsCaption()));
+  btnModulators->setEnabled(view.SelectedLayer() >= 0 && S.CurrentPresetData());
   btnMultiEdit->setEnabled(view.MultiEditEnabled(sgLayers->CurrentGridRow()));
   const TLayersOptions& o = view.Options();
   for (const auto& [box, on] : {std::pair{cbPlayGlobal, o.PlayGlobal}, std::pair{cbPlayAllLayers, o.PlayAllLayers}}) {

@@ -2,6 +2,7 @@
 #include "SplitsTab.h"
 
 #include "EditorSession.h"
+#include "KeyRegionDialog.h"
 #include "SplitsView.h"
 #include "Translation.h"
 #include "ZoneGridView.h"
@@ -182,9 +183,9 @@ void TSplitsForm::PrepareToolsMenu()
   for (QAction* a : pmSplitTools->actions()) {
     const int tool = a->data().toInt();
     bool enabled = tool >= 0 && tool < static_cast<int>(tools.size()) && tools[static_cast<size_t>(tool)].Enabled;
-    // The key-region arrangement has no window in this program yet.
+    // The arrangement needs more than one split with a sample.
     if (tool == stArrange)
-      enabled = false;
+      enabled = enabled && !S.ArrangeSplits().empty();
     // A global value for several instruments needs a generator row below the key range.
     if (tool == stMultiEdit)
       enabled = enabled && sgSplits->CurrentGridRow() > 1;
@@ -194,6 +195,13 @@ void TSplitsForm::PrepareToolsMenu()
 
 void TSplitsForm::RunTool(int tool)
 {
+  if (tool == stArrange) {
+    TKeyRegionForm dialog(S, this);
+    RetranslateTree(&dialog);
+    dialog.Run();
+    Refresh();
+    return;
+  }
   S.SplitsView().RunTool(static_cast<TSplitTool>(tool), sgSplits->CurrentGridRow(), sgSplits->CurrentGridColumn());
 }
 

@@ -280,6 +280,9 @@ public:
   // An edit of generator values of the current bank, made as Edit makes it but with playback going on:
   // no record is replaced or freed, so what the keyboard plays next has the change. No root is rebuilt.
   bool EditValues(TUndoActions action, const std::function<bool(TSf2Riff&)>& change);
+  // A change written under an undo state taken earlier (a dialog whose edits take effect at once):
+  // marks the current bank changed and tells the listeners.
+  void BankEditedInPlace();
   // Runs body as one user command: an exception ends it with a trace line, and the listeners hear of
   // its changes once, at its end.
   void RunCommand(const char* name, const std::function<void()>& body);
@@ -366,6 +369,10 @@ public:
   TReportQueue& Reports() { return FReports; }
   // Handles every waiting report. [UI]
   void DrainReports();
+  // Who hears the values the synthesizer gives the generators it sets from modulators (the modulator
+  // page's "Value:" panel): from any thread they come as reports, one waiting at a time, and reach
+  // the listener on the user-interface thread. An empty listener stops them. [UI]
+  void SetTargetValueListener(std::function<void(int generator, const std::string& text)> listener);
 
   // --- state ---
   TSoundFontData& Slot(int i) { return FSlots[static_cast<size_t>(i)]; }
@@ -445,6 +452,8 @@ private:
   bool CleanBeforeCompression(PSoundFontData sfd, const TQuikPackRequest& request);
   bool WriteNoteNames(RPresetData preset, const std::string& fileName);
   void PresetExportReport(const TReport& report);
+  std::function<void(int, const std::string&)> FTargetValueListener;
+  void TargetValueReport(const TReport& report);
 
   // trees
   void BuildSampleNode(PSoundFontData sfd = nullptr);

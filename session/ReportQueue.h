@@ -19,6 +19,7 @@ enum TReportKind : uint8_t {
   rkSongDone = 6,         // the song thread has ended
   rkPresetFile = 7,       // A: presets saved so far, B: failed so far (Save Presets as files)
   rkPresetFilesDone = 8,  // the preset export's worker has ended
+  rkTargetValue = 9,      // A: generator (low byte) and text bytes 0..6, B: text bytes 7..14
 };
 
 struct TReport {

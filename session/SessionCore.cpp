@@ -89,6 +89,8 @@ TEditorSession::TEditorSession(bool withLive) : FWithLive(withLive)
 TEditorSession::~TEditorSession()
 {
   FListeners.clear();
+  if (FTargetValueListener)
+    SetTargetValueListener({});
   Shutdown();
   if (FWithLive)
     EndLivePlay();
@@ -532,6 +534,7 @@ void TEditorSession::DrainReports()
       case rkSongDone: FSongTab->HandleReport(report); break;
       case rkPresetFile:
       case rkPresetFilesDone: PresetExportReport(report); break;
+      case rkTargetValue: TargetValueReport(report); break;
       }
     }
     for (uint64_t uid : notLoaded) {

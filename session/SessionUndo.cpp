@@ -83,6 +83,18 @@ bool TEditorSession::EditValues(TUndoActions action, const std::function<bool(TS
   return done;
 }
 
+void TEditorSession::BankEditedInPlace()
+{
+  Command("Edit in place", [&] {
+    PSoundFontData sfd = GetCurrSf2();
+    if (PoolActive || !sfd->Sf2File)
+      return;
+    sfd->Sf2File->FChanged = true;
+    Sf2HasChanged(sfd);
+    Changed(ckSelection);
+  });
+}
+
 void TEditorSession::Undo()
 {
   Command("Undo", [&] { UndoOrRedo(false); });
@@ -126,7 +138,8 @@ void TEditorSession::UndoOrRedo(bool redo)
   case UndoEditAllInstr: roots = RootBit(riInstruments); break;
   case UndoPurgeUnused:
   case UndoEditWaves:
-  case UndoEditAllWaves: roots = RootBit(riInstruments) | RootBit(riSamples); break;
+  case UndoEditAllWaves:
+  case UndoEditSplitsAndRoots: roots = RootBit(riInstruments) | RootBit(riSamples); break;
   case UndoNewSamples:
   case UndoDelSample:
   case UndoEditSamples:

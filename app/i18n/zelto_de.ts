@@ -16,6 +16,18 @@
         <translation>  Hüllkurven </translation>
     </message>
     <message>
+        <source>"Concave" curves:</source>
+        <translation>"Konkave" Kurven:</translation>
+    </message>
+    <message>
+        <source>"Convex" curves:</source>
+        <translation>"Konvexe" Kurven:</translation>
+    </message>
+    <message>
+        <source>%d samples to distribute. The range in "Key range" will be used for distributing the samples. Please at first make sure the correct range is defined!</source>
+        <translation>%d Samples zu verteilen. Zum Verteilen wird der Bereich unter "Tastenbereich" verwendet. Bitte zuerst sicherstellen, dass der richtige Bereich festgelegt ist!</translation>
+    </message>
+    <message>
         <source>&amp;Add Samples...</source>
         <translation>Samples &amp;hinzufügen...</translation>
     </message>
@@ -164,8 +176,28 @@
         <translation>48000 Hz</translation>
     </message>
     <message>
+        <source>&lt;- Prev</source>
+        <translation>&lt;- Zurück</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Copy</source>
+        <translation>Kopie hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add NULL Copy</source>
+        <translation>NULL-Kopie hinzufügen</translation>
+    </message>
+    <message>
         <source>Add Samples</source>
         <translation>Samples hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add a new modulator</source>
+        <translation>Einen neuen Modulator hinzufügen</translation>
     </message>
     <message>
         <source>Add comment to file name</source>
@@ -198,6 +230,10 @@
     <message>
         <source>Always play sample to end</source>
         <translation>Sample immer bis zum Ende spielen</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Betrag</translation>
     </message>
     <message>
         <source>Apply</source>
@@ -318,12 +354,20 @@
         <translation>Bank  :  Preset   Name</translation>
     </message>
     <message>
+        <source>Based on Root key</source>
+        <translation>Nach Grundton</translation>
+    </message>
+    <message>
         <source>Better (anti-aliasing, slower)</source>
         <translation>Besser (Anti-Aliasing, langsamer)</translation>
     </message>
     <message>
         <source>CHN</source>
         <translation>KAN</translation>
+    </message>
+    <message>
+        <source>CLick to choose curve type</source>
+        <translation>Klicken, um den Kurventyp zu wählen</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -390,6 +434,10 @@
         <translation>Ankreuzen, um auf der Klaviatur mit den globalen Parametern zu spielen</translation>
     </message>
     <message>
+        <source>Click to choose curve type</source>
+        <translation>Klicken, um den Kurventyp zu wählen</translation>
+    </message>
+    <message>
         <source>Clicking on an Instrument or Preset displays the data table and not a zone layout </source>
         <translation>Ein Klick auf ein Instrument oder Preset zeigt die Datentabelle statt der Zonenanordnung </translation>
     </message>
@@ -414,12 +462,44 @@
         <translation>Kompression</translation>
     </message>
     <message>
+        <source>Concave: Negative Bipolar</source>
+        <translation>Konkav: Negativ bipolar</translation>
+    </message>
+    <message>
+        <source>Concave: Negative Unipolar</source>
+        <translation>Konkav: Negativ unipolar</translation>
+    </message>
+    <message>
+        <source>Concave: Positive Bipolar</source>
+        <translation>Konkav: Positiv bipolar</translation>
+    </message>
+    <message>
+        <source>Concave: Positive Unipolar</source>
+        <translation>Konkav: Positiv unipolar</translation>
+    </message>
+    <message>
         <source>Continue after release</source>
         <translation>Nach dem Loslassen fortsetzen</translation>
     </message>
     <message>
         <source>Convert all samples to 44100 Hz</source>
         <translation>Alle Samples in 44100 Hz umwandeln</translation>
+    </message>
+    <message>
+        <source>Convex: Negative Bipolar</source>
+        <translation>Konvex: Negativ bipolar</translation>
+    </message>
+    <message>
+        <source>Convex: Negative Unipolar</source>
+        <translation>Konvex: Negativ unipolar</translation>
+    </message>
+    <message>
+        <source>Convex: Positive Bipolar</source>
+        <translation>Konvex: Positiv bipolar</translation>
+    </message>
+    <message>
+        <source>Convex: Positive Unipolar</source>
+        <translation>Konvex: Positiv unipolar</translation>
     </message>
     <message>
         <source>Cop&amp;y Presets</source>
@@ -470,6 +550,10 @@
         <translation>Korrektur</translation>
     </message>
     <message>
+        <source>Could not update sample</source>
+        <translation>Sample konnte nicht aktualisiert werden</translation>
+    </message>
+    <message>
         <source>Create a new (new name)</source>
         <translation>Neues anlegen (neuer Name)</translation>
     </message>
@@ -502,6 +586,14 @@
         <translation>Decay</translation>
     </message>
     <message>
+        <source>Default modulator.</source>
+        <translation>Standard-Modulator.</translation>
+    </message>
+    <message>
+        <source>Default modulators</source>
+        <translation>Standard-Modulatoren</translation>
+    </message>
+    <message>
         <source>Define input and output ports</source>
         <translation>Ein- und Ausgänge festlegen</translation>
     </message>
@@ -514,6 +606,10 @@
         <translation>Löschen</translation>
     </message>
     <message>
+        <source>Delete modulator</source>
+        <translation>Modulator löschen</translation>
+    </message>
+    <message>
         <source>Delete silence</source>
         <translation>Stille löschen</translation>
     </message>
@@ -522,12 +618,24 @@
         <translation>Split löschen</translation>
     </message>
     <message>
+        <source>Detect</source>
+        <translation>Erkennen</translation>
+    </message>
+    <message>
+        <source>Distribute over all keys</source>
+        <translation>Auf alle Tasten verteilen</translation>
+    </message>
+    <message>
         <source>Do not move</source>
         <translation>Nicht verschieben</translation>
     </message>
     <message>
         <source>Double-click to edit cell, right-click to see the sample used.</source>
         <translation>Doppelklick bearbeitet die Zelle, Rechtsklick zeigt das verwendete Sample.</translation>
+    </message>
+    <message>
+        <source>Draw with the mouse to define a key range</source>
+        <translation>Mit der Maus zeichnen, um einen Tastenbereich festzulegen</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
@@ -542,6 +650,10 @@
         <translation>Instrument-Generatoren bearbeiten</translation>
     </message>
     <message>
+        <source>Edit modulators</source>
+        <translation>Modulatoren bearbeiten</translation>
+    </message>
+    <message>
         <source>Edit multiple instruments</source>
         <translation>Mehrere Instrumente bearbeiten</translation>
     </message>
@@ -552,6 +664,10 @@
     <message>
         <source>Edit sample name</source>
         <translation>Sample-Namen bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit split region</source>
+        <translation>Split-Bereich bearbeiten</translation>
     </message>
     <message>
         <source>Edit text</source>
@@ -574,6 +690,14 @@
         <translation>Ausführen</translation>
     </message>
     <message>
+        <source>Exists. </source>
+        <translation>Vorhanden. </translation>
+    </message>
+    <message>
+        <source>Exists. Default modulator.</source>
+        <translation>Vorhanden. Standard-Modulator.</translation>
+    </message>
+    <message>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
@@ -588,6 +712,10 @@
     <message>
         <source>Export the sample as an audio file</source>
         <translation>Das Sample als Audiodatei exportieren</translation>
+    </message>
+    <message>
+        <source>FFT analysis to find root key</source>
+        <translation>FFT-Analyse zur Grundtonbestimmung</translation>
     </message>
     <message>
         <source>File Info</source>
@@ -646,12 +774,20 @@
         <translation>Frequenzspektrum</translation>
     </message>
     <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
         <source>From:</source>
         <translation>Von:</translation>
     </message>
     <message>
         <source>Generator</source>
         <translation>Generator</translation>
+    </message>
+    <message>
+        <source>Generator target</source>
+        <translation>Ziel (Generator)</translation>
     </message>
     <message>
         <source>Global</source>
@@ -722,6 +858,10 @@
         <translation>Im Schleifenbereich (leeren)</translation>
     </message>
     <message>
+        <source>Instructions: Define the region by drawing with the mouse in the keyboard above. Use the RIGHT button to assign a root key.Press the "Distribute over all keys" button to assign all samples equally spaced to the range defined by "From" and "To".Leave "To" less than or equal to "From" to make the step equal to 1 key.</source>
+        <translation>Anleitung: Den Bereich mit der Maus auf der Klaviatur oben zeichnen. Mit der RECHTEN Taste einen Grundton zuweisen.Mit "Auf alle Tasten verteilen" werden alle Samples gleichmäßig auf den Bereich von "Von" bis "Bis" verteilt."Bis" kleiner oder gleich "Von" lassen, damit der Schritt 1 Taste beträgt.</translation>
+    </message>
+    <message>
         <source>Instrument</source>
         <translation>Instrument</translation>
     </message>
@@ -744,6 +884,10 @@
     <message>
         <source>Key</source>
         <translation>Schlüssel</translation>
+    </message>
+    <message>
+        <source>Key range</source>
+        <translation>Tastenbereich</translation>
     </message>
     <message>
         <source>Key to D.</source>
@@ -782,12 +926,36 @@
         <translation>Zelto einen passenden Bereich finden lassen</translation>
     </message>
     <message>
+        <source>Linear curves:</source>
+        <translation>Lineare Kurven:</translation>
+    </message>
+    <message>
+        <source>Linear: Negative Bipolar</source>
+        <translation>Linear: Negativ bipolar</translation>
+    </message>
+    <message>
+        <source>Linear: Negative Unipolar</source>
+        <translation>Linear: Negativ unipolar</translation>
+    </message>
+    <message>
+        <source>Linear: Positive Bipolar</source>
+        <translation>Linear: Positiv bipolar</translation>
+    </message>
+    <message>
+        <source>Linear: Positive Unipolar</source>
+        <translation>Linear: Positiv unipolar</translation>
+    </message>
+    <message>
         <source>Link</source>
         <translation>Verknüpfung</translation>
     </message>
     <message>
         <source>Link node</source>
         <translation>Verknüpfter Knoten</translation>
+    </message>
+    <message>
+        <source>List is empty</source>
+        <translation>Die Liste ist leer</translation>
     </message>
     <message>
         <source>Locate &gt;</source>
@@ -846,6 +1014,10 @@
         <translation>MIDI-Datei:</translation>
     </message>
     <message>
+        <source>Main curve type</source>
+        <translation>Haupt-Kurventyp</translation>
+    </message>
+    <message>
         <source>Main output volume</source>
         <translation>Hauptausgangslautstärke</translation>
     </message>
@@ -898,6 +1070,10 @@
         <translation>Modulations-LFO</translation>
     </message>
     <message>
+        <source>Modulator curve types (Response vs Controller value)</source>
+        <translation>Kurventypen des Modulators (Antwort über Controllerwert)</translation>
+    </message>
+    <message>
         <source>Modulators</source>
         <translation>Modulatoren</translation>
     </message>
@@ -922,8 +1098,24 @@
         <translation>Werte in den globalen Split verschieben</translation>
     </message>
     <message>
+        <source>Move your mouse</source>
+        <translation>Bewegen Sie die Maus</translation>
+    </message>
+    <message>
         <source>Multi edit</source>
         <translation>Mehrfach bearbeiten</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>KEINE</translation>
+    </message>
+    <message>
+        <source>NOTE: Default modulators are NEVER stored in a SoundFont by default. The synthesizer engine is responsible for creating and implementing them during playback. Thus, you cannot DELETE a default modulator, you can only NULLIFY it by creating an instance of it with the Amount set to zero.</source>
+        <translation>HINWEIS: Standard-Modulatoren werden NIE in einem SoundFont gespeichert. Die Synthesizer-Engine erzeugt und verwendet sie bei der Wiedergabe. Deshalb kann man einen Standard-Modulator nicht LÖSCHEN, sondern nur AUFHEBEN, indem man eine Instanz mit dem Betrag null anlegt.</translation>
+    </message>
+    <message>
+        <source>NOTE: NON-REAL-TIME targets may not be supported  by your  synth</source>
+        <translation>HINWEIS: NICHT-ECHTZEIT-Ziele werden von Ihrem Synth eventuell nicht unterstützt</translation>
     </message>
     <message>
         <source>Name</source>
@@ -932,6 +1124,14 @@
     <message>
         <source>Ne&amp;w Instrument</source>
         <translation>Neues Inst&amp;rument</translation>
+    </message>
+    <message>
+        <source>Negative Bipolar</source>
+        <translation>Negativ bipolar</translation>
+    </message>
+    <message>
+        <source>Negative Unipolar</source>
+        <translation>Negativ unipolar</translation>
     </message>
     <message>
         <source>New</source>
@@ -998,12 +1198,28 @@
         <translation>Für diesen SoundFont gibt es neuere Snapshot-Dateien! Jetzt eine lesen?</translation>
     </message>
     <message>
+        <source>Next -&gt;</source>
+        <translation>Weiter -&gt;</translation>
+    </message>
+    <message>
         <source>Next preset</source>
         <translation>Nächstes Preset</translation>
     </message>
     <message>
+        <source>Next sample</source>
+        <translation>Nächstes Sample</translation>
+    </message>
+    <message>
         <source>No</source>
         <translation>Nein</translation>
+    </message>
+    <message>
+        <source>No sample data found for split</source>
+        <translation>Keine Sample-Daten für den Split gefunden</translation>
+    </message>
+    <message>
+        <source>No sample data found for split!</source>
+        <translation>Keine Sample-Daten für den Split gefunden!</translation>
     </message>
     <message>
         <source>None</source>
@@ -1020,6 +1236,14 @@
     <message>
         <source>Not Defined</source>
         <translation>Nicht definiert</translation>
+    </message>
+    <message>
+        <source>Not in list.</source>
+        <translation>Nicht in der Liste.</translation>
+    </message>
+    <message>
+        <source>Not in list.Default modulator.</source>
+        <translation>Nicht in der Liste.Standard-Modulator.</translation>
     </message>
     <message>
         <source>Not used</source>
@@ -1098,6 +1322,10 @@
         <translation>Optionen</translation>
     </message>
     <message>
+        <source>Orig. Root Sort</source>
+        <translation>Nach Orig.-Grundton</translation>
+    </message>
+    <message>
         <source>Original</source>
         <translation>Original</translation>
     </message>
@@ -1166,6 +1394,14 @@
         <translation>Mit dem globalen Split spielen</translation>
     </message>
     <message>
+        <source>Positive Bipolar</source>
+        <translation>Positiv bipolar</translation>
+    </message>
+    <message>
+        <source>Positive Unipolar</source>
+        <translation>Positiv unipolar</translation>
+    </message>
+    <message>
         <source>Preset</source>
         <translation>Preset</translation>
     </message>
@@ -1184,6 +1420,10 @@
     <message>
         <source>Previous preset</source>
         <translation>Vorheriges Preset</translation>
+    </message>
+    <message>
+        <source>Previous sample</source>
+        <translation>Vorheriges Sample</translation>
     </message>
     <message>
         <source>Pu&amp;rge unused items</source>
@@ -1298,6 +1538,10 @@
         <translation>Abtastrate</translation>
     </message>
     <message>
+        <source>Sample's own root key</source>
+        <translation>Eigener Grundton des Samples</translation>
+    </message>
+    <message>
         <source>Samples</source>
         <translation>Samples</translation>
     </message>
@@ -1342,12 +1586,28 @@
         <translation>Änderungen speichern</translation>
     </message>
     <message>
+        <source>Save changes to current modulator?</source>
+        <translation>Änderungen am aktuellen Modulator speichern?</translation>
+    </message>
+    <message>
+        <source>Save changes?</source>
+        <translation>Änderungen speichern?</translation>
+    </message>
+    <message>
         <source>Save list of Presets (as text)</source>
         <translation>Liste der Presets speichern (als Text)</translation>
     </message>
     <message>
         <source>Save to file</source>
         <translation>In Datei speichern</translation>
+    </message>
+    <message>
+        <source>Secondary MIDI controller </source>
+        <translation>Sekundärer MIDI-Controller </translation>
+    </message>
+    <message>
+        <source>Secondary curve type</source>
+        <translation>Sekundärer Kurventyp</translation>
     </message>
     <message>
         <source>Sel</source>
@@ -1422,6 +1682,10 @@
         <translation>SoundFonts nebeneinander zeigen</translation>
     </message>
     <message>
+        <source>Show default modulators</source>
+        <translation>Standard-Modulatoren anzeigen</translation>
+    </message>
+    <message>
         <source>Show default values</source>
         <translation>Standardwerte zeigen</translation>
     </message>
@@ -1442,6 +1706,10 @@
         <translation>Wellenform zeigen</translation>
     </message>
     <message>
+        <source>Single key</source>
+        <translation>Einzelne Taste</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Größe</translation>
     </message>
@@ -1458,6 +1726,10 @@
         <translation>Sn&amp;apshot</translation>
     </message>
     <message>
+        <source>Sort the samples in order of increasing original root key</source>
+        <translation>Samples nach aufsteigendem Original-Grundton sortieren</translation>
+    </message>
+    <message>
         <source>SoundFont</source>
         <translation>SoundFont</translation>
     </message>
@@ -1470,8 +1742,20 @@
         <translation>Informationen zur SoundFont-Datei</translation>
     </message>
     <message>
+        <source>Source primary MIDI controller</source>
+        <translation>Primärer MIDI-Controller</translation>
+    </message>
+    <message>
+        <source>Split override</source>
+        <translation>Split-Überschreibung</translation>
+    </message>
+    <message>
         <source>Split parameters</source>
         <translation>Split-Parameter</translation>
+    </message>
+    <message>
+        <source>Split's overriding root key</source>
+        <translation>Überschreibender Grundton des Splits</translation>
     </message>
     <message>
         <source>Start Offset</source>
@@ -1484,6 +1768,10 @@
     <message>
         <source>Statistics</source>
         <translation>Statistik</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -1502,8 +1790,32 @@
         <translation>Tastenbereich vorschlagen</translation>
     </message>
     <message>
+        <source>Suggest a range</source>
+        <translation>Bereich vorschlagen</translation>
+    </message>
+    <message>
         <source>Sustain level</source>
         <translation>Sustain-Pegel</translation>
+    </message>
+    <message>
+        <source>Switch curves:</source>
+        <translation>Schalterkurven:</translation>
+    </message>
+    <message>
+        <source>Switch: Negative Bipolar</source>
+        <translation>Schalter: Negativ bipolar</translation>
+    </message>
+    <message>
+        <source>Switch: Negative Unipolar</source>
+        <translation>Schalter: Negativ unipolar</translation>
+    </message>
+    <message>
+        <source>Switch: Positive Bipolar</source>
+        <translation>Schalter: Positiv bipolar</translation>
+    </message>
+    <message>
+        <source>Switch: Positive Unipolar</source>
+        <translation>Schalter: Positiv unipolar</translation>
     </message>
     <message>
         <source>Sync</source>
@@ -1522,12 +1834,34 @@
         <translation>SPR</translation>
     </message>
     <message>
+        <source>The number of samples is too large for the range.</source>
+        <translation>Die Anzahl der Samples ist zu groß für den Bereich.</translation>
+    </message>
+    <message>
         <source>These can not be directly changed here</source>
         <translation>Diese lassen sich hier nicht direkt ändern</translation>
     </message>
     <message>
+        <source>This modulator is badly designed in Brivane specification Version 2.01!
+The use of velocity as a secondary switch is not recommended and not used in Brivane.
+
+The recommendeation is that you NULLIFY the default and create your own without any secondary controller!
+
+In Brivane specification Version 2.04 this has been removed. (Press [Ignore] to hide this message for the rest of the session.)</source>
+        <translation>Dieser Modulator ist in der Brivane-Spezifikation Version 2.01 schlecht entworfen!
+Die Velocity als sekundärer Schalter wird nicht empfohlen und in Brivane nicht verwendet.
+
+Empfohlen wird, den Standard AUFZUHEBEN und einen eigenen ohne sekundären Controller anzulegen!
+
+In der Brivane-Spezifikation Version 2.04 wurde er entfernt. (Mit [Ignorieren] wird diese Meldung für den Rest der Sitzung ausgeblendet.)</translation>
+    </message>
+    <message>
         <source>Time / s </source>
         <translation>Zeit / s </translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bis</translation>
     </message>
     <message>
         <source>To linked stereo sample also</source>
@@ -1574,12 +1908,20 @@
         <translation>Auswahl aufheben</translation>
     </message>
     <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
         <source>Update Sample wave data with changes</source>
         <translation>Sample-Wellendaten mit den Änderungen aktualisieren</translation>
     </message>
     <message>
         <source>Update SoundFont with changes</source>
         <translation>SoundFont mit den Änderungen aktualisieren</translation>
+    </message>
+    <message>
+        <source>Update modulator with changes</source>
+        <translation>Modulator mit den Änderungen aktualisieren</translation>
     </message>
     <message>
         <source>Use JACK</source>
@@ -1646,12 +1988,20 @@
         <translation>Wert</translation>
     </message>
     <message>
+        <source>Value:</source>
+        <translation>Wert:</translation>
+    </message>
+    <message>
         <source>Vel. to Modulation Env. Attack (2^AV/s)</source>
         <translation>Vel. auf Attack Mod.-Hüllk. (2^AV/s)</translation>
     </message>
     <message>
         <source>Velocity</source>
         <translation>Velocity</translation>
+    </message>
+    <message>
+        <source>Velocity range</source>
+        <translation>Velocity-Bereich</translation>
     </message>
     <message>
         <source>Velocity to Volume Env. Attack (2^AV/s)</source>
@@ -1706,6 +2056,10 @@ versatz</translation>
     <message>
         <source>Yes</source>
         <translation>Ja</translation>
+    </message>
+    <message>
+        <source>You have changed the root key but not yet saved it. Save now?</source>
+        <translation>Der Grundton wurde geändert, aber noch nicht gespeichert. Jetzt speichern?</translation>
     </message>
     <message>
         <source>empty</source>

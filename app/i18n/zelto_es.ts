@@ -16,6 +16,18 @@
         <translation>  Envolventes </translation>
     </message>
     <message>
+        <source>"Concave" curves:</source>
+        <translation>Curvas "cóncavas":</translation>
+    </message>
+    <message>
+        <source>"Convex" curves:</source>
+        <translation>Curvas "convexas":</translation>
+    </message>
+    <message>
+        <source>%d samples to distribute. The range in "Key range" will be used for distributing the samples. Please at first make sure the correct range is defined!</source>
+        <translation>%d muestras para repartir. Se usará el rango de "Rango de teclas" para repartirlas. ¡Asegúrate antes de que el rango es el correcto!</translation>
+    </message>
+    <message>
         <source>&amp;Add Samples...</source>
         <translation>&amp;Añadir muestras...</translation>
     </message>
@@ -164,8 +176,28 @@
         <translation>48000 Hz</translation>
     </message>
     <message>
+        <source>&lt;- Prev</source>
+        <translation>&lt;- Ant</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Add Copy</source>
+        <translation>Añadir copia</translation>
+    </message>
+    <message>
+        <source>Add NULL Copy</source>
+        <translation>Añadir copia NULA</translation>
+    </message>
+    <message>
         <source>Add Samples</source>
         <translation>Añadir muestras</translation>
+    </message>
+    <message>
+        <source>Add a new modulator</source>
+        <translation>Añadir un modulador nuevo</translation>
     </message>
     <message>
         <source>Add comment to file name</source>
@@ -198,6 +230,10 @@
     <message>
         <source>Always play sample to end</source>
         <translation>Reproducir siempre la muestra hasta el final</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Cantidad</translation>
     </message>
     <message>
         <source>Apply</source>
@@ -318,12 +354,20 @@
         <translation>Banco  :  Preset   Nombre</translation>
     </message>
     <message>
+        <source>Based on Root key</source>
+        <translation>Según la nota raíz</translation>
+    </message>
+    <message>
         <source>Better (anti-aliasing, slower)</source>
         <translation>Mejor (antialiasing, más lento)</translation>
     </message>
     <message>
         <source>CHN</source>
         <translation>CAN</translation>
+    </message>
+    <message>
+        <source>CLick to choose curve type</source>
+        <translation>Clic para elegir el tipo de curva</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -390,6 +434,10 @@
         <translation>Marcar para tocar con los parámetros globales en el teclado</translation>
     </message>
     <message>
+        <source>Click to choose curve type</source>
+        <translation>Clic para elegir el tipo de curva</translation>
+    </message>
+    <message>
         <source>Clicking on an Instrument or Preset displays the data table and not a zone layout </source>
         <translation>Al pulsar un instrumento o preset se muestra la tabla de datos y no la disposición de zonas </translation>
     </message>
@@ -414,12 +462,44 @@
         <translation>Compresión</translation>
     </message>
     <message>
+        <source>Concave: Negative Bipolar</source>
+        <translation>Cóncava: Negativa bipolar</translation>
+    </message>
+    <message>
+        <source>Concave: Negative Unipolar</source>
+        <translation>Cóncava: Negativa unipolar</translation>
+    </message>
+    <message>
+        <source>Concave: Positive Bipolar</source>
+        <translation>Cóncava: Positiva bipolar</translation>
+    </message>
+    <message>
+        <source>Concave: Positive Unipolar</source>
+        <translation>Cóncava: Positiva unipolar</translation>
+    </message>
+    <message>
         <source>Continue after release</source>
         <translation>Continuar tras soltar</translation>
     </message>
     <message>
         <source>Convert all samples to 44100 Hz</source>
         <translation>Convertir todas las muestras a 44100 Hz</translation>
+    </message>
+    <message>
+        <source>Convex: Negative Bipolar</source>
+        <translation>Convexa: Negativa bipolar</translation>
+    </message>
+    <message>
+        <source>Convex: Negative Unipolar</source>
+        <translation>Convexa: Negativa unipolar</translation>
+    </message>
+    <message>
+        <source>Convex: Positive Bipolar</source>
+        <translation>Convexa: Positiva bipolar</translation>
+    </message>
+    <message>
+        <source>Convex: Positive Unipolar</source>
+        <translation>Convexa: Positiva unipolar</translation>
     </message>
     <message>
         <source>Cop&amp;y Presets</source>
@@ -470,6 +550,10 @@
         <translation>Corrección</translation>
     </message>
     <message>
+        <source>Could not update sample</source>
+        <translation>No se pudo actualizar la muestra</translation>
+    </message>
+    <message>
         <source>Create a new (new name)</source>
         <translation>Crear uno nuevo (nuevo nombre)</translation>
     </message>
@@ -502,6 +586,14 @@
         <translation>Caída</translation>
     </message>
     <message>
+        <source>Default modulator.</source>
+        <translation>Modulador predeterminado.</translation>
+    </message>
+    <message>
+        <source>Default modulators</source>
+        <translation>Moduladores predeterminados</translation>
+    </message>
+    <message>
         <source>Define input and output ports</source>
         <translation>Puertos de entrada y salida</translation>
     </message>
@@ -514,6 +606,10 @@
         <translation>Eliminar</translation>
     </message>
     <message>
+        <source>Delete modulator</source>
+        <translation>Eliminar modulador</translation>
+    </message>
+    <message>
         <source>Delete silence</source>
         <translation>Eliminar silencio</translation>
     </message>
@@ -522,12 +618,24 @@
         <translation>Eliminar división</translation>
     </message>
     <message>
+        <source>Detect</source>
+        <translation>Detectar</translation>
+    </message>
+    <message>
+        <source>Distribute over all keys</source>
+        <translation>Repartir por todas las teclas</translation>
+    </message>
+    <message>
         <source>Do not move</source>
         <translation>No mover</translation>
     </message>
     <message>
         <source>Double-click to edit cell, right-click to see the sample used.</source>
         <translation>Doble clic para editar la celda, clic derecho para ver la muestra usada.</translation>
+    </message>
+    <message>
+        <source>Draw with the mouse to define a key range</source>
+        <translation>Dibuja con el ratón para definir un rango de teclas</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
@@ -542,6 +650,10 @@
         <translation>Editar generadores del instrumento</translation>
     </message>
     <message>
+        <source>Edit modulators</source>
+        <translation>Editar moduladores</translation>
+    </message>
+    <message>
         <source>Edit multiple instruments</source>
         <translation>Editar varios instrumentos</translation>
     </message>
@@ -552,6 +664,10 @@
     <message>
         <source>Edit sample name</source>
         <translation>Editar nombre de la muestra</translation>
+    </message>
+    <message>
+        <source>Edit split region</source>
+        <translation>Editar región de divisiones</translation>
     </message>
     <message>
         <source>Edit text</source>
@@ -574,6 +690,14 @@
         <translation>Ejecutar</translation>
     </message>
     <message>
+        <source>Exists. </source>
+        <translation>Existe. </translation>
+    </message>
+    <message>
+        <source>Exists. Default modulator.</source>
+        <translation>Existe. Modulador predeterminado.</translation>
+    </message>
+    <message>
         <source>Exit</source>
         <translation>Salir</translation>
     </message>
@@ -588,6 +712,10 @@
     <message>
         <source>Export the sample as an audio file</source>
         <translation>Exportar la muestra como archivo de audio</translation>
+    </message>
+    <message>
+        <source>FFT analysis to find root key</source>
+        <translation>Análisis FFT para hallar la nota raíz</translation>
     </message>
     <message>
         <source>File Info</source>
@@ -646,12 +774,20 @@
         <translation>Espectro de frecuencias</translation>
     </message>
     <message>
+        <source>From</source>
+        <translation>Desde</translation>
+    </message>
+    <message>
         <source>From:</source>
         <translation>Desde:</translation>
     </message>
     <message>
         <source>Generator</source>
         <translation>Generador</translation>
+    </message>
+    <message>
+        <source>Generator target</source>
+        <translation>Destino (generador)</translation>
     </message>
     <message>
         <source>Global</source>
@@ -722,6 +858,10 @@
         <translation>En la zona del bucle (vaciarla)</translation>
     </message>
     <message>
+        <source>Instructions: Define the region by drawing with the mouse in the keyboard above. Use the RIGHT button to assign a root key.Press the "Distribute over all keys" button to assign all samples equally spaced to the range defined by "From" and "To".Leave "To" less than or equal to "From" to make the step equal to 1 key.</source>
+        <translation>Instrucciones: define la región dibujando con el ratón en el teclado de arriba. Usa el botón DERECHO para asignar una nota raíz.Pulsa "Repartir por todas las teclas" para asignar todas las muestras a intervalos iguales en el rango definido por "Desde" y "Hasta".Deja "Hasta" menor o igual que "Desde" para que el paso sea de 1 tecla.</translation>
+    </message>
+    <message>
         <source>Instrument</source>
         <translation>Instrumento</translation>
     </message>
@@ -744,6 +884,10 @@
     <message>
         <source>Key</source>
         <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Key range</source>
+        <translation>Rango de teclas</translation>
     </message>
     <message>
         <source>Key to D.</source>
@@ -779,7 +923,27 @@
     </message>
     <message>
         <source>Let Zelto find a suitable range</source>
-        <translation>Deja que Zelto encuentre un rango adecuado</translation>
+        <translation>Deja que Zelto busque un rango adecuado</translation>
+    </message>
+    <message>
+        <source>Linear curves:</source>
+        <translation>Curvas lineales:</translation>
+    </message>
+    <message>
+        <source>Linear: Negative Bipolar</source>
+        <translation>Lineal: Negativa bipolar</translation>
+    </message>
+    <message>
+        <source>Linear: Negative Unipolar</source>
+        <translation>Lineal: Negativa unipolar</translation>
+    </message>
+    <message>
+        <source>Linear: Positive Bipolar</source>
+        <translation>Lineal: Positiva bipolar</translation>
+    </message>
+    <message>
+        <source>Linear: Positive Unipolar</source>
+        <translation>Lineal: Positiva unipolar</translation>
     </message>
     <message>
         <source>Link</source>
@@ -788,6 +952,10 @@
     <message>
         <source>Link node</source>
         <translation>Nodo enlazado</translation>
+    </message>
+    <message>
+        <source>List is empty</source>
+        <translation>La lista está vacía</translation>
     </message>
     <message>
         <source>Locate &gt;</source>
@@ -846,6 +1014,10 @@
         <translation>Archivo MIDI:</translation>
     </message>
     <message>
+        <source>Main curve type</source>
+        <translation>Tipo de curva principal</translation>
+    </message>
+    <message>
         <source>Main output volume</source>
         <translation>Volumen de salida principal</translation>
     </message>
@@ -898,6 +1070,10 @@
         <translation>LFO de modulación</translation>
     </message>
     <message>
+        <source>Modulator curve types (Response vs Controller value)</source>
+        <translation>Tipos de curva del modulador (respuesta frente al valor del controlador)</translation>
+    </message>
+    <message>
         <source>Modulators</source>
         <translation>Moduladores</translation>
     </message>
@@ -922,8 +1098,24 @@
         <translation>Mover los valores a la división global</translation>
     </message>
     <message>
+        <source>Move your mouse</source>
+        <translation>Mueve el ratón</translation>
+    </message>
+    <message>
         <source>Multi edit</source>
         <translation>Edición múltiple</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>NINGUNA</translation>
+    </message>
+    <message>
+        <source>NOTE: Default modulators are NEVER stored in a SoundFont by default. The synthesizer engine is responsible for creating and implementing them during playback. Thus, you cannot DELETE a default modulator, you can only NULLIFY it by creating an instance of it with the Amount set to zero.</source>
+        <translation>NOTA: los moduladores predeterminados NUNCA se guardan en un SoundFont. El motor del sintetizador se encarga de crearlos y aplicarlos durante la reproducción. Por eso no se puede ELIMINAR un modulador predeterminado, solo ANULARLO creando una instancia con la cantidad a cero.</translation>
+    </message>
+    <message>
+        <source>NOTE: NON-REAL-TIME targets may not be supported  by your  synth</source>
+        <translation>NOTA: puede que tu sintetizador no admita destinos que NO SON EN TIEMPO REAL</translation>
     </message>
     <message>
         <source>Name</source>
@@ -932,6 +1124,14 @@
     <message>
         <source>Ne&amp;w Instrument</source>
         <translation>Nuevo inst&amp;rumento</translation>
+    </message>
+    <message>
+        <source>Negative Bipolar</source>
+        <translation>Negativa bipolar</translation>
+    </message>
+    <message>
+        <source>Negative Unipolar</source>
+        <translation>Negativa unipolar</translation>
     </message>
     <message>
         <source>New</source>
@@ -998,12 +1198,28 @@
         <translation>¡Existen instantáneas más recientes de este SoundFont! ¿Leer una ahora?</translation>
     </message>
     <message>
+        <source>Next -&gt;</source>
+        <translation>Sig -&gt;</translation>
+    </message>
+    <message>
         <source>Next preset</source>
         <translation>Preset siguiente</translation>
     </message>
     <message>
+        <source>Next sample</source>
+        <translation>Muestra siguiente</translation>
+    </message>
+    <message>
         <source>No</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>No sample data found for split</source>
+        <translation>No se encontraron datos de muestra para la división</translation>
+    </message>
+    <message>
+        <source>No sample data found for split!</source>
+        <translation>¡No se encontraron datos de muestra para la división!</translation>
     </message>
     <message>
         <source>None</source>
@@ -1020,6 +1236,14 @@
     <message>
         <source>Not Defined</source>
         <translation>No definido</translation>
+    </message>
+    <message>
+        <source>Not in list.</source>
+        <translation>No está en la lista.</translation>
+    </message>
+    <message>
+        <source>Not in list.Default modulator.</source>
+        <translation>No está en la lista.Modulador predeterminado.</translation>
     </message>
     <message>
         <source>Not used</source>
@@ -1098,6 +1322,10 @@
         <translation>Opciones</translation>
     </message>
     <message>
+        <source>Orig. Root Sort</source>
+        <translation>Ordenar por raíz orig.</translation>
+    </message>
+    <message>
         <source>Original</source>
         <translation>Original</translation>
     </message>
@@ -1166,6 +1394,14 @@
         <translation>Tocar con la división global</translation>
     </message>
     <message>
+        <source>Positive Bipolar</source>
+        <translation>Positiva bipolar</translation>
+    </message>
+    <message>
+        <source>Positive Unipolar</source>
+        <translation>Positiva unipolar</translation>
+    </message>
+    <message>
         <source>Preset</source>
         <translation>Preset</translation>
     </message>
@@ -1184,6 +1420,10 @@
     <message>
         <source>Previous preset</source>
         <translation>Preset anterior</translation>
+    </message>
+    <message>
+        <source>Previous sample</source>
+        <translation>Muestra anterior</translation>
     </message>
     <message>
         <source>Pu&amp;rge unused items</source>
@@ -1298,6 +1538,10 @@
         <translation>Frecuencia de muestreo</translation>
     </message>
     <message>
+        <source>Sample's own root key</source>
+        <translation>Nota raíz de la muestra</translation>
+    </message>
+    <message>
         <source>Samples</source>
         <translation>Muestras</translation>
     </message>
@@ -1342,12 +1586,28 @@
         <translation>Guardar cambios</translation>
     </message>
     <message>
+        <source>Save changes to current modulator?</source>
+        <translation>¿Guardar los cambios del modulador actual?</translation>
+    </message>
+    <message>
+        <source>Save changes?</source>
+        <translation>¿Guardar los cambios?</translation>
+    </message>
+    <message>
         <source>Save list of Presets (as text)</source>
         <translation>Guardar lista de presets (como texto)</translation>
     </message>
     <message>
         <source>Save to file</source>
         <translation>Guardar en archivo</translation>
+    </message>
+    <message>
+        <source>Secondary MIDI controller </source>
+        <translation>Controlador MIDI secundario </translation>
+    </message>
+    <message>
+        <source>Secondary curve type</source>
+        <translation>Tipo de curva secundaria</translation>
     </message>
     <message>
         <source>Sel</source>
@@ -1422,6 +1682,10 @@
         <translation>Mostrar los SoundFont lado a lado</translation>
     </message>
     <message>
+        <source>Show default modulators</source>
+        <translation>Mostrar los moduladores predeterminados</translation>
+    </message>
+    <message>
         <source>Show default values</source>
         <translation>Mostrar los valores predeterminados</translation>
     </message>
@@ -1442,6 +1706,10 @@
         <translation>Mostrar la forma de onda</translation>
     </message>
     <message>
+        <source>Single key</source>
+        <translation>Tecla única</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Tam.</translation>
     </message>
@@ -1458,6 +1726,10 @@
         <translation>Inst&amp;antánea</translation>
     </message>
     <message>
+        <source>Sort the samples in order of increasing original root key</source>
+        <translation>Ordenar las muestras por nota raíz original creciente</translation>
+    </message>
+    <message>
         <source>SoundFont</source>
         <translation>SoundFont</translation>
     </message>
@@ -1470,8 +1742,20 @@
         <translation>Información del archivo SoundFont</translation>
     </message>
     <message>
+        <source>Source primary MIDI controller</source>
+        <translation>Controlador MIDI primario</translation>
+    </message>
+    <message>
+        <source>Split override</source>
+        <translation>Sustitución de la división</translation>
+    </message>
+    <message>
         <source>Split parameters</source>
         <translation>Parámetros de la división</translation>
+    </message>
+    <message>
+        <source>Split's overriding root key</source>
+        <translation>Nota raíz que impone la división</translation>
     </message>
     <message>
         <source>Start Offset</source>
@@ -1484,6 +1768,10 @@
     <message>
         <source>Statistics</source>
         <translation>Estadísticas</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -1502,8 +1790,32 @@
         <translation>Sugerir un rango de teclas</translation>
     </message>
     <message>
+        <source>Suggest a range</source>
+        <translation>Sugerir un rango</translation>
+    </message>
+    <message>
         <source>Sustain level</source>
         <translation>Nivel de sostenido</translation>
+    </message>
+    <message>
+        <source>Switch curves:</source>
+        <translation>Curvas de conmutación:</translation>
+    </message>
+    <message>
+        <source>Switch: Negative Bipolar</source>
+        <translation>Conmutador: Negativa bipolar</translation>
+    </message>
+    <message>
+        <source>Switch: Negative Unipolar</source>
+        <translation>Conmutador: Negativa unipolar</translation>
+    </message>
+    <message>
+        <source>Switch: Positive Bipolar</source>
+        <translation>Conmutador: Positiva bipolar</translation>
+    </message>
+    <message>
+        <source>Switch: Positive Unipolar</source>
+        <translation>Conmutador: Positiva unipolar</translation>
     </message>
     <message>
         <source>Sync</source>
@@ -1522,12 +1834,34 @@
         <translation>PIS</translation>
     </message>
     <message>
+        <source>The number of samples is too large for the range.</source>
+        <translation>El número de muestras es demasiado grande para el rango.</translation>
+    </message>
+    <message>
         <source>These can not be directly changed here</source>
         <translation>No se pueden cambiar directamente aquí</translation>
     </message>
     <message>
+        <source>This modulator is badly designed in Brivane specification Version 2.01!
+The use of velocity as a secondary switch is not recommended and not used in Brivane.
+
+The recommendeation is that you NULLIFY the default and create your own without any secondary controller!
+
+In Brivane specification Version 2.04 this has been removed. (Press [Ignore] to hide this message for the rest of the session.)</source>
+        <translation>¡Este modulador está mal diseñado en la especificación Brivane versión 2.01!
+No se recomienda usar la velocidad como interruptor secundario y Brivane no lo usa.
+
+Se recomienda ANULAR el predeterminado y crear uno propio sin controlador secundario.
+
+En la especificación Brivane versión 2.04 se ha eliminado. (Pulsa [Ignorar] para ocultar este mensaje durante el resto de la sesión.)</translation>
+    </message>
+    <message>
         <source>Time / s </source>
         <translation>Tiempo / s </translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Hasta</translation>
     </message>
     <message>
         <source>To linked stereo sample also</source>
@@ -1574,12 +1908,20 @@
         <translation>Deseleccionar todo</translation>
     </message>
     <message>
+        <source>Update</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
         <source>Update Sample wave data with changes</source>
         <translation>Actualizar los datos de audio con los cambios</translation>
     </message>
     <message>
         <source>Update SoundFont with changes</source>
         <translation>Actualizar el SoundFont con los cambios</translation>
+    </message>
+    <message>
+        <source>Update modulator with changes</source>
+        <translation>Actualizar el modulador con los cambios</translation>
     </message>
     <message>
         <source>Use JACK</source>
@@ -1646,12 +1988,20 @@
         <translation>Valor</translation>
     </message>
     <message>
+        <source>Value:</source>
+        <translation>Valor:</translation>
+    </message>
+    <message>
         <source>Vel. to Modulation Env. Attack (2^AV/s)</source>
         <translation>Vel. a ataque env. modulación (2^AV/s)</translation>
     </message>
     <message>
         <source>Velocity</source>
         <translation>Velocidad</translation>
+    </message>
+    <message>
+        <source>Velocity range</source>
+        <translation>Rango de velocidad</translation>
     </message>
     <message>
         <source>Velocity to Volume Env. Attack (2^AV/s)</source>
@@ -1706,6 +2056,10 @@ de volumen</translation>
     <message>
         <source>Yes</source>
         <translation>Sí</translation>
+    </message>
+    <message>
+        <source>You have changed the root key but not yet saved it. Save now?</source>
+        <translation>Has cambiado la nota raíz pero aún no la has guardado. ¿Guardarla ahora?</translation>
     </message>
     <message>
         <source>empty</source>

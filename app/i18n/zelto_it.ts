@@ -16,6 +16,18 @@
         <translation>  Inviluppi </translation>
     </message>
     <message>
+        <source>"Concave" curves:</source>
+        <translation>Curve "concave":</translation>
+    </message>
+    <message>
+        <source>"Convex" curves:</source>
+        <translation>Curve "convesse":</translation>
+    </message>
+    <message>
+        <source>%d samples to distribute. The range in "Key range" will be used for distributing the samples. Please at first make sure the correct range is defined!</source>
+        <translation>%d campioni da distribuire. Per distribuirli verrà usata l'estensione in "Estensione tasti". Assicurati prima che l'estensione sia corretta!</translation>
+    </message>
+    <message>
         <source>&amp;Add Samples...</source>
         <translation>&amp;Aggiungi campioni...</translation>
     </message>
@@ -164,8 +176,28 @@
         <translation>48000 Hz</translation>
     </message>
     <message>
+        <source>&lt;- Prev</source>
+        <translation>&lt;- Prec</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Aggiungi</translation>
+    </message>
+    <message>
+        <source>Add Copy</source>
+        <translation>Aggiungi copia</translation>
+    </message>
+    <message>
+        <source>Add NULL Copy</source>
+        <translation>Aggiungi copia NULLA</translation>
+    </message>
+    <message>
         <source>Add Samples</source>
         <translation>Aggiungi campioni</translation>
+    </message>
+    <message>
+        <source>Add a new modulator</source>
+        <translation>Aggiungi un nuovo modulatore</translation>
     </message>
     <message>
         <source>Add comment to file name</source>
@@ -198,6 +230,10 @@
     <message>
         <source>Always play sample to end</source>
         <translation>Suona sempre il campione fino alla fine</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Quantità</translation>
     </message>
     <message>
         <source>Apply</source>
@@ -318,12 +354,20 @@
         <translation>Banco  :  Preset   Nome</translation>
     </message>
     <message>
+        <source>Based on Root key</source>
+        <translation>In base alla nota base</translation>
+    </message>
+    <message>
         <source>Better (anti-aliasing, slower)</source>
         <translation>Migliore (anti-aliasing, più lento)</translation>
     </message>
     <message>
         <source>CHN</source>
         <translation>CAN</translation>
+    </message>
+    <message>
+        <source>CLick to choose curve type</source>
+        <translation>Clic per scegliere il tipo di curva</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -390,6 +434,10 @@
         <translation>Spunta per suonare con i parametri globali sulla tastiera</translation>
     </message>
     <message>
+        <source>Click to choose curve type</source>
+        <translation>Clic per scegliere il tipo di curva</translation>
+    </message>
+    <message>
         <source>Clicking on an Instrument or Preset displays the data table and not a zone layout </source>
         <translation>Un clic su uno strumento o preset mostra la tabella dei dati e non la disposizione delle zone </translation>
     </message>
@@ -414,12 +462,44 @@
         <translation>Compressione</translation>
     </message>
     <message>
+        <source>Concave: Negative Bipolar</source>
+        <translation>Concava: Negativa bipolare</translation>
+    </message>
+    <message>
+        <source>Concave: Negative Unipolar</source>
+        <translation>Concava: Negativa unipolare</translation>
+    </message>
+    <message>
+        <source>Concave: Positive Bipolar</source>
+        <translation>Concava: Positiva bipolare</translation>
+    </message>
+    <message>
+        <source>Concave: Positive Unipolar</source>
+        <translation>Concava: Positiva unipolare</translation>
+    </message>
+    <message>
         <source>Continue after release</source>
         <translation>Continua dopo il rilascio</translation>
     </message>
     <message>
         <source>Convert all samples to 44100 Hz</source>
         <translation>Converti tutti i campioni a 44100 Hz</translation>
+    </message>
+    <message>
+        <source>Convex: Negative Bipolar</source>
+        <translation>Convessa: Negativa bipolare</translation>
+    </message>
+    <message>
+        <source>Convex: Negative Unipolar</source>
+        <translation>Convessa: Negativa unipolare</translation>
+    </message>
+    <message>
+        <source>Convex: Positive Bipolar</source>
+        <translation>Convessa: Positiva bipolare</translation>
+    </message>
+    <message>
+        <source>Convex: Positive Unipolar</source>
+        <translation>Convessa: Positiva unipolare</translation>
     </message>
     <message>
         <source>Cop&amp;y Presets</source>
@@ -470,6 +550,10 @@
         <translation>Correzione</translation>
     </message>
     <message>
+        <source>Could not update sample</source>
+        <translation>Impossibile aggiornare il campione</translation>
+    </message>
+    <message>
         <source>Create a new (new name)</source>
         <translation>Creane uno nuovo (nuovo nome)</translation>
     </message>
@@ -502,6 +586,14 @@
         <translation>Decadimento</translation>
     </message>
     <message>
+        <source>Default modulator.</source>
+        <translation>Modulatore predefinito.</translation>
+    </message>
+    <message>
+        <source>Default modulators</source>
+        <translation>Modulatori predefiniti</translation>
+    </message>
+    <message>
         <source>Define input and output ports</source>
         <translation>Porte di ingresso e di uscita</translation>
     </message>
@@ -514,6 +606,10 @@
         <translation>Elimina</translation>
     </message>
     <message>
+        <source>Delete modulator</source>
+        <translation>Elimina modulatore</translation>
+    </message>
+    <message>
         <source>Delete silence</source>
         <translation>Elimina silenzio</translation>
     </message>
@@ -522,12 +618,24 @@
         <translation>Elimina split</translation>
     </message>
     <message>
+        <source>Detect</source>
+        <translation>Rileva</translation>
+    </message>
+    <message>
+        <source>Distribute over all keys</source>
+        <translation>Distribuisci su tutti i tasti</translation>
+    </message>
+    <message>
         <source>Do not move</source>
         <translation>Non spostare</translation>
     </message>
     <message>
         <source>Double-click to edit cell, right-click to see the sample used.</source>
         <translation>Doppio clic per modificare la cella, clic destro per vedere il campione usato.</translation>
+    </message>
+    <message>
+        <source>Draw with the mouse to define a key range</source>
+        <translation>Disegna con il mouse per definire un'estensione</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
@@ -542,6 +650,10 @@
         <translation>Modifica generatori dello strumento</translation>
     </message>
     <message>
+        <source>Edit modulators</source>
+        <translation>Modifica modulatori</translation>
+    </message>
+    <message>
         <source>Edit multiple instruments</source>
         <translation>Modifica più strumenti</translation>
     </message>
@@ -552,6 +664,10 @@
     <message>
         <source>Edit sample name</source>
         <translation>Modifica nome del campione</translation>
+    </message>
+    <message>
+        <source>Edit split region</source>
+        <translation>Modifica regione degli split</translation>
     </message>
     <message>
         <source>Edit text</source>
@@ -574,6 +690,14 @@
         <translation>Esegui</translation>
     </message>
     <message>
+        <source>Exists. </source>
+        <translation>Esiste. </translation>
+    </message>
+    <message>
+        <source>Exists. Default modulator.</source>
+        <translation>Esiste. Modulatore predefinito.</translation>
+    </message>
+    <message>
         <source>Exit</source>
         <translation>Esci</translation>
     </message>
@@ -588,6 +712,10 @@
     <message>
         <source>Export the sample as an audio file</source>
         <translation>Esporta il campione come file audio</translation>
+    </message>
+    <message>
+        <source>FFT analysis to find root key</source>
+        <translation>Analisi FFT per trovare la nota base</translation>
     </message>
     <message>
         <source>File Info</source>
@@ -646,12 +774,20 @@
         <translation>Spettro di frequenza</translation>
     </message>
     <message>
+        <source>From</source>
+        <translation>Da</translation>
+    </message>
+    <message>
         <source>From:</source>
         <translation>Da:</translation>
     </message>
     <message>
         <source>Generator</source>
         <translation>Generatore</translation>
+    </message>
+    <message>
+        <source>Generator target</source>
+        <translation>Destinazione (generatore)</translation>
     </message>
     <message>
         <source>Global</source>
@@ -722,6 +858,10 @@
         <translation>Nella zona del loop (svuotala)</translation>
     </message>
     <message>
+        <source>Instructions: Define the region by drawing with the mouse in the keyboard above. Use the RIGHT button to assign a root key.Press the "Distribute over all keys" button to assign all samples equally spaced to the range defined by "From" and "To".Leave "To" less than or equal to "From" to make the step equal to 1 key.</source>
+        <translation>Istruzioni: definisci la regione disegnando con il mouse sulla tastiera qui sopra. Usa il tasto DESTRO per assegnare una nota base.Premi "Distribuisci su tutti i tasti" per assegnare tutti i campioni a intervalli uguali all'estensione definita da "Da" e "A".Lascia "A" minore o uguale a "Da" per avere un passo di 1 tasto.</translation>
+    </message>
+    <message>
         <source>Instrument</source>
         <translation>Strumento</translation>
     </message>
@@ -744,6 +884,10 @@
     <message>
         <source>Key</source>
         <translation>Chiave</translation>
+    </message>
+    <message>
+        <source>Key range</source>
+        <translation>Estensione tasti</translation>
     </message>
     <message>
         <source>Key to D.</source>
@@ -782,12 +926,36 @@
         <translation>Lascia che Zelto trovi un'estensione adatta</translation>
     </message>
     <message>
+        <source>Linear curves:</source>
+        <translation>Curve lineari:</translation>
+    </message>
+    <message>
+        <source>Linear: Negative Bipolar</source>
+        <translation>Lineare: Negativa bipolare</translation>
+    </message>
+    <message>
+        <source>Linear: Negative Unipolar</source>
+        <translation>Lineare: Negativa unipolare</translation>
+    </message>
+    <message>
+        <source>Linear: Positive Bipolar</source>
+        <translation>Lineare: Positiva bipolare</translation>
+    </message>
+    <message>
+        <source>Linear: Positive Unipolar</source>
+        <translation>Lineare: Positiva unipolare</translation>
+    </message>
+    <message>
         <source>Link</source>
         <translation>Collegamento</translation>
     </message>
     <message>
         <source>Link node</source>
         <translation>Nodo collegato</translation>
+    </message>
+    <message>
+        <source>List is empty</source>
+        <translation>L'elenco è vuoto</translation>
     </message>
     <message>
         <source>Locate &gt;</source>
@@ -846,6 +1014,10 @@
         <translation>File MIDI:</translation>
     </message>
     <message>
+        <source>Main curve type</source>
+        <translation>Tipo di curva principale</translation>
+    </message>
+    <message>
         <source>Main output volume</source>
         <translation>Volume d'uscita principale</translation>
     </message>
@@ -898,6 +1070,10 @@
         <translation>LFO modulazione</translation>
     </message>
     <message>
+        <source>Modulator curve types (Response vs Controller value)</source>
+        <translation>Tipi di curva del modulatore (risposta rispetto al valore del controller)</translation>
+    </message>
+    <message>
         <source>Modulators</source>
         <translation>Modulatori</translation>
     </message>
@@ -922,8 +1098,24 @@
         <translation>Sposta i valori nello split globale</translation>
     </message>
     <message>
+        <source>Move your mouse</source>
+        <translation>Muovi il mouse</translation>
+    </message>
+    <message>
         <source>Multi edit</source>
         <translation>Modifica multipla</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>NESSUNA</translation>
+    </message>
+    <message>
+        <source>NOTE: Default modulators are NEVER stored in a SoundFont by default. The synthesizer engine is responsible for creating and implementing them during playback. Thus, you cannot DELETE a default modulator, you can only NULLIFY it by creating an instance of it with the Amount set to zero.</source>
+        <translation>NOTA: i modulatori predefiniti non vengono MAI salvati in un SoundFont. È il motore del sintetizzatore a crearli e applicarli durante la riproduzione. Per questo non si può ELIMINARE un modulatore predefinito, lo si può solo ANNULLARE creandone un'istanza con la quantità a zero.</translation>
+    </message>
+    <message>
+        <source>NOTE: NON-REAL-TIME targets may not be supported  by your  synth</source>
+        <translation>NOTA: le destinazioni NON IN TEMPO REALE potrebbero non essere supportate dal tuo synth</translation>
     </message>
     <message>
         <source>Name</source>
@@ -932,6 +1124,14 @@
     <message>
         <source>Ne&amp;w Instrument</source>
         <translation>Nuovo st&amp;rumento</translation>
+    </message>
+    <message>
+        <source>Negative Bipolar</source>
+        <translation>Negativa bipolare</translation>
+    </message>
+    <message>
+        <source>Negative Unipolar</source>
+        <translation>Negativa unipolare</translation>
     </message>
     <message>
         <source>New</source>
@@ -998,12 +1198,28 @@
         <translation>Esistono file istantanea più recenti per questo SoundFont! Leggerne uno ora?</translation>
     </message>
     <message>
+        <source>Next -&gt;</source>
+        <translation>Succ -&gt;</translation>
+    </message>
+    <message>
         <source>Next preset</source>
         <translation>Preset successivo</translation>
     </message>
     <message>
+        <source>Next sample</source>
+        <translation>Campione successivo</translation>
+    </message>
+    <message>
         <source>No</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source>No sample data found for split</source>
+        <translation>Nessun dato del campione trovato per lo split</translation>
+    </message>
+    <message>
+        <source>No sample data found for split!</source>
+        <translation>Nessun dato del campione trovato per lo split!</translation>
     </message>
     <message>
         <source>None</source>
@@ -1020,6 +1236,14 @@
     <message>
         <source>Not Defined</source>
         <translation>Non definito</translation>
+    </message>
+    <message>
+        <source>Not in list.</source>
+        <translation>Non in elenco.</translation>
+    </message>
+    <message>
+        <source>Not in list.Default modulator.</source>
+        <translation>Non in elenco.Modulatore predefinito.</translation>
     </message>
     <message>
         <source>Not used</source>
@@ -1098,6 +1322,10 @@
         <translation>Opzioni</translation>
     </message>
     <message>
+        <source>Orig. Root Sort</source>
+        <translation>Ordina per nota orig.</translation>
+    </message>
+    <message>
         <source>Original</source>
         <translation>Originale</translation>
     </message>
@@ -1166,6 +1394,14 @@
         <translation>Suona con lo split globale</translation>
     </message>
     <message>
+        <source>Positive Bipolar</source>
+        <translation>Positiva bipolare</translation>
+    </message>
+    <message>
+        <source>Positive Unipolar</source>
+        <translation>Positiva unipolare</translation>
+    </message>
+    <message>
         <source>Preset</source>
         <translation>Preset</translation>
     </message>
@@ -1184,6 +1420,10 @@
     <message>
         <source>Previous preset</source>
         <translation>Preset precedente</translation>
+    </message>
+    <message>
+        <source>Previous sample</source>
+        <translation>Campione precedente</translation>
     </message>
     <message>
         <source>Pu&amp;rge unused items</source>
@@ -1298,6 +1538,10 @@
         <translation>Frequenza di campionamento</translation>
     </message>
     <message>
+        <source>Sample's own root key</source>
+        <translation>Nota base del campione</translation>
+    </message>
+    <message>
         <source>Samples</source>
         <translation>Campioni</translation>
     </message>
@@ -1342,12 +1586,28 @@
         <translation>Salva modifiche</translation>
     </message>
     <message>
+        <source>Save changes to current modulator?</source>
+        <translation>Salvare le modifiche al modulatore corrente?</translation>
+    </message>
+    <message>
+        <source>Save changes?</source>
+        <translation>Salvare le modifiche?</translation>
+    </message>
+    <message>
         <source>Save list of Presets (as text)</source>
         <translation>Salva elenco dei preset (come testo)</translation>
     </message>
     <message>
         <source>Save to file</source>
         <translation>Salva su file</translation>
+    </message>
+    <message>
+        <source>Secondary MIDI controller </source>
+        <translation>Controller MIDI secondario </translation>
+    </message>
+    <message>
+        <source>Secondary curve type</source>
+        <translation>Tipo di curva secondaria</translation>
     </message>
     <message>
         <source>Sel</source>
@@ -1422,6 +1682,10 @@
         <translation>Mostra i SoundFont affiancati</translation>
     </message>
     <message>
+        <source>Show default modulators</source>
+        <translation>Mostra i modulatori predefiniti</translation>
+    </message>
+    <message>
         <source>Show default values</source>
         <translation>Mostra i valori predefiniti</translation>
     </message>
@@ -1442,6 +1706,10 @@
         <translation>Mostra la forma d'onda</translation>
     </message>
     <message>
+        <source>Single key</source>
+        <translation>Tasto singolo</translation>
+    </message>
+    <message>
         <source>Size</source>
         <translation>Dim.</translation>
     </message>
@@ -1458,6 +1726,10 @@
         <translation>Ist&amp;antanea</translation>
     </message>
     <message>
+        <source>Sort the samples in order of increasing original root key</source>
+        <translation>Ordina i campioni per nota base originale crescente</translation>
+    </message>
+    <message>
         <source>SoundFont</source>
         <translation>SoundFont</translation>
     </message>
@@ -1470,8 +1742,20 @@
         <translation>Informazioni sul file SoundFont</translation>
     </message>
     <message>
+        <source>Source primary MIDI controller</source>
+        <translation>Controller MIDI primario</translation>
+    </message>
+    <message>
+        <source>Split override</source>
+        <translation>Sostituzione dello split</translation>
+    </message>
+    <message>
         <source>Split parameters</source>
         <translation>Parametri dello split</translation>
+    </message>
+    <message>
+        <source>Split's overriding root key</source>
+        <translation>Nota base che lo split impone</translation>
     </message>
     <message>
         <source>Start Offset</source>
@@ -1484,6 +1768,10 @@
     <message>
         <source>Statistics</source>
         <translation>Statistiche</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stato</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -1502,8 +1790,32 @@
         <translation>Suggerisci un'estensione</translation>
     </message>
     <message>
+        <source>Suggest a range</source>
+        <translation>Suggerisci un'estensione</translation>
+    </message>
+    <message>
         <source>Sustain level</source>
         <translation>Livello di sustain</translation>
+    </message>
+    <message>
+        <source>Switch curves:</source>
+        <translation>Curve a interruttore:</translation>
+    </message>
+    <message>
+        <source>Switch: Negative Bipolar</source>
+        <translation>Interruttore: Negativa bipolare</translation>
+    </message>
+    <message>
+        <source>Switch: Negative Unipolar</source>
+        <translation>Interruttore: Negativa unipolare</translation>
+    </message>
+    <message>
+        <source>Switch: Positive Bipolar</source>
+        <translation>Interruttore: Positiva bipolare</translation>
+    </message>
+    <message>
+        <source>Switch: Positive Unipolar</source>
+        <translation>Interruttore: Positiva unipolare</translation>
     </message>
     <message>
         <source>Sync</source>
@@ -1522,12 +1834,34 @@
         <translation>TRC</translation>
     </message>
     <message>
+        <source>The number of samples is too large for the range.</source>
+        <translation>Il numero di campioni è troppo grande per l'estensione.</translation>
+    </message>
+    <message>
         <source>These can not be directly changed here</source>
         <translation>Non si possono cambiare direttamente qui</translation>
     </message>
     <message>
+        <source>This modulator is badly designed in Brivane specification Version 2.01!
+The use of velocity as a secondary switch is not recommended and not used in Brivane.
+
+The recommendeation is that you NULLIFY the default and create your own without any secondary controller!
+
+In Brivane specification Version 2.04 this has been removed. (Press [Ignore] to hide this message for the rest of the session.)</source>
+        <translation>Questo modulatore è mal progettato nella specifica Brivane versione 2.01!
+L'uso della velocity come interruttore secondario non è consigliato e non è usato in Brivane.
+
+Si consiglia di ANNULLARE il predefinito e crearne uno proprio senza controller secondario!
+
+Nella specifica Brivane versione 2.04 è stato rimosso. (Premi [Ignora] per nascondere questo messaggio per il resto della sessione.)</translation>
+    </message>
+    <message>
         <source>Time / s </source>
         <translation>Tempo / s </translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>A</translation>
     </message>
     <message>
         <source>To linked stereo sample also</source>
@@ -1574,12 +1908,20 @@
         <translation>Deseleziona tutto</translation>
     </message>
     <message>
+        <source>Update</source>
+        <translation>Aggiorna</translation>
+    </message>
+    <message>
         <source>Update Sample wave data with changes</source>
         <translation>Aggiorna i dati audio con le modifiche</translation>
     </message>
     <message>
         <source>Update SoundFont with changes</source>
         <translation>Aggiorna il SoundFont con le modifiche</translation>
+    </message>
+    <message>
+        <source>Update modulator with changes</source>
+        <translation>Aggiorna il modulatore con le modifiche</translation>
     </message>
     <message>
         <source>Use JACK</source>
@@ -1646,12 +1988,20 @@
         <translation>Valore</translation>
     </message>
     <message>
+        <source>Value:</source>
+        <translation>Valore:</translation>
+    </message>
+    <message>
         <source>Vel. to Modulation Env. Attack (2^AV/s)</source>
         <translation>Vel. su attacco inv. modulazione (2^AV/s)</translation>
     </message>
     <message>
         <source>Velocity</source>
         <translation>Velocity</translation>
+    </message>
+    <message>
+        <source>Velocity range</source>
+        <translation>Estensione velocity</translation>
     </message>
     <message>
         <source>Velocity to Volume Env. Attack (2^AV/s)</source>
@@ -1706,6 +2056,10 @@ volume</translation>
     <message>
         <source>Yes</source>
         <translation>Sì</translation>
+    </message>
+    <message>
+        <source>You have changed the root key but not yet saved it. Save now?</source>
+        <translation>Hai cambiato la nota base ma non l'hai ancora salvata. Salvarla ora?</translation>
     </message>
     <message>
         <source>empty</source>

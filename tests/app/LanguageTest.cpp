@@ -2,7 +2,12 @@
 // caption of the window, its pages and its dialogs has a finished translation in each catalogue.
 // With ZELTO_SCREENSHOT set, the window in German is saved there as a picture.
 #include "AppFixture.h"
+#include "DefaultModulatorsDialog.h"
+#include "EditLayerDialog.h"
 #include "EditMultiDialog.h"
+#include "KeyRegionDialog.h"
+#include "ModulatorCurvesDialog.h"
+#include "ModulatorsPage.h"
 #include "EditTextDialog.h"
 #include "ItemDialogs.h"
 #include "NewFileDialog.h"
@@ -55,6 +60,13 @@ QStringList AllTexts(TKorvanForm& window)
   TMultiEditRequest multi;
   dialogs.emplace_back(new TfEditMulti(multi));
   dialogs.emplace_back(new TFormReplaceSamples(TReplaceSamplesRequest{}));
+  // The modulator editors and the split arrangement.
+  auto* page = new TModulatorsPage(window.Session(), TModZone::Split);
+  dialogs.emplace_back(page);
+  dialogs.emplace_back(new TfDefModulators(page->Editor()));
+  dialogs.emplace_back(new TfrmModulCurves);
+  dialogs.emplace_back(new TEditLayerForm(window.Session()));
+  dialogs.emplace_back(new TKeyRegionForm(window.Session()));
   for (const auto& d : dialogs)
     for (const QString& t : TranslatableTexts(d.get()))
       if (!texts.contains(t))

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace zelto;
 using namespace zelto::test;
@@ -48,7 +51,8 @@ std::vector<RSampleData> PitchedSamples(const TSf2Riff& bank)
 }
 
 struct TScore {
-  int Samples = 0, SameKey = 0, Analysed = 0;
+  int Samples = 0, SameKey = 0, NearKey = 0, Analysed = 0;
+  std::vector<std::string> Misses;  // "name: bank key -> detected key"
 };
 
 TScore Score(TSf2Riff& bank, const std::vector<RSampleData>& samples)
@@ -58,7 +62,12 @@ TScore Score(TSf2Riff& bank, const std::vector<RSampleData>& samples)
     const TPitchAnalysis a = CalcFFT(bank, s, -1);
     ++score.Samples;
     score.Analysed += a.Found() ? 1 : 0;
-    score.SameKey += a.Found() && a.FFTRootKey == BankRootKey(bank, s) ? 1 : 0;
+    const int key = BankRootKey(bank, s);
+    score.SameKey += a.Found() && a.FFTRootKey == key ? 1 : 0;
+    score.NearKey += a.Found() && std::abs(a.FFTRootKey - key) <= 1 ? 1 : 0;
+    if (!a.Found() || a.FFTRootKey != key)
+      score.Misses.push_back(s->SName.str() + ": " + std::to_string(key) + " -> " +
+                             (a.Found() ? std::to_string(a.FFTRootKey) : std::string("none")));
   }
   return score;
 }
@@ -66,6 +75,16 @@ TScore Score(TSf2Riff& bank, const std::vector<RSampleData>& samples)
 double Percent(const TScore& s)
 {
   return s.Samples ? 100.0 * s.SameKey / s.Samples : 0;
+}
+
+void PrintScore(const char* bank, const TScore& s)
+{
+  std::printf("%s: %d of %d samples (%.1f %%) detected at their root key, %d (%.1f %%) within one semitone; %d "
+              "analysed\n",
+              bank, s.SameKey, s.Samples, Percent(s), s.NearKey, s.Samples ? 100.0 * s.NearKey / s.Samples : 0,
+              s.Analysed);
+  for (const std::string& miss : s.Misses)
+    std::printf("  miss %s\n", miss.c_str());
 }
 
 }  // namespace
@@ -85,8 +104,7 @@ TEST(RealBankPitch, DetectedKeyIsTheRootKeyOfPitchedSamples)
   for (size_t i = 0; i < want; ++i)
     chosen.push_back(pitched[i * pitched.size() / want]);
   const TScore score = Score(*bank, chosen);
-  std::printf("FluidR3_GM: %d of %d pitched samples (%.1f %%) detected at their root key; %d analysed\n", score.SameKey,
-              score.Samples, Percent(score), score.Analysed);
+  PrintScore("FluidR3_GM (pitched)", score);
   RecordProperty("GmPercent", std::to_string(Percent(score)));
   // 90.0 % here (the misses are mostly the bank's conventions: piccolo an octave down, organs with
   // a sub-octave, harmonics); the margin absorbs other FFT libraries' rounding.
@@ -105,7 +123,6 @@ TEST(RealBankPitch, SoundEffectsBankForTheRecord)
   for (const auto& s : bank->AllSamples)
     all.push_back(s.get());
   const TScore score = Score(*bank, all);
-  std::printf("FluidR3_GS: %d of %d samples (%.1f %%) detected at their root key; %d analysed\n", score.SameKey,
-              score.Samples, Percent(score), score.Analysed);
+  PrintScore("FluidR3_GS", score);
   EXPECT_EQ(score.Analysed, score.Samples);
 }
