@@ -40,14 +40,6 @@ std::string Printed(const char* format, double x)
   return buf;
 }
 
-int RootOf(const RInstGenData& split)
-{
-  const sfInstGenListX& root = split.igens[genOverridingRootKey];
-  if (root.defined)
-    return root.shAmount();
-  return split.iSampleData ? split.iSampleData->OriginalKey : 60;
-}
-
 }  // namespace
 
 int SpinStep(int gen, int value, bool fineRule)
@@ -157,47 +149,6 @@ int PartnerSplit(RInstData inst, int split)
     if (inst->SplitIGENs[static_cast<size_t>(s)].iSampleData == sd->SampleLink)
       return s;
   return -1;
-}
-
-TKeySpan SuggestKeyRange(RInstData inst, int split)
-{
-  TKeySpan k;
-  if (!inst || split < 1 || split >= inst->numSplits() || !inst->SplitIGENs[static_cast<size_t>(split)].iSampleData)
-    return k;
-  const int r = RootOf(inst->SplitIGENs[static_cast<size_t>(split)]);
-  const int partner = PartnerSplit(inst, split);
-  const auto others = [&](auto&& visit) {
-    for (int s = 1; s < inst->numSplits(); ++s)
-      if (s != split && s != partner)
-        visit(inst->SplitIGENs[static_cast<size_t>(s)]);
-  };
-  others([&](const RInstGenData& z) {
-    const sfInstGenListX& range = z.igens[genKeyRange];
-    if (!range.defined)
-      return;
-    if (range.hi() < r && range.hi() > k.Lo)
-      k.Lo = range.hi();
-    if (range.lo() > r && range.lo() < k.Hi)
-      k.Hi = range.lo();
-  });
-  if (k.Lo > 0)
-    ++k.Lo;
-  if (k.Lo == 0)
-    others([&](const RInstGenData& z) {
-      const int key = RootOf(z);
-      if (key < r)
-        k.Lo = std::max(k.Lo, (r + key) / 2);
-    });
-  if (k.Hi == 127)
-    others([&](const RInstGenData& z) {
-      const int key = RootOf(z);
-      if (key > r)
-        k.Hi = std::min(k.Hi, (r + key) / 2);
-    });
-  k.Hi = k.Hi > 126 ? std::min(r + 4, 127) : k.Hi - 1;
-  k.Lo = std::min(k.Lo, r);
-  k.Hi = std::max(k.Hi, r);
-  return k;
 }
 
 }  // namespace zelto

@@ -1,7 +1,8 @@
 // The zone editor's number rules without any window: spin steps, the filter's hertz and cents,
-// the loop box's three states, the drawn envelope and the key range suggested for a split. [ANY]
+// the loop box's three states and the drawn envelope (the suggested key range is KeyRegions'). [ANY]
 #pragma once
 
+#include "KeyRegions.h"  // SuggestKeyRange
 #include "Sf2Riff.h"
 
 #include <array>
@@ -55,13 +56,6 @@ struct TEnvelopeDrawing {
 // Amounts in the order delay, attack, hold, decay, sustain, release.
 TEnvelopeDrawing DrawEnvelope(const std::array<int, 6>& amounts, int width, int height);
 
-// A key range for the split from its neighbours' ranges and roots; 0-127 when the split has no
-// sample (or the instrument no such split).
-struct TKeySpan {
-  int Lo = 0;
-  int Hi = 127;
-};
-TKeySpan SuggestKeyRange(RInstData inst, int split);
 
 // The first split (from 1 on) playing the split's sample's stereo partner, or -1.
 int PartnerSplit(RInstData inst, int split);
