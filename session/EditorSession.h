@@ -181,7 +181,7 @@ public:
   // crash handler's test.
   void ForceCrashForTest();
 
-  // --- banks (Part 5.1) ---
+  // --- banks ---
   bool OpenSoundFont(const std::string& fn, bool romWarning, bool forceNew, bool createNew);
   void Open();
   void NewFile();
@@ -196,7 +196,7 @@ public:
   // The Setup dialog; reads the preferences again when it was confirmed.
   void Setup();
 
-  // --- saving (Part 5.7) ---
+  // --- saving ---
   bool Save();
   bool SaveAs();
   bool Snapshot();
@@ -235,7 +235,7 @@ public:
   // Whether the slot's bank is held unchanged for work in the background.
   bool BankHeld(const TSoundFontData* sfd) const;
 
-  // --- clipboard, delete, undo and redo (Part 5.3) ---
+  // --- clipboard, delete, undo and redo ---
   void Undo();
   // Puts back what the newest Undo took away, until the next edit.
   void Redo();
@@ -253,7 +253,7 @@ public:
                          bool shift) const;
   bool Drop(int fromSlot, TTreeData* source, int toSlot, TTreeData* target, TDropMark mark, bool shift);
 
-  // --- creating and renaming (Part 5.4) ---
+  // --- creating and renaming ---
   void NewPreset();
   void NewPresetLayers();
   void NewInstrument();
@@ -296,7 +296,7 @@ public:
   RInstData InstrumentOf(const TRecordRef& ref) const { return Resolve(ref, static_cast<RInstData*>(nullptr)); }
   RSampleData SampleOf(const TRecordRef& ref) const { return Resolve(ref, static_cast<RSampleData*>(nullptr)); }
 
-  // --- navigation (Part 5.2) ---
+  // --- navigation ---
   // A click on a node of the slot's tree (or a key that moved the focus there).
   void ClickNode(int slot, TTreeData* node);
   // The tree-click handling for the slot's focused node; slot -1: the current slot, no tree given.

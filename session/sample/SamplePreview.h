@@ -38,7 +38,7 @@ public:
   TSamplePreview(const TSamplePreview&) = delete;
   TSamplePreview& operator=(const TSamplePreview&) = delete;
 
-  // Opens the output and starts playing; false with the Part's message in error when the output
+  // Opens the output and starts playing; false with the message in error when the output
   // cannot open. [UI]
   bool Start(TPreviewSound sound, const TLiveSettings& settings, std::string& error);
   // Stops and waits for the player to end. [UI]

@@ -61,7 +61,7 @@ public:
   explicit TWaveEditor(TEditorSession& session);
 
   // --- the sample shown ---
-  // Makes the sample the one shown (after offering to save pending edits). False, with the Part's
+  // Makes the sample the one shown (after offering to save pending edits). False, with its
   // message, when it has no frames; a ROM sample is shown blank. [UI]
   bool ShowSampleData(RSampleData sample);
   // The split's overrides of the sample (split > 0 of the instrument), or none (split <= 0). [UI]
@@ -90,7 +90,7 @@ public:
   int64_t LoopStart() const { return ShowSplitLoop && FHasSplitLoop ? FSplitLoopStart : FLoopStart; }
   int64_t LoopEnd() const { return ShowSplitLoop && FHasSplitLoop ? FSplitLoopEnd : FLoopEnd; }
   bool LoopValid() const { return FLoopStart < FLoopEnd; }
-  // A marker dragged to a frame: accepted or refused by the Part's limits. [UI]
+  // A marker dragged to a frame: accepted or refused by the loop's limits. [UI]
   bool DragLoopStart(int64_t frame);
   bool DragLoopEnd(int64_t frame);
   // The spin buttons (+1 or -1) and "Remove loop". [UI]
