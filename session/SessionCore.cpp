@@ -356,7 +356,9 @@ std::string StatesHint(const char* start, const std::vector<std::unique_ptr<TSf2
       "\nnew preset",      "\npaste preset",     "\nnew preset",    "\npaste instrument", "\nnew instrument",
       "\nnew sample",      "\ndelete preset",    "\ndelete instrument", "\ndelete sample", "\npurge unused",
       "\nedit info",       "\nedit preset",      "\nedit instrument",   "\nedit samples",  "\nedit sample",
-      "\nedit split",      "\nedit layer",       "\nedit all instruments", "\nedit all presets"};
+      "\nedit split",      "\nedit layer",       "\nedit all instruments", "\nedit all presets",
+      "\nedit wave data",  "\nedit all wave data", "\narrange splits"};
+  static_assert(std::size(Lines) == UndoEditSplitsAndRoots + 1, "a line for every kind of undo state");
   std::string hint = start;
   const int count = static_cast<int>(states.size());
   for (int i = 0; i < std::min(count, texts::UndoHintLines); ++i) {

@@ -35,8 +35,9 @@ bool TEditorSession::CleanBeforeCompression(PSoundFontData sfd, const TQuikPackR
     ShowDuplicateSamples(*this, !request.Purge.Checked);
   if (request.To44100.Checked) {
     int converted = 0;
-    // Splits move their address offsets with the points: the state covers the whole bank.
-    Edit(UndoAll, AllRoots, [&](TSf2Riff& bank) {
+    // The state keeps every sample's points and every instrument (splits move their offsets with the
+    // points), as the Sample page's "Change all samples" takes it.
+    Edit(UndoEditAllWaves, RootBit(riSamples) | RootBit(riInstruments), [&](TSf2Riff& bank) {
       converted = ChangeAllSampleRates(bank, CompressedRate);
       return converted != 0;
     });
